@@ -1,0 +1,128 @@
+#pragma once
+
+#include "errors.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The database engine: SQLite files spoken to in the Jet dialect that the program writes.
+// Everything here throws EEngineError with SQLite's text on failure.
+
+// Translates one Jet statement into SQLite SQL. Anything after the first statement is an error.
+QString translateJetSql(const QString &jetSql);
+
+// Jet's Like: * ? # [abc] [!abc] [a-z], case-insensitive.
+bool jetLikeMatch(QStringView text, QStringView pattern);
+
+// True when the SQLite library loaded at run time understands the SQL the program uses.
+bool engineIsInstalled();
+// The engine's own version text, e.g. "3.40.1".
+QString engineVersionText();
+
+// A prepared statement; a cursor over its rows. Move-only.
+class EngineStatement
+{
+public:
+    EngineStatement() = default;
+    EngineStatement(sqlite3 *db, const QString &sqliteSql);
+    EngineStatement(EngineStatement &&other) noexcept;
+    EngineStatement &operator=(EngineStatement &&other) noexcept;
+    ~EngineStatement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    // Positional parameters count from 1, as in SQLite.
+    void bind(int index, const QVariant &value);
+    // Moves to the next row; false at the end.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The declared type of a result column that comes straight from a table ("DATETIME", ...), else empty.
+    QString columnDeclType(int column) const;
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QByteArray bytes(int column) const;
+    // Integer -> qint64, real -> double, text -> QString, blob -> QByteArray, null -> QVariant().
+    QVariant value(int column) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// An open database file.
+class EngineDatabase
+{
+public:
+    EngineDatabase();
+    ~EngineDatabase();
+    EngineDatabase(const EngineDatabase &) = delete;
+    EngineDatabase &operator=(const EngineDatabase &) = delete;
+
+    // Opens an existing SQLite file; a file that is not one (an Access/Jet file, a text file) is refused
+    // with an error that says what it is.
+    void open(const QString &path, bool exclusive = false, bool readOnly = false);
+    // Creates a new, empty database file (fails when the file exists).
+    void create(const QString &path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs one Jet statement; returns the number of rows it touched.
+    int execute(const QString &jetSql);
+    // Runs native SQLite SQL (may hold several statements); used for schema and seed data.
+    void executeNative(const QString &sqliteSql);
+    EngineStatement prepareJet(const QString &jetSql);
+    EngineStatement prepare(const QString &sqliteSql);
+    qint64 lastInsertRowId() const;
+
+    // Tables and linked tables, without SQLite's own objects.
+    QStringList tableNames() const;
+    bool hasTable(const QString &name) const;
+    QStringList columnNames(const QString &table) const;
+    // Column that holds the key of a table: its INTEGER PRIMARY KEY, else "rowid".
+    QString keyColumn(const QString &table) const;
+
+    // Makes `localName` a table of this database that reads and writes `sourceTable` in `file`.
+    // Refused when `localName` is a real table of this database.
+    void linkExternalTable(const QString &localName, const QString &file, const QString &sourceTable);
+    // Removes a table or a linked table; fails with the engine's error when there is none.
+    void deleteTable(const QString &name);
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QStringList m_attached;
+};
+
+// Runs a block in one transaction, rolled back unless commit() is reached.
+class EngineTransaction
+{
+public:
+    explicit EngineTransaction(EngineDatabase &db);
+    ~EngineTransaction();
+    void commit();
+
+private:
+    EngineDatabase &m_db;
+    bool m_done = false;
+};
+
+// Compacts a closed database file in place: VACUUM INTO a unique file in the same folder, flushed to disk,
+// then renamed over the original. On failure the original is untouched and no temporary file is left.
+void compactDatabaseFile(const QString &path);
