@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Synthetic collections for benchmarks: realistic bodies (about 1.5 KB on average, plain and RTF
+// mixed), topics drawn from a few hundred names, some null fields. Same seed, same file.
+void generateCollection(const QString &path, int illustrations, int sermons, unsigned seed = 1);
+
+// A generated collection of the given size, built once and kept in the benchmark cache folder.
+QString cachedCollection(int illustrations, int sermons);

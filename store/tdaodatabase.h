@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A dataset opened on a connection; the connection closes it when it closes itself.
+class DaoDatasetLink
+{
+public:
+    virtual ~DaoDatasetLink() = default;
+    virtual void connectionClosing() = 0;
+};
+
+// The connection component: one object per database file, owning one engine database.
+// Setters that shape the connection refuse a change while connected, each with its own message.
+class TDaoDatabase
+{
+public:
+    TDaoDatabase();
+    ~TDaoDatabase();
+    TDaoDatabase(const TDaoDatabase &) = delete;
+    TDaoDatabase &operator=(const TDaoDatabase &) = delete;
+
+    QString Database() const { return m_database; }
+    void F_Set_Database(const QString &path);
+    QString DatabaseType() const { return m_databaseType; }
+    void setDatabaseType(const QString &type);
+    bool Exclusive() const { return m_exclusive; }
+    void setExclusive(bool on);
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+    bool LoginPrompt() const { return m_loginPrompt; }
+    void setLoginPrompt(bool on);
+    QString UserName() const { return m_userName; }
+    void setUserName(const QString &name);
+    QString Password() const { return m_password; }
+    void setPassword(const QString &password);
+    QString DatabasePassword() const { return m_databasePassword; }
+    void setDatabasePassword(const QString &password);
+    QString SystemDatabase() const { return m_systemDatabase; }
+    void setSystemDatabase(const QString &path);
+    bool SmartOpen() const { return m_smartOpen; }
+    void setSmartOpen(bool on);
+    int EngineType() const { return m_engineType; }
+    void setEngineType(int type);
+    bool PrivateEngine() const { return m_privateEngine; }
+    void setPrivateEngine(bool on);
+    QString Version() const { return m_version; }
+    void F_Set_DaoVersion(const QString &version);
+    QString Workspace() const { return m_workspace; }
+    void setWorkspace(const QString &name);
+    int QueryTimeout() const { return m_queryTimeout; }
+    void setQueryTimeout(int seconds);
+    bool MdbVersionAutoDetect() const { return m_mdbVersionAutoDetect; }
+    void setMdbVersionAutoDetect(bool on);
+    bool UsesDynamicDao() const { return m_usesDynamicDao; }
+    void setUsesDynamicDao(bool on);
+
+    bool Connected() const { return m_engine.isOpen(); }
+    void F_Set_Active(bool active);
+    void Open() { F_Set_Active(true); }
+    void Close() { F_Set_Active(false); }
+
+    QString VersionDetails() const { return m_versionDetails; }
+    QString VersionInfo() const;
+    QStringList installedVersions() const { return m_installedVersions; }
+    QStringList tableNames() const { return m_tableNames; }
+    QStringList queryNames() const { return m_queryNames; }
+
+    void CompactAccessDatabase(const QString &path, const QString &password);
+    void DeleteTable(const QString &name);
+    void LinkExternalTable(const QString &database, const QString &tableName, const QString &tableType,
+                           int attributes);
+
+    // The engine database of an open connection, for datasets and statements.
+    EngineDatabase &engineDatabase() { return m_engine; }
+
+    void registerDataset(DaoDatasetLink *dataset);
+    void unregisterDataset(DaoDatasetLink *dataset);
+
+private:
+    void recreateEngine();
+    void detectVersion();
+    void refreshDefinitions();
+
+    QString m_database;
+    QString m_databaseType = QStringLiteral("Access");
+    bool m_exclusive = false;
+    bool m_readOnly = false;
+    bool m_loginPrompt = false;
+    QString m_userName = QStringLiteral("Admin");
+    QString m_password;
+    QString m_databasePassword;
+    QString m_systemDatabase = QStringLiteral("system.mdb");
+    bool m_smartOpen = true;
+    int m_engineType = 2;
+    bool m_privateEngine = false;
+    QString m_version = QStringLiteral("3.5");
+    QString m_workspace = QStringLiteral("DaoWorkspace");
+    int m_queryTimeout = 60;
+    bool m_mdbVersionAutoDetect = true;
+    bool m_usesDynamicDao = true;
+
+    QString m_versionDetails;
+    QStringList m_installedVersions;
+    QStringList m_tableNames;
+    QStringList m_queryNames;
+    EngineDatabase m_engine;
+    std::vector<DaoDatasetLink *> m_datasets;
+};
