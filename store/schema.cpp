@@ -348,6 +348,11 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
     const QString temporary = reserved.fileName();
     reserved.close();
 
+    // A file for the user, not a private temporary: the usual permissions, or those of the file it replaces.
+    const QFileDevice::Permissions permissions = target.exists()
+        ? target.permissions()
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
     sqlite3 *db = nullptr;
     try {
         if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -356,6 +361,7 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
         if (sqlite3_close(db) != SQLITE_OK)
             throwEngineError(db, QStringLiteral("Cannot write database file %1").arg(path));
         db = nullptr;
+        QFile::setPermissions(temporary, permissions);
     } catch (...) {
         sqlite3_close_v2(db);
         QFile::remove(temporary);
