@@ -443,6 +443,23 @@ qint64 EngineDatabase::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+void EngineDatabase::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+QStringList EngineDatabase::queryNames() const
+{
+    QStringList names;
+    EngineStatement statement(m_db,
+        QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'view' "
+                       "ORDER BY name COLLATE NOCASE"));
+    while (statement.step())
+        names << statement.text(0);
+    return names;
+}
+
 QStringList EngineDatabase::realTableNames() const
 {
     QStringList names;

@@ -96,10 +96,14 @@ public:
     EngineStatement prepareJet(const QString &jetSql);
     EngineStatement prepare(const QString &sqliteSql);
     qint64 lastInsertRowId() const;
+    // How long a statement waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds);
 
     // Tables and linked tables, without SQLite's own objects.
     QStringList tableNames() const;
     bool hasTable(const QString &name) const;
+    // Views stored in the file: the stored queries of the database.
+    QStringList queryNames() const;
     QStringList columnNames(const QString &table) const;
     // Column that holds the key of a table: its INTEGER PRIMARY KEY, else "rowid".
     QString keyColumn(const QString &table) const;
