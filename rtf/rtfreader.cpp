@@ -143,7 +143,6 @@ struct Content
 enum class Kw : quint8
 {
     Unknown,
-    Rtf,
     Ansi,
     Mac,
     Pc,
@@ -196,7 +195,6 @@ enum class Kw : quint8
     PicScaleX,
     PicScaleY,
     Bin,
-    FldRslt,
     ShpPict,
     Upr,
     Ud,
@@ -214,7 +212,6 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
     static const std::unordered_map<std::string_view, Keyword> table = [] {
         std::unordered_map<std::string_view, Keyword> t;
         const std::pair<std::string_view, Kw> words[] = {
-            {"rtf", Kw::Rtf},
             {"ansi", Kw::Ansi},
             {"mac", Kw::Mac},
             {"pc", Kw::Pc},
@@ -281,7 +278,6 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
             {"picscalex", Kw::PicScaleX},
             {"picscaley", Kw::PicScaleY},
             {"bin", Kw::Bin},
-            {"fldrslt", Kw::FldRslt},
             {"shppict", Kw::ShpPict},
             {"upr", Kw::Upr},
             {"ud", Kw::Ud},
@@ -698,7 +694,6 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
     const int param = w.param;
     switch (k.kw) {
     case Kw::Unknown:
-    case Kw::Rtf:
     case Kw::ShpPict:
         break;
     case Kw::Ansi:
@@ -890,10 +885,6 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
     case Kw::PicScaleY:
         m_picScaleY = std::clamp(param, 1, 1000);
         break;
-    case Kw::FldRslt:
-        if (g.dest == Dest::Text || g.dest == Dest::Upr)
-            g.dest = Dest::Text;
-        break;
     case Kw::Upr:
         if (g.dest == Dest::Text)
             g.dest = Dest::Upr;
@@ -988,6 +979,12 @@ void RtfParser::textSpan()
 
 void RtfParser::escapedByte(char byte)
 {
+    if (static_cast<unsigned char>(byte) < 0x20) {
+        // Control bytes would break the paragraph structure; only a tab is text.
+        if (byte == '\t')
+            appendUnit(u'\t');
+        return;
+    }
     if (m_g->dest == Dest::Text)
         appendBytes(&byte, 1);
     else if (m_g->dest == Dest::FontTable && m_fontPending)

@@ -156,6 +156,7 @@ void TestRtf::readsSnippet_data()
     QTest::newRow("line, tab and named characters")
         << QByteArray(R"({\rtf1 a\line b\tab c\~d\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\\\{\}\-\_})")
         << QString::fromUtf8("[a↵b\tc\u00a0d—–•‘’“”\\{}\u00ad\u2011]");
+    QTest::newRow("escaped control bytes are not text") << QByteArray(R"({\rtf1 a\'0d\'0ab\'09c})") << "[ab\tc]";
     QTest::newRow("line ends in the RTF are not text") << QByteArray("{\\rtf1 a\r\nb\\\r\nc}") << "[ab]¶[c]";
     QTest::newRow("page break after a paragraph") << QByteArray(R"({\rtf1 a\par\page b})") << "[a]¶<page>[b]";
     QTest::newRow("page break inside a paragraph") << QByteArray(R"({\rtf1 a\page b})") << "[a]¶<page>[b]";
