@@ -63,9 +63,10 @@ struct SearchTreeNode
     bool expanded = false;
     SearchTreeData data; // meaningful for kinds that carry data
     QList<SearchTreeNode> children;
-
-    bool operator==(const SearchTreeNode &) const = default;
 };
+
+// Outside the struct: QList's comparison needs the complete node type.
+bool operator==(const SearchTreeNode &a, const SearchTreeNode &b);
 
 using SearchTreeForest = QList<SearchTreeNode>;
 

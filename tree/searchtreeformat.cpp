@@ -128,6 +128,12 @@ QString searchTreeSection()
     return QStringLiteral("SearchTree");
 }
 
+bool operator==(const SearchTreeNode &a, const SearchTreeNode &b)
+{
+    return a.caption == b.caption && a.kind == b.kind && a.expanded == b.expanded && a.data == b.data
+        && a.children == b.children;
+}
+
 SearchTreeForest defaultSearchTree()
 {
     SearchTreeForest forest(3);
