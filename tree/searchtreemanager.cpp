@@ -30,7 +30,8 @@ SearchTreeNode nodeValue(const QTreeWidgetItem *item)
     SearchTreeNode node;
     node.caption = item->text(0);
     node.kind = searchTreeNodeKind(item);
-    node.expanded = item->isExpanded();
+    // The control may call a node without children expanded; nobody can see that, so it is not kept.
+    node.expanded = item->childCount() > 0 && item->isExpanded();
     if (SearchTreeKind::carriesData(node.kind))
         node.data = searchTreeNodeData(item);
     for (int i = 0; i < item->childCount(); ++i)
@@ -72,7 +73,7 @@ SearchTreeManager::~SearchTreeManager()
         m_tree->setManager(nullptr);
 }
 
-void SearchTreeManager::setResultGrids(ResultGridAccess *illustrations, ResultGridAccess *sermons)
+void SearchTreeManager::setResultGrids(const ResultGridAccess *illustrations, const ResultGridAccess *sermons)
 {
     m_illustrationGrid = illustrations;
     m_sermonGrid = sermons;

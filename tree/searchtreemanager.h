@@ -26,7 +26,7 @@ public:
 
     SearchTreeView *treeView() const { return m_tree; }
     // The grids of the two result pages (not owned); a bookmark is taken from the one shown.
-    void setResultGrids(ResultGridAccess *illustrations, ResultGridAccess *sermons);
+    void setResultGrids(const ResultGridAccess *illustrations, const ResultGridAccess *sermons);
 
     // Clears the tree and adds "Illustrations", "Sermons" and "Favourites".
     void reset();
@@ -72,6 +72,6 @@ private:
 
     QPointer<SearchTreeView> m_tree;
     SearchCriteriaAccess *m_criteria;
-    ResultGridAccess *m_illustrationGrid = nullptr;
-    ResultGridAccess *m_sermonGrid = nullptr;
+    const ResultGridAccess *m_illustrationGrid = nullptr;
+    const ResultGridAccess *m_sermonGrid = nullptr;
 };

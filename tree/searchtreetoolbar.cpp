@@ -23,6 +23,7 @@ QAction *addButton(QToolBar *toolBar, const char *name, const QString &caption, 
 
 SearchTreeToolButtons addSearchTreeToolButtons(QToolBar *toolBar, SearchTreeManager *manager)
 {
+    toolBar->setIconSize(QSize(16, 16));
     SearchTreeToolButtons buttons;
     buttons.ToolBtnTreeAddFolder = addButton(toolBar, "ToolBtnTreeAddFolder", QStringLiteral("Folder"),
         QStringLiteral("Add a new folder to the tree"), SearchTreeKind::Folder);

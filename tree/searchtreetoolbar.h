@@ -14,5 +14,6 @@ struct SearchTreeToolButtons
     QAction *ToolBtnTreeAddBookmark = nullptr;
 };
 
-// Adds the four buttons with their captions, hints and images to toolBar and connects them to manager.
+// Adds the four buttons with their captions, hints and 16-pixel images to toolBar and connects them to
+// manager.
 SearchTreeToolButtons addSearchTreeToolButtons(QToolBar *toolBar, SearchTreeManager *manager);
