@@ -45,18 +45,20 @@ public:
         } else {
             write(itemKey(n, "Expanded"), node.expanded ? QStringLiteral("1") : QStringLiteral("0"));
         }
-        saveChain(node.children, n, counter, "Child");
+        saveSiblings(node.children, n, counter);
     }
 
-    // Saves siblings from the first one on; the key of the first one goes to item owner.
-    void saveChain(const QList<SearchTreeNode> &siblings, int owner, int &counter, const char *ownerSuffix)
+    // Saves a chain of siblings: the first is the "Child" of item parent (0 for the top level, which has
+    // no such key), each further one the "Next" of the one before, numbered after its subtree.
+    void saveSiblings(const QList<SearchTreeNode> &siblings, int parent, int &counter)
     {
-        int previous = owner;
-        const char *suffix = ownerSuffix;
+        int previous = 0;
         for (const SearchTreeNode &node : siblings) {
-            write(itemKey(previous, suffix), QString::number(counter + 1));
+            if (previous > 0)
+                write(itemKey(previous, "Next"), QString::number(counter + 1));
+            else if (parent > 0)
+                write(itemKey(parent, "Child"), QString::number(counter + 1));
             previous = counter + 1;
-            suffix = "Next";
             saveNode(node, counter);
         }
     }
@@ -158,17 +160,8 @@ SettingsValues flattenTree(const SearchTreeForest &forest)
             pending.append(&node.children);
     }
     flattener.values.append({QStringLiteral("ItemCount"), QString::number(count)});
-    if (!forest.isEmpty()) {
-        int counter = 0;
-        // The first top-level node has no owner; its siblings are chained by "Next" as any others.
-        flattener.saveNode(forest.first(), counter);
-        int previous = 1;
-        for (qsizetype i = 1; i < forest.size(); ++i) {
-            flattener.values.append({itemKey(previous, "Next"), QString::number(counter + 1)});
-            previous = counter + 1;
-            flattener.saveNode(forest[i], counter);
-        }
-    }
+    int counter = 0;
+    flattener.saveSiblings(forest, 0, counter);
     return flattener.values;
 }
 
