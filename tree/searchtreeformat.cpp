@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -85,14 +86,29 @@ public:
         return m_values.value(key.toLower(), defaultValue);
     }
 
+    // Decimal, or hexadecimal after "$" or "0x"; anything else gives the default, as the settings file reads.
     int readInteger(const QString &key, int defaultValue = 0) const
     {
         const auto it = m_values.constFind(key.toLower());
         if (it == m_values.constEnd())
             return defaultValue;
+        const QString text = it->trimmed();
         bool ok = false;
-        const int value = it->trimmed().toInt(&ok, 10);
-        return ok ? value : defaultValue;
+        QStringView hexDigits;
+        if (text.startsWith(QLatin1Char('$')))
+            hexDigits = QStringView(text).mid(1);
+        else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            hexDigits = QStringView(text).mid(2);
+        if (!hexDigits.isNull()) {
+            if (hexDigits.startsWith(QLatin1Char('-')) || hexDigits.startsWith(QLatin1Char('+')))
+                return defaultValue;
+            const uint value = hexDigits.toUInt(&ok, 16);
+            return ok ? static_cast<int>(value) : defaultValue;
+        }
+        const qlonglong value = text.toLongLong(&ok, 10);
+        if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return defaultValue;
+        return static_cast<int>(value);
     }
 
     bool readBool(const QString &key, bool defaultValue = false) const

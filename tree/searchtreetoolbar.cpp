@@ -4,6 +4,8 @@
 #include "searchtreeicons.h"
 #include "searchtreemanager.h"
 
+#include "platform/errordisplay.h"
+
 #include <QAction>
 #include <QToolBar>
 
@@ -33,12 +35,12 @@ SearchTreeToolButtons addSearchTreeToolButtons(QToolBar *toolBar, SearchTreeMana
         QStringLiteral("Add the current search to the tree"), SearchTreeKind::SavedSearch);
     buttons.ToolBtnTreeAddBookmark = addButton(toolBar, "ToolBtnTreeAddBookmark", QStringLiteral("Add B"),
         QStringLiteral("Add the current record bookmark to the tree"), SearchTreeKind::Bookmark);
-    QObject::connect(
-        buttons.ToolBtnTreeAddFolder, &QAction::triggered, manager, &SearchTreeManager::TreeAddFolderClick);
-    QObject::connect(buttons.ToolBtnTreeDeleteItem, &QAction::triggered, manager, &SearchTreeManager::TreeDeleteClick);
-    QObject::connect(
-        buttons.ToolBtnTreeAddSearch, &QAction::triggered, manager, &SearchTreeManager::TreeAddSearchClick);
-    QObject::connect(
-        buttons.ToolBtnTreeAddBookmark, &QAction::triggered, manager, &SearchTreeManager::TreeAddBookmarkClick);
+    const auto connectButton = [manager](QAction *action, void (SearchTreeManager::*handler)()) {
+        QObject::connect(action, &QAction::triggered, manager, guarded([manager, handler] { (manager->*handler)(); }));
+    };
+    connectButton(buttons.ToolBtnTreeAddFolder, &SearchTreeManager::TreeAddFolderClick);
+    connectButton(buttons.ToolBtnTreeDeleteItem, &SearchTreeManager::TreeDeleteClick);
+    connectButton(buttons.ToolBtnTreeAddSearch, &SearchTreeManager::TreeAddSearchClick);
+    connectButton(buttons.ToolBtnTreeAddBookmark, &SearchTreeManager::TreeAddBookmarkClick);
     return buttons;
 }

@@ -3,6 +3,8 @@
 #include "searchtreeicons.h"
 #include "searchtreemanager.h"
 
+#include "platform/errordisplay.h"
+
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHeaderView>
@@ -161,7 +163,10 @@ void SearchTreeView::dragMoveEvent(QDragMoveEvent *event)
     // The base class scrolls near the edges; whether the drop is taken is decided here.
     QTreeWidget::dragMoveEvent(event);
     const QPoint pos = event->position().toPoint();
-    if (isOwnDrag(event) && m_manager && m_manager->TreeViewSearchDragOver(m_dragged, pos)) {
+    bool accepted = false;
+    if (isOwnDrag(event) && m_manager)
+        runGuarded([&] { accepted = m_manager->TreeViewSearchDragOver(m_dragged, pos); });
+    if (accepted) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else {
@@ -177,7 +182,8 @@ void SearchTreeView::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    m_manager->TreeViewSearchDragDrop(m_dragged, event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    runGuarded([&] { m_manager->TreeViewSearchDragDrop(m_dragged, pos); });
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
@@ -186,12 +192,14 @@ void SearchTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     if (m_manager)
-        m_manager->TreeViewSearchDblClick();
+        runGuarded([this] { m_manager->TreeViewSearchDblClick(); });
 }
 
 void SearchTreeView::keyReleaseEvent(QKeyEvent *event)
 {
     QTreeWidget::keyReleaseEvent(event);
-    if (m_manager && !event->isAutoRepeat())
-        m_manager->TreeViewSearchKeyUp(event->key());
+    if (m_manager && !event->isAutoRepeat()) {
+        const int key = event->key();
+        runGuarded([this, key] { m_manager->TreeViewSearchKeyUp(key); });
+    }
 }

@@ -187,6 +187,9 @@ private Q_SLOTS:
         QTest::newRow("names compare without case, numbers may have blanks") << section({{"ITEMCOUNT", " 2 "},
             {"item1type", "3"}, {"ITEM1NAME", "A"}, {"Item1child", "2"}, {"item2TYPE", "1"}, {"Item2Name", "B"}})
                                                                              << "A(B)";
+        QTest::newRow("hexadecimal numbers as the settings file reads them") << section({{"ItemCount", "0x2"},
+            {"Item1Type", "3"}, {"Item1Name", "A"}, {"Item1Next", "$2"}, {"Item2Type", "$3"}, {"Item2Name", "B"}})
+                                                                             << "A,B";
         QTest::newRow("first of duplicate keys counts")
             << section({{"ItemCount", "1"}, {"Item1Type", "3"}, {"Item1Name", "first"}, {"Item1Name", "second"}})
             << "first";

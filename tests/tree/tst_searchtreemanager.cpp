@@ -369,6 +369,24 @@ private Q_SLOTS:
         QVERIFY(f.scripted.records().isEmpty());
     }
 
+    void failingBookmarkReadLeavesTheTree()
+    {
+        Fixture f;
+        QToolBar toolBar;
+        addSearchTreeToolButtons(&toolBar, f.manager.get());
+        // The sermon key asked of a grid that has none: the error is shown and nothing is added.
+        const FixedGrid grid(4, "Number", 3);
+        f.manager->setResultGrids(&grid, &grid);
+        f.criteria.table = 1;
+        f.select("Sermons");
+        const QString before = shape(f.view);
+        toolBar.findChild<QAction *>("ToolBtnTreeAddBookmark")->trigger();
+        QCOMPARE(shape(f.view), before);
+        QCOMPARE(f.scripted.records().size(), 1);
+        QCOMPARE(f.scripted.records().first().kind, PromptKind::Error);
+        QCOMPARE(f.scripted.records().first().text, QStringLiteral("no such field"));
+    }
+
     void bookmarkOfAnEmptyGridIsRefused()
     {
         Fixture f;
