@@ -2,7 +2,6 @@
 
 #include "searchcriteriaaccess.h"
 #include "searchtreecommands.h"
-#include "searchtreesettings.h"
 #include "searchtreeview.h"
 
 #include "platform/mainwindowservices.h"
@@ -94,18 +93,10 @@ QTreeWidgetItem *SearchTreeManager::AddNode(const QString &caption, int kind)
     return node;
 }
 
-void SearchTreeManager::LoadTree(SearchTreeSettings &settings)
+void SearchTreeManager::loadTreeSection(const SettingsValues &section)
 {
-    if (const std::optional<SearchTreeForest> forest = rebuildTree(settings.ReadSectionValues(searchTreeSection())))
+    if (const std::optional<SearchTreeForest> forest = rebuildTree(section))
         setTree(*forest);
-}
-
-void SearchTreeManager::SaveTree(SearchTreeSettings &settings) const
-{
-    const QString section = searchTreeSection();
-    settings.EraseSection(section);
-    for (const auto &[key, value] : flattenTree(tree()))
-        settings.WriteString(section, key, value);
 }
 
 SearchTreeForest SearchTreeManager::tree() const

@@ -2,6 +2,7 @@
 
 #include "searchtreedata.h"
 #include "searchtreeformat.h"
+#include "searchtreesettings.h"
 #include "searchtreeview.h"
 
 #include <QObject>
@@ -10,7 +11,6 @@
 
 class ResultGridAccess;
 class SearchCriteriaAccess;
-class SearchTreeSettings;
 
 // Manages the search tree: the default tree, saving to and loading from the settings file, and the
 // commands that add, delete, run, rename and move its nodes. Messages go through prompts(); a
@@ -33,8 +33,17 @@ public:
     // Adds a node as the last child of the selected node, or at the top level when none is selected.
     QTreeWidgetItem *AddNode(const QString &caption, int kind);
 
-    void LoadTree(SearchTreeSettings &settings);
-    void SaveTree(SearchTreeSettings &settings) const;
+    // Reads the tree's section of the settings file; a section without items keeps the tree as it is.
+    template<SearchTreeSettingsReader Ini> void LoadTree(const Ini &settings)
+    {
+        loadTreeSection(readSearchTreeSection(settings));
+    }
+    // Replaces the tree's section of the settings file with the tree.
+    template<SearchTreeSettingsWriter Ini> void SaveTree(Ini &settings) const
+    {
+        writeSearchTreeSection(settings, flattenTree(tree()));
+    }
+    void loadTreeSection(const SettingsValues &section);
 
     // The tree control's contents as a value, and back.
     SearchTreeForest tree() const;

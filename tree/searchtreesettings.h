@@ -2,15 +2,46 @@
 
 #include "searchtreeformat.h"
 
-// The settings file as the tree reads and writes it: one section at a time. The main window hands
-// its open settings object over through an adapter.
-class SearchTreeSettings
-{
-public:
-    virtual ~SearchTreeSettings() = default;
+#include <QStringList>
 
-    // Every key of the section with its value, in file order; empty when the section is missing.
-    virtual SettingsValues ReadSectionValues(const QString &section) = 0;
-    virtual void EraseSection(const QString &section) = 0;
-    virtual void WriteString(const QString &section, const QString &key, const QString &value) = 0;
+#include <concepts>
+
+// What the tree needs of the settings file to read its section: the key names of a section in file
+// order, and a key's text (TSettingsIniFile has both).
+template<typename Ini>
+concept SearchTreeSettingsReader = requires(const Ini &ini, const QString &text)
+{
+    {
+        ini.ReadSection(text)
+        } -> std::convertible_to<QStringList>;
+    {
+        ini.ReadString(text, text, text)
+        } -> std::convertible_to<QString>;
 };
+
+// What the tree needs of the settings file to write its section.
+template<typename Ini>
+concept SearchTreeSettingsWriter = requires(Ini &ini, const QString &text)
+{
+    ini.EraseSection(text);
+    ini.WriteString(text, text, text);
+};
+
+// Every key of the tree's section with its text, in file order.
+template<SearchTreeSettingsReader Ini> SettingsValues readSearchTreeSection(const Ini &ini)
+{
+    const QString section = searchTreeSection();
+    SettingsValues values;
+    for (const QString &key : ini.ReadSection(section))
+        values.append({key, ini.ReadString(section, key, QString())});
+    return values;
+}
+
+// Replaces the tree's section with values.
+template<SearchTreeSettingsWriter Ini> void writeSearchTreeSection(Ini &ini, const SettingsValues &values)
+{
+    const QString section = searchTreeSection();
+    ini.EraseSection(section);
+    for (const auto &[key, value] : values)
+        ini.WriteString(section, key, value);
+}

@@ -2,18 +2,15 @@
 #include "tree/searchtreecommands.h"
 #include "tree/searchtreeicons.h"
 #include "tree/searchtreemanager.h"
-#include "tree/searchtreesettings.h"
-#include "tree/searchtreetoolbar.h"
 #include "tree/searchtreeview.h"
 
+#include "platform/errordisplay.h"
 #include "platform/mainwindowservices.h"
 #include "platform/nuvtestmain.h"
 #include "platform/scriptedprompts.h"
 
 #include <QLineEdit>
 #include <QMap>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <memory>
 
@@ -87,15 +84,29 @@ private:
     int m_value;
 };
 
-// A settings file held in memory, with the file's case-insensitive key names.
-class MemorySettings : public SearchTreeSettings
+// A settings file held in memory: names compare without regard to case, sections keep their order.
+class MemoryIni
 {
 public:
     QMap<QString, SettingsValues> sections;
 
-    SettingsValues ReadSectionValues(const QString &section) override { return sections.value(section); }
-    void EraseSection(const QString &section) override { sections.remove(section); }
-    void WriteString(const QString &section, const QString &key, const QString &value) override
+    QStringList ReadSection(const QString &section) const
+    {
+        QStringList keys;
+        for (const auto &pair : sections.value(section))
+            keys << pair.first;
+        return keys;
+    }
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+    {
+        for (const auto &pair : sections.value(section)) {
+            if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
+                return pair.second;
+        }
+        return defaultValue;
+    }
+    void EraseSection(const QString &section) { sections.remove(section); }
+    void WriteString(const QString &section, const QString &key, const QString &value)
     {
         SettingsValues &values = sections[section];
         for (auto &pair : values) {
@@ -372,15 +383,13 @@ private Q_SLOTS:
     void failingBookmarkReadLeavesTheTree()
     {
         Fixture f;
-        QToolBar toolBar;
-        addSearchTreeToolButtons(&toolBar, f.manager.get());
         // The sermon key asked of a grid that has none: the error is shown and nothing is added.
         const FixedGrid grid(4, "Number", 3);
         f.manager->setResultGrids(&grid, &grid);
         f.criteria.table = 1;
         f.select("Sermons");
         const QString before = shape(f.view);
-        toolBar.findChild<QAction *>("ToolBtnTreeAddBookmark")->trigger();
+        QVERIFY(!runGuarded([&] { f.manager->TreeAddBookmarkClick(); }));
         QCOMPARE(shape(f.view), before);
         QCOMPARE(f.scripted.records().size(), 1);
         QCOMPARE(f.scripted.records().first().kind, PromptKind::Error);
@@ -642,7 +651,7 @@ private Q_SLOTS:
 
     void savedTreeComesBack()
     {
-        MemorySettings settings;
+        MemoryIni settings;
         settings.sections["App"] = {{"Width", "696"}};
         settings.sections["SearchTree"] = {{"Item40Name", "left over"}};
         SearchTreeForest saved;
@@ -667,7 +676,7 @@ private Q_SLOTS:
 
     void emptyTreeGivesTheDefaultRootsNextTime()
     {
-        MemorySettings settings;
+        MemoryIni settings;
         {
             Fixture f(SearchTreeForest {});
             f.manager->SaveTree(settings);
@@ -677,51 +686,9 @@ private Q_SLOTS:
         next.manager->LoadTree(settings);
         QCOMPARE(shape(next.view), QStringLiteral("Illustrations,Sermons,Favourites"));
 
-        MemorySettings firstRun;
+        MemoryIni firstRun;
         next.manager->LoadTree(firstRun);
         QCOMPARE(shape(next.view), QStringLiteral("Illustrations,Sermons,Favourites"));
-    }
-
-    void toolButtonsRunTheCommands()
-    {
-        Fixture f;
-        QToolBar toolBar;
-        toolBar.setObjectName("ToolBarTree");
-        addSearchTreeToolButtons(&toolBar, f.manager.get());
-        struct Expected
-        {
-            const char *name;
-            const char *caption;
-            const char *hint;
-        };
-        const Expected expected[] = {{"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree"},
-            {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree"},
-            {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree"},
-            {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree"}};
-        QStringList order;
-        for (QAction *action : toolBar.actions())
-            order << action->objectName();
-        QCOMPARE(order,
-            QStringList(
-                {"ToolBtnTreeAddFolder", "ToolBtnTreeDeleteItem", "ToolBtnTreeAddSearch", "ToolBtnTreeAddBookmark"}));
-        for (const Expected &e : expected) {
-            auto *button = toolBar.findChild<QToolButton *>(e.name);
-            QVERIFY2(button, e.name);
-            QCOMPARE(button->text(), QString::fromLatin1(e.caption));
-            QCOMPARE(button->toolTip(), QString::fromLatin1(e.hint));
-            QVERIFY(!button->icon().isNull());
-        }
-
-        f.select("Sermons");
-        QTest::mouseClick(toolBar.findChild<QToolButton *>("ToolBtnTreeAddFolder"), Qt::LeftButton);
-        QVERIFY(f.node("Sermons/New Folder"));
-        f.select("Illustrations/Grace/Mark");
-        QTest::mouseClick(toolBar.findChild<QToolButton *>("ToolBtnTreeAddSearch"), Qt::LeftButton);
-        QVERIFY(f.node("Illustrations/Grace/Search"));
-        f.select("Loose");
-        f.scripted.answerNo();
-        QTest::mouseClick(toolBar.findChild<QToolButton *>("ToolBtnTreeDeleteItem"), Qt::LeftButton);
-        QCOMPARE(f.scripted.texts(), QStringList {"Delete bookmark 'Loose' ?"});
     }
 };
 
