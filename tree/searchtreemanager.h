@@ -24,7 +24,6 @@ public:
     SearchTreeManager(SearchTreeView *tree, SearchCriteriaAccess *criteria, QObject *parent = nullptr);
     ~SearchTreeManager() override;
 
-    SearchTreeView *treeView() const { return m_tree; }
     // The grids of the two result pages (not owned); a bookmark is taken from the one shown.
     void setResultGrids(const ResultGridAccess *illustrations, const ResultGridAccess *sermons);
 

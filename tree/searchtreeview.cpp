@@ -7,7 +7,6 @@
 
 #include <QDrag>
 #include <QDragMoveEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>

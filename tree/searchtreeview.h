@@ -39,9 +39,6 @@ public:
     // What lies under a point of the viewport.
     DropTarget dropTargetAt(const QPoint &pos) const;
 
-    // The node being dragged within this tree, nullptr outside a drag of our own.
-    QTreeWidgetItem *draggedNode() const { return m_dragged; }
-
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
