@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// A node's kind is also its image index in the tree's image list.
+namespace SearchTreeKind {
+constexpr int SavedSearch = 1;
+constexpr int TableRoot = 2;
+constexpr int Folder = 3;
+constexpr int Bookmark = 4;
+constexpr int FavouritesRoot = 6;
+
+// Only saved searches and bookmarks carry a record; every other kind keeps an expanded state.
+constexpr bool carriesData(int kind)
+{
+    return kind == SavedSearch || kind == Bookmark;
+}
+} // namespace SearchTreeKind
+
+// Image indices of the tree's commands that are not node kinds.
+namespace SearchTreeImage {
+constexpr int Delete = 5;
+} // namespace SearchTreeImage
+
+// One criteria row of the search page as a saved search keeps it: list positions and the text.
+struct SearchRowValues
+{
+    int SearchBy = 0; // item index of ComboBoxSearchBy<n>
+    int SearchType = 0; // item index of ComboBoxSearchType<n>
+    QString SearchText; // text of EditSearch<n>
+
+    bool operator==(const SearchRowValues &) const = default;
+};
+
+// The four rows and the three connectors of the search page.
+struct SearchCriteriaValues
+{
+    std::array<SearchRowValues, 4> rows;
+    // Item indices of ComboBoxAndOr1 to ComboBoxAndOr3; connector n joins row n + 1 to the rows before it.
+    std::array<int, 3> SearchAndOr {};
+
+    bool operator==(const SearchCriteriaValues &) const = default;
+};
+
+// The record a saved search or a bookmark owns.
+struct SearchTreeData
+{
+    int TableIndex = 0; // ComboBoxTableType index: 0 illustrations, 1 sermons
+    SearchCriteriaValues criteria; // saved search only
+    QString SQL; // bookmark only
+
+    bool operator==(const SearchTreeData &) const = default;
+};
+
+// A tree as a plain value, for saving and loading without a tree control.
+struct SearchTreeNode
+{
+    QString caption;
+    int kind = 0;
+    bool expanded = false;
+    SearchTreeData data; // meaningful for kinds that carry data
+    QList<SearchTreeNode> children;
+};
+
+// Outside the struct: QList's comparison needs the complete node type.
+bool operator==(const SearchTreeNode &a, const SearchTreeNode &b);
+
+using SearchTreeForest = QList<SearchTreeNode>;
+
+// The tree of a first run: the two table roots and the favourites root.
+SearchTreeForest defaultSearchTree();

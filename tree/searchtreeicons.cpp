@@ -1,0 +1,47 @@
+#include "searchtreeicons.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace {
+
+struct IconChoice
+{
+    const char *themeName;
+    QStyle::StandardPixmap fallback;
+};
+
+IconChoice iconChoice(int imageIndex)
+{
+    switch (imageIndex) {
+    case 1:
+        return {"edit-find", QStyle::SP_FileDialogContentsView};
+    case 2:
+        return {"x-office-address-book", QStyle::SP_DriveHDIcon};
+    case 3:
+        return {"folder", QStyle::SP_DirIcon};
+    case 4:
+        return {"bookmark-new", QStyle::SP_FileLinkIcon};
+    case 5:
+        return {"edit-delete", QStyle::SP_TrashIcon};
+    case 6:
+        return {"emblem-favorite", QStyle::SP_DirLinkIcon};
+    default:
+        return {nullptr, QStyle::SP_CustomBase};
+    }
+}
+
+} // namespace
+
+QIcon searchTreeIcon(int imageIndex, const QStyle *style)
+{
+    const IconChoice choice = iconChoice(imageIndex);
+    if (!choice.themeName)
+        return {};
+    const QString name = QString::fromLatin1(choice.themeName);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    if (!style)
+        style = QApplication::style();
+    return style->standardIcon(choice.fallback);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "searchtreedata.h"
+#include "searchtreeformat.h"
+#include "searchtreesettings.h"
+#include "searchtreeview.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class ResultGridAccess;
+class SearchCriteriaAccess;
+
+// Manages the search tree: the default tree, saving to and loading from the settings file, and the
+// commands that add, delete, run, rename and move its nodes. Messages go through prompts(); a
+// bookmark runs through mainWindowServices()->ExecuteSearch.
+class SearchTreeManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Resets the tree to the default roots. criteria is the search page (not owned).
+    SearchTreeManager(SearchTreeView *tree, SearchCriteriaAccess *criteria, QObject *parent = nullptr);
+    ~SearchTreeManager() override;
+
+    // The grids of the two result pages (not owned); a bookmark is taken from the one shown.
+    void setResultGrids(const ResultGridAccess *illustrations, const ResultGridAccess *sermons);
+
+    // Clears the tree and adds "Illustrations", "Sermons" and "Favourites".
+    void reset();
+    // Adds a node as the last child of the selected node, or at the top level when none is selected.
+    QTreeWidgetItem *AddNode(const QString &caption, int kind);
+
+    // Reads the tree's section of the settings file; a section without items keeps the tree as it is.
+    template<SearchTreeSettingsReader Ini> void LoadTree(const Ini &settings)
+    {
+        loadTreeSection(readSearchTreeSection(settings));
+    }
+    // Replaces the tree's section of the settings file with the tree.
+    template<SearchTreeSettingsWriter Ini> void SaveTree(Ini &settings) const
+    {
+        writeSearchTreeSection(settings, flattenTree(tree()));
+    }
+    void loadTreeSection(const SettingsValues &section);
+
+    // The tree control's contents as a value, and back.
+    SearchTreeForest tree() const;
+    void setTree(const SearchTreeForest &forest);
+
+    QTreeWidgetItem *AddFolder(const QString &caption, int kind);
+    // A saved search of the search page as it stands; it need not have been run.
+    QTreeWidgetItem *AddSearch(const QString &caption);
+    // A bookmark on the grid's current record; nullptr (after a message) when the grid is empty.
+    QTreeWidgetItem *AddBookmark(const ResultGridAccess &grid);
+    void DeleteSelected();
+    // Runs a saved search or bookmark; other nodes and nullptr do nothing.
+    void RunItem(QTreeWidgetItem *node);
+
+    // Whether dragged may be dropped at pos (viewport coordinates).
+    bool TreeViewSearchDragOver(QTreeWidgetItem *dragged, const QPoint &pos) const;
+    void TreeViewSearchDragDrop(QTreeWidgetItem *dragged, const QPoint &pos);
+    void TreeViewSearchDblClick();
+    // Delete deletes, F2 starts editing the selected node's caption.
+    void TreeViewSearchKeyUp(int key);
+
+public Q_SLOTS:
+    void TreeAddFolderClick();
+    void TreeDeleteClick();
+    void TreeAddSearchClick();
+    void TreeAddBookmarkClick();
+
+private:
+    // A saved search or bookmark never gets children: a new node goes beside it.
+    void selectInsertionParent();
+    void selectAndEdit(QTreeWidgetItem *node);
+    // Moves node with its subtree under newParent (nullptr: the top level), before the sibling before
+    // (nullptr: at the end).
+    void moveNode(QTreeWidgetItem *node, QTreeWidgetItem *newParent, QTreeWidgetItem *before);
+
+    QPointer<SearchTreeView> m_tree;
+    SearchCriteriaAccess *m_criteria;
+    const ResultGridAccess *m_illustrationGrid = nullptr;
+    const ResultGridAccess *m_sermonGrid = nullptr;
+};
