@@ -1,0 +1,51 @@
+#include "appwindows.h"
+
+#include "startuplogic.h"
+
+#include "tdialogabout.h"
+#include "tdialogbrowselist.h"
+#include "tdialogexport.h"
+#include "tdialogfind.h"
+#include "tdialogimport.h"
+#include "tdialogoptions.h"
+#include "tdialogprint.h"
+#include "tformmain.h"
+#include "treport1.h"
+
+#include "platform/prompts.h"
+
+#include <QIcon>
+
+void setUpApplication()
+{
+    setApplicationTitle(applicationTaskbarTitle());
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+void createApplicationWindows(const QString &appDir)
+{
+    FormMain = new TFormMain(appDir);
+    DialogOptions = new TDialogOptions(FormMain);
+    DialogBrowseList = new TDialogBrowseList(FormMain);
+    DialogAbout = new TDialogAbout(FormMain);
+    DialogPrint = new TDialogPrint(FormMain);
+    Report1 = new TReport1(FormMain);
+    DialogExport = new TDialogExport(FormMain);
+    DialogImport = new TDialogImport(FormMain);
+    DialogFind = new TDialogFind(FormMain);
+}
+
+void destroyApplicationWindows()
+{
+    // The dialogs belong to the main window and go with it.
+    delete FormMain;
+    FormMain = nullptr;
+    DialogOptions = nullptr;
+    DialogBrowseList = nullptr;
+    DialogAbout = nullptr;
+    DialogPrint = nullptr;
+    Report1 = nullptr;
+    DialogExport = nullptr;
+    DialogImport = nullptr;
+    DialogFind = nullptr;
+}
