@@ -22,9 +22,9 @@ void setUpApplication()
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
-void createApplicationWindows(const QString &appDir)
+void createApplicationWindows(const QString &appDir, int splashMs)
 {
-    FormMain = new TFormMain(appDir);
+    FormMain = new TFormMain(appDir, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
     DialogAbout = new TDialogAbout(FormMain);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startuplogic.h"
+
 #include <QString>
 
 // Application-wide settings made at entry: the title " NUV" that plain message boxes show, and the icon
@@ -7,7 +9,7 @@
 void setUpApplication();
 
 // Creates the nine windows of the program in their fixed order, the main window first, and sets their
-// global instances. appDir is the folder of NUV.INI and NUV.HLP.
-void createApplicationWindows(const QString &appDir);
+// global instances. appDir is the folder of NUV.INI and NUV.HLP; splashMs how long the splash blocks.
+void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
 // Destroys them and clears the globals.
 void destroyApplicationWindows();

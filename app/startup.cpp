@@ -25,7 +25,7 @@ void TFormMain::FormCreate()
     if (splashScreenWanted(m_settingsFile)) {
         FormSplash = new TFormSplash;
         FormSplash->showAndPaint();
-        QThread::msleep(3000);
+        QThread::msleep(m_splashMs);
     }
 
     m_focusHook = connect(qApp, &QApplication::focusChanged, this, &TFormMain::ActiveControlChanged);

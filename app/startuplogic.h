@@ -11,6 +11,7 @@ inline constexpr auto kAppName = "NUV";
 inline constexpr auto kAppVersion = "2.0.1";
 inline constexpr double kBackfillVersionThreshold = 1.16;
 inline constexpr double kSettingsVersionWritten = 2.01;
+inline constexpr int kSplashMs = 3000;
 inline constexpr int kManualStartIdMin = 1000000;
 inline constexpr int kManualStartIdMax = 9999999;
 

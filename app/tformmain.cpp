@@ -64,10 +64,11 @@ void setToolBarCaptions(QToolBar *bar, bool on, QSize withCaptions)
 
 } // namespace
 
-TFormMain::TFormMain(const QString &appDir, QWidget *parent)
+TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     : QMainWindow(parent)
     , MemoFont(std::make_unique<QFont>(QApplication::font()))
     , m_appDir(appDir)
+    , m_splashMs(splashMs)
     , m_gridFont {QApplication::font()}
     , m_memoFontStored {QApplication::font()}
 {

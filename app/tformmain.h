@@ -1,5 +1,6 @@
 #pragma once
 
+#include "startuplogic.h"
 #include "store/tdaodatabase.h"
 #include "tsettingsinifile.h"
 
@@ -34,8 +35,10 @@ class TFormMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // appDir is the folder that holds NUV.INI and NUV.HLP; the program passes the executable's folder.
-    explicit TFormMain(const QString &appDir = QCoreApplication::applicationDirPath(), QWidget *parent = nullptr);
+    // appDir is the folder that holds NUV.INI and NUV.HLP, splashMs how long the splash blocks start-up; the
+    // program passes the executable's folder and 3000 ms.
+    explicit TFormMain(const QString &appDir = QCoreApplication::applicationDirPath(), int splashMs = kSplashMs,
+        QWidget *parent = nullptr);
     ~TFormMain() override;
 
     void FormCreate();
@@ -144,6 +147,7 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     QString m_appDir;
+    int m_splashMs;
     QString m_settingsFile;
     QString m_helpFile;
     IniFont m_gridFont;
