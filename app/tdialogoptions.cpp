@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TDialogOptions *DialogOptions = nullptr;
 
 namespace {
@@ -72,10 +74,10 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
 {
     setObjectName(QStringLiteral("DialogOptions"));
     setWindowTitle(QStringLiteral("NUV - Options"));
-    setFixedSize(373, 441);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(4);
+    layout->setSpacing(2);
+    layout->setContentsMargins(8, 6, 8, 8);
 
     CheckBoxShowSimpleInfo = named(
         new QCheckBox(QStringLiteral("Show concise detail infomation in simple view"), this), "CheckBoxShowSimpleInfo");
@@ -141,6 +143,16 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     idRow->addWidget(BtnUpdate);
     layout->addWidget(GroupBox1);
 
+    // The three lists line up under each other.
+    int labelWidth = 0;
+    for (QLabel *label : {Label1, Label2, Label3})
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel *label : {Label1, Label2, Label3})
+        label->setMinimumWidth(labelWidth);
+
+    for (QGroupBox *group : {GroupBoxDatabase, GroupBoxGridFont, GroupBoxMemoFont, GroupBox1})
+        group->layout()->setContentsMargins(6, 2, 6, 4);
+
     layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -150,6 +162,8 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons);
+    // The dialog's size, unless the desktop's font needs more room.
+    setFixedSize(QSize(373, 441).expandedTo(layout->totalMinimumSize()));
 
     // Escape rejects a QDialog, as the cancel button does.
     connect(OKBtn, &QPushButton::clicked, this, [this] {
