@@ -169,7 +169,8 @@ private Q_SLOTS:
                                                          "DBGridFontFontCharSet=x\nDBGridFontFontPitch=y\n"
                                                          "DBMemoFontFontHeight=-100000\nDBMemoFontFontSize=0\n"
                                                          "ManualStartID=$\nResultsViewType=simple\n");
-        QTest::newRow("binary junk") << true << QByteArray("\x00\xff\xfe[App\n=\n[]\n\x01=\x02\n", 20);
+        static const char junk[] = "\x00\xff\xfe[App\n=\n[]\n\x01=\x02\n";
+        QTest::newRow("binary junk") << true << QByteArray(junk, sizeof(junk) - 1);
     }
 
     void readingDefaults()
