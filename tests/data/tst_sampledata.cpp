@@ -1,4 +1,5 @@
 #include "data/sampledata.h"
+#include "store/engine.h"
 #include "store/errors.h"
 #include "store/schema.h"
 #include "support/testcollection.h"
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void topicsTableMatchesTopics();
     void supplementCommands();
     void supplementSourceTables();
+    void supplementTasksAgainstTheCollection();
     void updateKeepsTheUsersCollection();
 
 private:
@@ -174,6 +176,49 @@ void TestSampleData::supplementSourceTables()
     QCOMPARE(present("SELECT COUNT(*) FROM Illustrations WHERE MorvaneID IN (1020, 1021, 1030)"), 3);
     QCOMPARE(
         present("SELECT COUNT(*) FROM Illustrations WHERE MorvaneID IN (1012, 1030) AND do_not_update IS NOT NULL"), 2);
+}
+
+void TestSampleData::supplementTasksAgainstTheCollection()
+{
+    // The import's own statements, through the engine and links, as the import dialog runs them.
+    QTemporaryDir dir;
+    const QString collection = dir.filePath("vessa.mdb");
+    QVERIFY(QFile::copy(m_collection, collection));
+    EngineDatabase db;
+    db.open(collection);
+    const auto run = [&](const QString &src, const QString &statement) {
+        db.linkExternalTable(src, m_supplement, src);
+        const int rows = db.execute(QString(statement).replace("{src}", src));
+        db.deleteTable(src);
+        return rows;
+    };
+    const QString add
+        = "INSERT INTO [Illustrations] ([Topics],[Text],[Hard copy],[Source],[Title],[Author], [Page],[Date],[Typist],"
+          "[Entered],[Last Modified],[Illustration], [MorvaneID],[Typist2],[Mod_illust],[Replaced]) SELECT [Topics],"
+          "[Text],[Hard copy],[Source],[Title],[Author], [Page],[Date],[Typist],[Entered],[Last Modified],"
+          "[Illustration], [MorvaneID],[Typist2],[Mod_illust],[Replaced] FROM [{src}] WHERE [{src}].[MorvaneID] NOT IN "
+          "(SELECT [Illustrations].[MorvaneID] FROM [{src}] INNER JOIN [Illustrations] ON "
+          "[{src}].[MorvaneID]=[Illustrations].[MorvaneID])";
+    const QString update
+        = "UPDATE [Illustrations] INNER JOIN [{src}] ON [Illustrations].[MorvaneID]=[{src}].[MorvaneID] SET  "
+          "[Illustrations].[Title]=[{src}].[Title], [Illustrations].[Author]=[{src}].[Author] "
+          "WHERE [Illustrations].[do_not_update] IS NULL";
+    const QString remove
+        = "DELETE FROM [Illustrations] WHERE [Illustrations].[MorvaneID] IN (SELECT [Illustrations].[MorvaneID] FROM "
+          "[{src}] INNER JOIN [Illustrations] ON [{src}].[MorvaneID] = [Illustrations].[MorvaneID] WHERE "
+          "[Illustrations].[do_not_update] IS NULL)";
+    QCOMPARE(run("UpdIll", update), 2);
+    QCOMPARE(run("OldIll", remove), 2);
+    QCOMPARE(run("NewIll", add), 5);
+    QCOMPARE(run("NewIll", add), 0);
+    db.close();
+    QCOMPARE(count(collection, "SELECT COUNT(*) FROM Illustrations WHERE MorvaneID = 1030"), 1);
+    // 1012 is held by do_not_update and keeps its own values.
+    QCOMPARE(queryFile(collection,
+                 "SELECT Author, Title FROM Illustrations WHERE MorvaneID IN (1006, 1012) "
+                 "ORDER BY MorvaneID"),
+        (QList<QVariantList> {
+            {"Ian McCready", "Foundations After the Flood"}, {"Douglas Wren", "A Letter Never Sent"}}));
 }
 
 void TestSampleData::updateKeepsTheUsersCollection()
