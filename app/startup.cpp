@@ -37,6 +37,7 @@ void TFormMain::FormShow()
 
     PageControlSearch->setCurrentWidget(TabSearch);
     PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
+    TableSermons->Close();
 
     LoadSettingsAndConnect();
 
@@ -94,10 +95,26 @@ void TFormMain::runIdBackfill()
     executeStatement(StatementTable::Illustrations, illustrationIdBackfillStatement());
 }
 
-void TFormMain::executeStatement(StatementTable table, const QString &statement)
+int TFormMain::executeStatement(StatementTable table, const QString &statement)
 {
-    Q_UNUSED(table);
-    MainDatabase.engineDatabase().execute(statement);
+    TDaoTable &set = table == StatementTable::Illustrations ? *TableIllustrations : *TableSermons;
+    struct Restore
+    {
+        TDaoTable &set;
+        QStringList lines;
+        TParams params;
+        ~Restore()
+        {
+            set.SQL().Clear();
+            for (const QString &line : lines)
+                set.SQL().Add(line);
+            set.Params() = params;
+        }
+    } restore {set, set.SQL().lines(), set.Params()};
+
+    set.SQL().Clear();
+    set.SQL().Add(statement);
+    return set.ExecuteSQL();
 }
 
 bool TFormMain::OpenDatabase(const QString &path)

@@ -87,6 +87,18 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     MainDatabase.setWorkspace(QStringLiteral("DaoWorkspace"));
     MainDatabase.setQueryTimeout(60);
 
+    auto dataset = [this](const char *name, const char *table) {
+        auto *set = new TDaoTable(this);
+        set->setObjectName(QString::fromLatin1(name));
+        set->setDatabase(&MainDatabase);
+        if (table)
+            set->F_Set_TableName(QString::fromLatin1(table));
+        return set;
+    };
+    TableIllustrations = dataset("TableIllustrations", "Illustrations");
+    TableSermons = dataset("TableSermons", "Sermons");
+    TableQuery = dataset("TableQuery", nullptr);
+
     buildMainMenu();
     buildToolBarSearch();
     buildTreePane();

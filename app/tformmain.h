@@ -2,6 +2,7 @@
 
 #include "startuplogic.h"
 #include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
 #include "tsettingsinifile.h"
 
 #include <QCoreApplication>
@@ -57,8 +58,10 @@ public:
     // The toggle buttons of the view type; 0 simple, 1 detailed.
     void SetResultsViewType(int viewType);
 
-    // Runs a statement that returns no rows through the dataset of the illustrations or the sermons.
-    void executeStatement(StatementTable table, const QString &statement);
+    // Runs a statement that returns no rows through the dataset of the illustrations or the sermons. The
+    // dataset's own statement and parameter values are back in place afterwards, so a result set open on
+    // it can still be re-opened from its source (a sort).
+    int executeStatement(StatementTable table, const QString &statement);
 
     QString settingsFilePath() const { return m_settingsFile; }
     QString helpFilePath() const { return m_helpFile; }
@@ -103,6 +106,10 @@ public:
     QToolButton *toolButton(const char *name) const;
 
     TDaoDatabase MainDatabase;
+    TDaoTable *TableIllustrations = nullptr;
+    TDaoTable *TableSermons = nullptr;
+    // Scratch dataset for one-off statements.
+    TDaoTable *TableQuery = nullptr;
 
     // Window state that start-up fills and shutdown saves.
     double SearchTreeRatio = 0.2;

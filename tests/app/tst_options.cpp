@@ -316,6 +316,11 @@ private Q_SLOTS:
     void renumberManualRecords()
     {
         QFETCH(bool, yes);
+        // The statement of the search shown stays with its dataset for a later re-opening.
+        const QString search = QStringLiteral("SELECT * FROM [Illustrations] WHERE [Title] Like :searchText1");
+        FormMain->TableIllustrations->SQL().Add(search);
+        FormMain->TableIllustrations->Params().ParamByName("searchText1").setAsString("*Man*");
+        FormMain->TableIllustrations->Open();
         runDialog(
             [&](TDialogOptions *d) {
                 d->EditManualStartID->setValue(1500000);
@@ -330,6 +335,15 @@ private Q_SLOTS:
         const QList<qint64> sermons = column(m_collection, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto");
         QCOMPARE(illustrations, yes ? QList<qint64>({1500007, 345}) : QList<qint64>({1000007, 345}));
         QCOMPARE(sermons, yes ? QList<qint64>({1500002, 999999}) : QList<qint64>({1000002, 999999}));
+
+        TDaoTable *table = FormMain->TableIllustrations;
+        QCOMPARE(table->SQL().lines(), QStringList {search});
+        QCOMPARE(table->Params().ParamByName("searchText1").AsString(), QStringLiteral("*Man*"));
+        QVERIFY(table->Active());
+        table->Sort();
+        QCOMPARE(table->RecordCount(), 1);
+        QCOMPARE(FormMain->TableSermons->SQL().Count(), 0);
+        QCOMPARE(FormMain->TableSermons->TableName(), QStringLiteral("Sermons"));
     }
 };
 
