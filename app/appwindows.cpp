@@ -15,10 +15,22 @@
 #include "platform/prompts.h"
 
 #include <QIcon>
+#include <QStandardPaths>
 
 void setUpApplication()
 {
     setApplicationTitle(applicationTaskbarTitle());
+    // Without a desktop of their own (a bare window manager, no platform theme) Qt knows neither the
+    // system's icon folders nor a theme; give it both, so the images come from the installed theme.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(dir))
+            searchPaths.append(dir);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 

@@ -162,8 +162,6 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons);
-    // The dialog's size, unless the desktop's font needs more room.
-    setFixedSize(QSize(373, 441).expandedTo(layout->totalMinimumSize()));
 
     // Escape rejects a QDialog, as the cancel button does.
     connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -179,6 +177,11 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
 
 void TDialogOptions::showEvent(QShowEvent *event)
 {
+    // The dialog's size, unless the desktop's font needs more room; measured once, when first needed.
+    if (!m_sized) {
+        m_sized = true;
+        setFixedSize(QSize(373, 441).expandedTo(layout()->totalMinimumSize()));
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -68,6 +68,7 @@ protected:
 
 private:
     TFormMain *m_main;
+    bool m_sized = false;
 };
 
 // Position in the alignment lists ("Top", "Bottom", "Left", "Right") of an alignment code, -1 for none.
