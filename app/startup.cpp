@@ -39,12 +39,20 @@ void TFormMain::FormShow()
     PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
     TableSermons->Close();
 
-    LoadSettingsAndConnect();
-
-    if (FormSplash) {
-        FormSplash->hide();
-        delete FormSplash;
-        FormSplash = nullptr;
+    {
+        // The splash goes also when start-up ends with an error, or it would stay on top of everything.
+        struct RemoveSplash
+        {
+            ~RemoveSplash()
+            {
+                if (FormSplash) {
+                    FormSplash->hide();
+                    delete FormSplash;
+                    FormSplash = nullptr;
+                }
+            }
+        } removeSplash;
+        LoadSettingsAndConnect();
     }
     QGuiApplication::clipboard()->clear();
 }

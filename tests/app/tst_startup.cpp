@@ -252,6 +252,24 @@ private Q_SLOTS:
         QVERIFY(FormMain->MainDatabase.Connected());
     }
 
+    void failedStartUpStillRemovesTheSplash()
+    {
+        // No settings file: the splash shows and the back-fill runs, on a table without the ID column.
+        QFile::remove(m_collection);
+        TestDatabase odd(0);
+        odd.addTable(
+            TableDef {"Illustrations", {{"Number", ColumnKind::AutoNumber}, {"Title", ColumnKind::Text, 50}}, {}});
+        odd.addTable(Schema::sermons());
+        odd.writeFile(m_collection);
+
+        createApplicationWindows(m_dir->path(), 0);
+        QVERIFY(FormSplash);
+        FormMain->show();
+        QVERIFY(!FormSplash);
+        QCOMPARE(m_scripted->records().size(), 1);
+        QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
+    }
+
     void statusBarNamesOnlyTheFile_data()
     {
         QTest::addColumn<QString>("path");
