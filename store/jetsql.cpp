@@ -126,8 +126,10 @@ Tokens tokenize(const QString &sql)
             }
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i);
-            if (close < 0)
-                syntaxError(QStringLiteral("Invalid bracketing of name '%1'.").arg(sql.mid(start)));
+            const qsizetype nested = sql.indexOf(QLatin1Char('['), i + 1);
+            if (close < 0 || (nested >= 0 && nested < close))
+                syntaxError(QStringLiteral("Invalid bracketing of name '%1'.")
+                                .arg(close < 0 ? sql.mid(start) : sql.mid(start, close + 1 - start)));
             token.kind = Token::Bracketed;
             i = close + 1;
             token.text = sql.mid(start, i - start);
@@ -491,14 +493,17 @@ void translateUpdateJoin(Tokens &t)
     out.push_back(makeToken(Token::Word, QStringLiteral("FROM")));
     out.insert(out.end(), t.begin() + sourceStart, t.begin() + on);
     out.push_back(makeToken(Token::Word, QStringLiteral("WHERE")));
-    out.push_back(makeToken(Token::Open, QStringLiteral("(")));
-    out.insert(out.end(), t.begin() + on + 1, t.begin() + set);
-    out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+    const auto appendGroup = [&out](Tokens::const_iterator begin, Tokens::const_iterator end) {
+        out.push_back(makeToken(Token::Open, QStringLiteral("(")));
+        const size_t first = out.size();
+        out.insert(out.end(), begin, end);
+        out[first].space.clear();
+        out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+    };
+    appendGroup(t.begin() + on + 1, t.begin() + set);
     if (where < n) {
         out.push_back(makeToken(Token::Word, QStringLiteral("AND")));
-        out.push_back(makeToken(Token::Open, QStringLiteral("(")));
-        out.insert(out.end(), t.begin() + where + 1, t.end());
-        out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+        appendGroup(t.begin() + where + 1, t.end());
     }
     t = std::move(out);
 }
