@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include "appicons.h"
+#include "dbui/tdatasource.h"
 #include "platform/prompts.h"
 #include "tdialogoptions.h"
 #include "toolbardock.h"
@@ -98,6 +99,14 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     TableIllustrations = dataset("TableIllustrations", "Illustrations");
     TableSermons = dataset("TableSermons", "Sermons");
     TableQuery = dataset("TableQuery", nullptr);
+    auto source = [this](const char *name, TDaoTable *table) {
+        auto *dataSource = new TDataSource(this);
+        dataSource->setObjectName(QString::fromLatin1(name));
+        dataSource->setDataSet(table);
+        return dataSource;
+    };
+    DataSourceIllustrations = source("DataSourceIllustrations", TableIllustrations);
+    DataSourceSermons = source("DataSourceSermons", TableSermons);
 
     buildMainMenu();
     buildToolBarSearch();

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class TDataSource;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -110,6 +111,8 @@ public:
     TDaoTable *TableSermons = nullptr;
     // Scratch dataset for one-off statements.
     TDaoTable *TableQuery = nullptr;
+    TDataSource *DataSourceIllustrations = nullptr;
+    TDataSource *DataSourceSermons = nullptr;
 
     // Window state that start-up fills and shutdown saves.
     double SearchTreeRatio = 0.2;
