@@ -133,6 +133,14 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
 
 TFormMain::~TFormMain()
 {
+    // The windows and controls go before the data sources and datasets they show, and those before the
+    // connection they run on.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    delete DataSourceIllustrations;
+    delete DataSourceSermons;
+    delete TableIllustrations;
+    delete TableSermons;
+    delete TableQuery;
     if (FormMain == this)
         FormMain = nullptr;
 }
