@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -120,6 +121,31 @@ void bindText(sqlite3_stmt *stmt, int index, const QString &text)
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Keys are unique. Dense ones (the usual case: a table's rowids) are sorted through a bitmap of their
+// range in linear time; others by comparison.
+void sortKeys(std::vector<qint64> &keys)
+{
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const qint64 first = *low;
+    const quint64 span = quint64(*high - first) + 1;
+    if (span > 8 * quint64(keys.size())) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<quint64> present((span + 63) / 64);
+    for (const qint64 key : keys) {
+        const quint64 bit = quint64(key - first);
+        present[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    auto out = keys.begin();
+    for (size_t word = 0; word < present.size(); ++word) {
+        for (quint64 bits = present[word]; bits != 0; bits &= bits - 1)
+            *out++ = first + qint64(word * 64 + size_t(std::countr_zero(bits)));
+    }
+}
+
 } // namespace
 
 quint64 DaoRecordset::s_writeGeneration = 0;
@@ -166,8 +192,8 @@ void DaoRecordset::openKeyset(const SingleTableSelect &select, const QString &so
     while (keys.step())
         m_keys.push_back(sqlite3_column_int64(keys.get(), 0));
     // Without an order the engine may read keys from any index; key order makes the result stable.
-    if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty() && !std::is_sorted(m_keys.begin(), m_keys.end()))
-        std::sort(m_keys.begin(), m_keys.end());
+    if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty())
+        sortKeys(m_keys);
     // Fixed capacity: m_lastPage points into the cache.
     m_cache.reserve(CachedPages);
     m_pageStmt = pageStmt.release();
