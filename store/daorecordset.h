@@ -45,7 +45,6 @@ public:
     DaoRecordset(const DaoRecordset &) = delete;
     DaoRecordset &operator=(const DaoRecordset &) = delete;
 
-    bool isKeyset() const { return m_keyset; }
     bool canModify() const { return m_keyset; }
     const QList<DaoFieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const;

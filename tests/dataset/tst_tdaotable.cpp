@@ -267,7 +267,7 @@ void TestTDaoTable::sortAndSortText_data()
                                                        << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
     QTest::newRow("descending") << all << QStringList {"[Title] DESC"} << "[Title] DESC "
                                 << QStringList {"Elder", "date", "Cherry", "Banana", "apple"};
-    QTest::newRow("unspecified keeps the engine's order")
+    QTest::newRow("no direction: ascending")
         << all << QStringList {"[Title]"} << "[Title] " << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
     QTest::newRow("no sort: key order") << all << QStringList {} << ""
                                         << QStringList {"Cherry", "apple", "Banana", "date", "Elder"};
