@@ -1,0 +1,180 @@
+#include "search/browselist.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(BrowseSource)
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestBrowseList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bookTables();
+    void caption_data();
+    void caption();
+    void source_data();
+    void source();
+    void distinctStatement();
+    void locate_data();
+    void locate();
+    void closeRules_data();
+    void closeRules();
+};
+
+void TestBrowseList::bookTables()
+{
+    const QStringList &abbreviations = BrowseList::bookAbbreviations();
+    const QStringList &names = BrowseList::bookNames();
+    QCOMPARE(abbreviations.size(), 66);
+    QCOMPARE(names.size(), 66);
+    QCOMPARE(abbreviations.first(), "1 Chr");
+    QCOMPARE(names.first(), "1 Chronicles");
+    QCOMPARE(abbreviations.last(), "Zeph");
+    QCOMPARE(names.last(), "Zephaniah");
+    QCOMPARE(abbreviations.indexOf("Phlm") + 1, abbreviations.indexOf("Phil"));
+    QCOMPARE(names.at(abbreviations.indexOf("Phlm")), "Philemon");
+    QCOMPARE(names.at(abbreviations.indexOf("Song")), "Song of Solomon");
+    QCOMPARE(names.at(abbreviations.indexOf("Jam")), "James");
+    QCOMPARE(names.at(abbreviations.indexOf("1 Jn")), "1 John");
+
+    // Stored order is alphabetical apart from the one swapped pair.
+    QStringList sorted = abbreviations;
+    sorted.swapItemsAt(55, 56);
+    QStringList expected = sorted;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(sorted, expected);
+}
+
+void TestBrowseList::caption_data()
+{
+    QTest::addColumn<int>("tableType");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("illustrations Topics") << 0 << 0 << "NUV - Browse List - Topics";
+    QTest::newRow("illustrations Collection") << 0 << 6 << "NUV - Browse List - Collection";
+    QTest::newRow("illustrations MorvaneID") << 0 << 10 << "NUV - Browse List - MorvaneID";
+    QTest::newRow("sermons Title, no dash after NUV") << 1 << 0 << "NUV Browse List - Title";
+    QTest::newRow("sermons Morv-sermon-ID") << 1 << 9 << "NUV Browse List - Morv-sermon-ID";
+}
+
+void TestBrowseList::caption()
+{
+    QFETCH(int, tableType);
+    QFETCH(int, position);
+    QFETCH(QString, caption);
+    QCOMPARE(BrowseList::caption(tableType, position), caption);
+}
+
+void TestBrowseList::source_data()
+{
+    QTest::addColumn<int>("tableType");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<BrowseSource>("source");
+
+    const BrowseSource nothing;
+    const BrowseSource abbreviations {BrowseSource::BookAbbreviations, {}, {}};
+    const BrowseSource names {BrowseSource::BookNames, {}, {}};
+    auto distinct = [](const char *table, const char *field) {
+        return BrowseSource {BrowseSource::DistinctValues, table, field};
+    };
+
+    QTest::newRow("Topics") << 0 << 0 << distinct("tblIllTopics", "Name");
+    QTest::newRow("Biblical Text") << 0 << 1 << abbreviations;
+    QTest::newRow("Title") << 0 << 2 << distinct("[Illustrations]", "Title");
+    QTest::newRow("Source") << 0 << 3 << distinct("[Illustrations]", "Source");
+    QTest::newRow("Illustration Body") << 0 << 4 << nothing;
+    QTest::newRow("Author") << 0 << 5 << distinct("[Illustrations]", "Author");
+    QTest::newRow("Collection lists Typist") << 0 << 6 << distinct("[Illustrations]", "Typist");
+    QTest::newRow("Rating") << 0 << 7 << distinct("[Illustrations]", "Rating");
+    QTest::newRow("Date used") << 0 << 8 << distinct("[Illustrations]", "Date used");
+    QTest::newRow("Number") << 0 << 9 << nothing;
+    QTest::newRow("MorvaneID") << 0 << 10 << nothing;
+    QTest::newRow("illustrations past the end") << 0 << 11 << nothing;
+    QTest::newRow("no position") << 0 << -1 << nothing;
+    QTest::newRow("sermon Title") << 1 << 0 << distinct("Sermons", "Title");
+    QTest::newRow("Topic / Key Ideas") << 1 << 1 << nothing;
+    QTest::newRow("Main Text lists book names") << 1 << 2 << names;
+    QTest::newRow("Secondary Text lists abbreviations") << 1 << 3 << abbreviations;
+    QTest::newRow("Sermon Body") << 1 << 4 << nothing;
+    QTest::newRow("Preacher") << 1 << 5 << distinct("Sermons", "Preacher");
+    QTest::newRow("Series") << 1 << 6 << distinct("Sermons", "Series");
+    QTest::newRow("Personal Note") << 1 << 7 << distinct("Sermons", "Personal_note");
+    QTest::newRow("SermonID") << 1 << 8 << nothing;
+    QTest::newRow("Morv-sermon-ID") << 1 << 9 << nothing;
+    QTest::newRow("other table type is sermons") << 5 << 5 << distinct("Sermons", "Preacher");
+}
+
+void TestBrowseList::source()
+{
+    QFETCH(int, tableType);
+    QFETCH(int, position);
+    QFETCH(BrowseSource, source);
+    QCOMPARE(BrowseList::sourceOf(tableType, position), source);
+}
+
+void TestBrowseList::distinctStatement()
+{
+    QCOMPARE(BrowseList::distinctValuesStatement("[Illustrations]", "Typist"),
+        QStringList(
+            {"SELECT DISTINCT [Typist] FROM [Illustrations]", "WHERE [Typist] is NOT NULL ORDER By [Typist];"}));
+    QCOMPARE(BrowseList::distinctValuesStatement("tblIllTopics", "Name"),
+        QStringList({"SELECT DISTINCT [Name] FROM tblIllTopics", "WHERE [Name] is NOT NULL ORDER By [Name];"}));
+}
+
+void TestBrowseList::locate_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<int>>("selected");
+
+    const QStringList virtues = {"Grace", "Love", "Mercy"};
+    QTest::newRow("empty text selects the first item") << virtues << "" << std::optional<int>(0);
+    QTest::newRow("prefix lo selects Love") << virtues << "lo" << std::optional<int>(1);
+    QTest::newRow("lz selects the next item after it") << virtues << "lz" << std::optional<int>(2);
+    QTest::newRow("zz selects nothing") << virtues << "zz" << std::optional<int>();
+    QTest::newRow("upper case typed") << virtues << "MER" << std::optional<int>(2);
+    QTest::newRow("whole item") << virtues << "grace" << std::optional<int>(0);
+    QTest::newRow("text longer than the item") << virtues << "Lovely" << std::optional<int>(2);
+    QTest::newRow("empty list") << QStringList() << "a" << std::optional<int>();
+    QTest::newRow("Rom among abbreviations") << BrowseList::bookAbbreviations() << "Rom"
+                                             << std::optional<int>(BrowseList::bookAbbreviations().indexOf("Rom"));
+    QTest::newRow("Rom among book names")
+        << BrowseList::bookNames() << "Rom" << std::optional<int>(BrowseList::bookNames().indexOf("Romans"));
+    QTest::newRow("unsorted list stops at the first greater item")
+        << QStringList({"b", "a", "c"}) << "a" << std::optional<int>(0);
+}
+
+void TestBrowseList::locate()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, text);
+    QFETCH(std::optional<int>, selected);
+    QCOMPARE(BrowseList::locateItem(items, text), selected);
+}
+
+void TestBrowseList::closeRules_data()
+{
+    QTest::addColumn<QString>("editText");
+    QTest::addColumn<std::optional<QString>>("selectedItem");
+    QTest::addColumn<std::optional<QString>>("written");
+
+    QTest::newRow("empty edit writes nothing") << "" << std::optional<QString>("Grace") << std::optional<QString>();
+    QTest::newRow("selected item wins over typed text")
+        << "me" << std::optional<QString>("Mercy") << std::optional<QString>("Mercy");
+    QTest::newRow("typed text without selection")
+        << "1234" << std::optional<QString>() << std::optional<QString>("1234");
+}
+
+void TestBrowseList::closeRules()
+{
+    QFETCH(QString, editText);
+    QFETCH(std::optional<QString>, selectedItem);
+    QFETCH(std::optional<QString>, written);
+    QCOMPARE(BrowseList::closeResult(editText, selectedItem), written);
+}
+
+QTEST_GUILESS_MAIN(TestBrowseList)
+#include "tst_browselist.moc"
