@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QPrinter;
+
+// Everything a person answers goes through one Prompts object: the application installs QtPrompts,
+// tests install ScriptedPrompts. Nothing else in the program opens a message box or a common dialog.
+
+enum class MessageIcon
+{
+    None,
+    Information,
+    Warning,
+    Error,
+    Confirmation
+};
+enum class MessageButtons
+{
+    Ok,
+    YesNo
+};
+
+// What a caller hands a file dialog. The filter uses the "Description|pattern|Description|pattern"
+// form of the stored dialog definitions, e.g. "Access database (*.mdb)|*.mdb|All Files (*.*)|*.*".
+struct FileDialogRequest
+{
+    FileDialogRequest() = default;
+    explicit FileDialogRequest(const QString &title, const QString &filter = {}, const QString &defaultExtension = {},
+        const QString &initialDir = {}, const QString &fileName = {})
+        : title(title)
+        , filter(filter)
+        , defaultExtension(defaultExtension)
+        , initialDir(initialDir)
+        , fileName(fileName)
+    { }
+
+    QString title;
+    QString filter;
+    QString defaultExtension;
+    QString initialDir;
+    QString fileName;
+
+    bool operator==(const FileDialogRequest &) const = default;
+};
+
+using PreviewPainter = std::function<void(QPrinter *printer)>;
+
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // A refusal: OK button, no icon, the application title as caption.
+    virtual void showMessage(const QString &text) = 0;
+    // A message dialog with an icon and an OK button.
+    virtual void showMessage(MessageIcon icon, const QString &text) = 0;
+    // A question with an icon and Yes and No buttons; true only for Yes.
+    virtual bool askYesNo(MessageIcon icon, const QString &text) = 0;
+    // The central error display.
+    virtual void showError(const QString &text) = 0;
+
+    // The chosen path, or empty when the person cancels. The open dialog accepts names of files that
+    // do not exist: callers check and say so themselves.
+    virtual QString getOpenFileName(const FileDialogRequest &request) = 0;
+    // No overwrite prompt of its own: callers ask about an existing file themselves.
+    virtual QString getSaveFileName(const FileDialogRequest &request) = 0;
+    // The chosen font; *ok tells whether the person confirmed.
+    virtual QFont getFont(const QFont &initial, bool *ok) = 0;
+    // Choose printer and paper; true when confirmed.
+    virtual bool printerSetup(QPrinter &printer) = 0;
+    // An on-screen preview that draws its pages with paint, as often as it needs them.
+    virtual void printPreview(QPrinter &printer, const PreviewPainter &paint) = 0;
+    // Shows one of our own dialogs modally and returns its result.
+    virtual int showModal(QDialog *dialog) = 0;
+};
+
+// The installed prompts. Asking with nothing installed is a programming error and stops the process.
+Prompts &prompts();
+// Installs p (not owned; nullptr uninstalls) and returns the one installed before.
+Prompts *setPrompts(Prompts *p);
+
+// Installs a Prompts object for the lifetime of the scope and puts the previous one back.
+class PromptsScope
+{
+public:
+    explicit PromptsScope(Prompts &p)
+        : m_previous(setPrompts(&p))
+    { }
+    ~PromptsScope() { setPrompts(m_previous); }
+    PromptsScope(const PromptsScope &) = delete;
+    PromptsScope &operator=(const PromptsScope &) = delete;
+
+private:
+    Prompts *m_previous;
+};
+
+// The caption of plain message boxes and of the error display.
+QString applicationTitle();
+void setApplicationTitle(const QString &title);

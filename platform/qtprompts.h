@@ -1,0 +1,26 @@
+#pragma once
+
+#include "prompts.h"
+
+// The prompts of the running application: Qt's message boxes and common dialogs, parented to the
+// active window.
+class QtPrompts : public Prompts
+{
+public:
+    void showMessage(const QString &text) override;
+    void showMessage(MessageIcon icon, const QString &text) override;
+    bool askYesNo(MessageIcon icon, const QString &text) override;
+    void showError(const QString &text) override;
+    QString getOpenFileName(const FileDialogRequest &request) override;
+    QString getSaveFileName(const FileDialogRequest &request) override;
+    QFont getFont(const QFont &initial, bool *ok) override;
+    bool printerSetup(QPrinter &printer) override;
+    void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
+    int showModal(QDialog *dialog) override;
+};
+
+// "Access database (*.mdb)|*.mdb|All Files (*.*)|*.*" -> "Access database (*.mdb);;All Files (*)".
+// "*.*" means every file, which on this platform is "*".
+QString qtNameFilters(const QString &storedFilter);
+// "*.mdb", ".mdb" or "mdb" -> "mdb".
+QString qtDefaultSuffix(const QString &defaultExtension);

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+enum class PromptKind
+{
+    Message,
+    Question,
+    Error,
+    OpenFile,
+    SaveFile,
+    Font,
+    PrinterSetup,
+    PrintPreview,
+    Modal
+};
+
+// One thing the program showed or asked, as the script saw it.
+struct PromptRecord
+{
+    PromptKind kind = PromptKind::Message;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString caption;
+    // The message text; for our own dialogs their object name.
+    QString text;
+    // For file dialogs, what the caller asked for.
+    FileDialogRequest file;
+    // False when nothing in the script answered it.
+    bool answered = true;
+};
+
+using ModalScript = std::function<int(QDialog *dialog)>;
+using PreviewScript = std::function<void(QPrinter &printer, const PreviewPainter &paint)>;
+
+// Prompts for tests: records every text shown and answers from a queue, in order. Messages need no
+// answer. An ask that the queue cannot answer (nothing queued, or an answer of another kind next) gets
+// the cancelling answer (No, no file, no font, Rejected), is recorded as unanswered and shows up in
+// problems(), which a test checks at its end:
+//     QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+class ScriptedPrompts : public Prompts
+{
+public:
+    ScriptedPrompts() = default;
+    ScriptedPrompts(const ScriptedPrompts &) = delete;
+    ScriptedPrompts &operator=(const ScriptedPrompts &) = delete;
+
+    void answerYes();
+    void answerNo();
+    // An empty path cancels the dialog.
+    void answerOpenFile(const QString &path);
+    void answerSaveFile(const QString &path);
+    void answerFont(const QFont &font);
+    void cancelFont();
+    void answerPrinterSetup(bool accepted);
+    // Called in place of the preview window with the caller's printer and its painter.
+    void answerPrintPreview(PreviewScript script);
+    // Called with the dialog shown (its show handlers have run); acts inside it and returns the result.
+    // A dialog still open afterwards is closed with that result.
+    void answerModal(ModalScript script);
+
+    const QList<PromptRecord> &records() const { return m_records; }
+    // The texts of the messages, questions and errors, in the order shown.
+    QStringList texts() const;
+    // Unanswered asks, answers of the wrong kind and answers left over; empty when the script fit.
+    QString problems() const;
+    int pendingAnswers() const { return int(m_answers.size()); }
+    void clear();
+
+    void showMessage(const QString &text) override;
+    void showMessage(MessageIcon icon, const QString &text) override;
+    bool askYesNo(MessageIcon icon, const QString &text) override;
+    void showError(const QString &text) override;
+    QString getOpenFileName(const FileDialogRequest &request) override;
+    QString getSaveFileName(const FileDialogRequest &request) override;
+    QFont getFont(const QFont &initial, bool *ok) override;
+    bool printerSetup(QPrinter &printer) override;
+    void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
+    int showModal(QDialog *dialog) override;
+
+private:
+    struct Answer
+    {
+        PromptKind kind = PromptKind::Question;
+        bool yes = false;
+        QString path;
+        std::optional<QFont> font;
+        ModalScript modal;
+        PreviewScript preview;
+    };
+
+    Answer &enqueue(PromptKind kind);
+    // The next answer when it is of kind; otherwise records the problem and returns nothing.
+    std::optional<Answer> take(PromptRecord record);
+
+    QList<PromptRecord> m_records;
+    std::deque<Answer> m_answers;
+    QStringList m_problems;
+};
+
+QString promptKindName(PromptKind kind);

@@ -1,0 +1,117 @@
+#include "platform/qtprompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct SeenBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+// Once the box is up, notes what it shows and presses the button.
+void pressWhenShown(QMessageBox::StandardButton press, SeenBox &seen)
+{
+    QTimer::singleShot(0, qApp, [press, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat()};
+        box->button(press)->click();
+    });
+}
+
+} // namespace
+
+class TestQtPrompts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { setApplicationTitle(QStringLiteral(" NUV")); }
+
+    void questions_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::addColumn<bool>("proceeds");
+        QTest::newRow("Yes proceeds") << int(QMessageBox::Yes) << true;
+        QTest::newRow("No stops") << int(QMessageBox::No) << false;
+    }
+
+    void questions()
+    {
+        QFETCH(int, press);
+        QFETCH(bool, proceeds);
+        QtPrompts qt;
+        SeenBox seen;
+        pressWhenShown(QMessageBox::StandardButton(press), seen);
+        const QString text = QStringLiteral("Delete folder '<b>Grace</b>' ?");
+        QCOMPARE(qt.askYesNo(MessageIcon::Information, text), proceeds);
+        QCOMPARE(seen.title, QStringLiteral(" NUV"));
+        QCOMPARE(seen.text, text);
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("plain refusal") << true << int(QMessageBox::NoIcon);
+        QTest::newRow("warning") << false << int(QMessageBox::Warning);
+    }
+
+    void messages()
+    {
+        QFETCH(bool, plain);
+        QFETCH(int, icon);
+        QtPrompts qt;
+        SeenBox seen;
+        pressWhenShown(QMessageBox::Ok, seen);
+        if (plain)
+            qt.showMessage(QStringLiteral("Unable to delete - No tree item selected"));
+        else
+            qt.showMessage(MessageIcon::Warning, QStringLiteral("Unable to delete - No tree item selected"));
+        QCOMPARE(seen.title, QStringLiteral(" NUV"));
+        QCOMPARE(seen.text, QStringLiteral("Unable to delete - No tree item selected"));
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    void errorDisplay()
+    {
+        QtPrompts qt;
+        SeenBox seen;
+        pressWhenShown(QMessageBox::Ok, seen);
+        qt.showError(QStringLiteral("TDaoDatabase.F_Set_Active: Database property is not defined!"));
+        QCOMPARE(seen.text, QStringLiteral("TDaoDatabase.F_Set_Active: Database property is not defined!"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    void showModalRunsTheDialogModally()
+    {
+        QtPrompts qt;
+        QDialog dialog;
+        bool wasModal = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            wasModal = QApplication::activeModalWidget() == &dialog;
+            dialog.done(7);
+        });
+        QCOMPARE(qt.showModal(&dialog), 7);
+        QVERIFY(wasModal);
+    }
+};
+
+QTEST_MAIN(TestQtPrompts)
+#include "tst_qtprompts.moc"
