@@ -1,6 +1,37 @@
+#include "platform/nuvtestmain.h"
+#include "platform/scriptedprompts.h"
 #include "search/browselist.h"
+#include "search/tdialogbrowselist.h"
+#include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
+#include "support/testcollection.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList listItems(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+QString selectedItem(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(BrowseSource)
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -21,6 +52,19 @@ private Q_SLOTS:
     void locate();
     void closeRules_data();
     void closeRules();
+
+    void initTestCase();
+    void dialogLists_data();
+    void dialogLists();
+    void dialogClosing_data();
+    void dialogClosing();
+    void failedQueryShowsNoDialog();
+
+private:
+    QTemporaryDir m_dir;
+    TDaoDatabase m_database;
+    TDaoTable m_query;
+    QComboBox m_tableType;
 };
 
 void TestBrowseList::bookTables()
@@ -176,5 +220,195 @@ void TestBrowseList::closeRules()
     QCOMPARE(BrowseList::closeResult(editText, selectedItem), written);
 }
 
-QTEST_GUILESS_MAIN(TestBrowseList)
+void TestBrowseList::initTestCase()
+{
+    TestCollection collection;
+    for (const char *typist : {"Mercy", "Grace", "Love", "Grace"})
+        collection.addIllustration({{"Typist", typist}, {"Rating", 3}});
+    collection.addIllustration({{"Title", "no typist"}, {"Rating", 12}});
+    collection.addSermon({{"Preacher", "Wesley"}});
+    collection.addSermon({{"Preacher", "Moody"}});
+    collection.addSermon({{"Title", "no preacher"}});
+    collection.addTopic("Prayer").addTopic("Faith");
+    m_database.F_Set_Database(collection.write(m_dir));
+    m_database.Open();
+    m_query.setDatabase(&m_database);
+    m_tableType.addItems({"Illustrations", "Sermons"});
+}
+
+void TestBrowseList::dialogLists_data()
+{
+    QTest::addColumn<int>("tableType");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("Collection lists the typists once each, without null")
+        << 0 << 6 << ""
+        << "NUV - Browse List - Collection" << QStringList({"Grace", "Love", "Mercy"}) << "Grace";
+    QTest::newRow("Rating in decimal") << 0 << 7 << "1"
+                                       << "NUV - Browse List - Rating" << QStringList({"3", "12"}) << "3";
+    QTest::newRow("Topics from the topics table")
+        << 0 << 0 << "p"
+        << "NUV - Browse List - Topics" << QStringList({"Faith", "Prayer"}) << "Prayer";
+    QTest::newRow("Biblical Text preselects the abbreviation")
+        << 0 << 1 << "Rom"
+        << "NUV - Browse List - Biblical Text" << BrowseList::bookAbbreviations() << "Rom";
+    QTest::newRow("Main Text preselects the book name")
+        << 1 << 2 << "Rom"
+        << "NUV Browse List - Main Text" << BrowseList::bookNames() << "Romans";
+    QTest::newRow("Preacher of sermons") << 1 << 5 << "w"
+                                         << "NUV Browse List - Preacher" << QStringList({"Moody", "Wesley"})
+                                         << "Wesley";
+    QTest::newRow("Number has no list") << 0 << 9 << "12"
+                                        << "NUV - Browse List - Number" << QStringList() << "";
+    QTest::newRow("Topic / Key Ideas has no list") << 1 << 1 << ""
+                                                   << "NUV Browse List - Topic / Key Ideas" << QStringList() << "";
+}
+
+void TestBrowseList::dialogLists()
+{
+    QFETCH(int, tableType);
+    QFETCH(int, position);
+    QFETCH(QString, criterion);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, items);
+    QFETCH(QString, selected);
+
+    m_tableType.setCurrentIndex(tableType);
+    TDialogBrowseList dialog;
+    dialog.setQuery(&m_query);
+    dialog.setTableTypeList(&m_tableType);
+    QLineEdit target(criterion);
+    dialog.InitBrowseList(position, &target);
+
+    QCOMPARE(dialog.windowTitle(), caption);
+    QCOMPARE(listItems(dialog.listBoxItems()), items);
+    QCOMPARE(selectedItem(dialog.listBoxItems()), selected);
+    QCOMPARE(dialog.editItem()->text(), criterion);
+    if (!BrowseList::sourceOf(tableType, position).table.isEmpty())
+        QCOMPARE(m_query.SQL().lines(),
+            BrowseList::distinctValuesStatement(
+                BrowseList::sourceOf(tableType, position).table, BrowseList::sourceOf(tableType, position).field));
+}
+
+void TestBrowseList::dialogClosing_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("clickRow");
+    QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<QString>("expected");
+
+    // Position 6 lists Grace, Love, Mercy; position 9 has no list.
+    QTest::newRow("OK untouched on an empty criterion leaves it empty") << 6 << ""
+                                                                        << "" << -1 << "ok"
+                                                                        << "";
+    QTest::newRow("typing lo selects Love") << 6 << ""
+                                            << "lo" << -1 << "ok"
+                                            << "Love";
+    QTest::newRow("typing past the last item keeps the selection") << 6 << ""
+                                                                   << "lzz" << -1 << "ok"
+                                                                   << "Mercy";
+    QTest::newRow("OK returns the selected item, not the typed text") << 6 << ""
+                                                                      << "g" << -1 << "ok"
+                                                                      << "Grace";
+    QTest::newRow("click then OK") << 6 << "x"
+                                   << "" << 1 << "ok"
+                                   << "Love";
+    QTest::newRow("click then Cancel keeps the criterion") << 6 << "Grace"
+                                                           << "" << 2 << "cancel"
+                                                           << "Grace";
+    QTest::newRow("click then Escape keeps the criterion") << 6 << "Grace"
+                                                           << "" << 2 << "escape"
+                                                           << "Grace";
+    QTest::newRow("close box returns the selected item") << 6 << ""
+                                                         << "m" << -1 << "closebox"
+                                                         << "Mercy";
+    QTest::newRow("double click returns the item and closes") << 6 << ""
+                                                              << "" << 1 << "doubleclick"
+                                                              << "Love";
+    QTest::newRow("empty list returns the typed value") << 9 << ""
+                                                        << "1234" << -1 << "ok"
+                                                        << "1234";
+    QTest::newRow("criterion kept when nothing typed on an empty list") << 9 << "77"
+                                                                        << "" << -1 << "ok"
+                                                                        << "77";
+}
+
+void TestBrowseList::dialogClosing()
+{
+    QFETCH(int, position);
+    QFETCH(QString, criterion);
+    QFETCH(QString, typed);
+    QFETCH(int, clickRow);
+    QFETCH(QString, closeBy);
+    QFETCH(QString, expected);
+
+    ScriptedPrompts scripted;
+    PromptsScope scope(scripted);
+    m_tableType.setCurrentIndex(0);
+    TDialogBrowseList dialog;
+    dialog.setQuery(&m_query);
+    dialog.setTableTypeList(&m_tableType);
+    QLineEdit target(criterion);
+    dialog.InitBrowseList(position, &target);
+
+    bool closedItself = false;
+    bool clickCopied = clickRow < 0;
+    scripted.answerModal([&](QDialog *shown) {
+        QListWidget *list = dialog.listBoxItems();
+        if (!typed.isEmpty()) {
+            dialog.editItem()->clear();
+            QTest::keyClicks(dialog.editItem(), typed);
+        }
+        if (clickRow >= 0) {
+            const QRect rect = list->visualItemRect(list->item(clickRow));
+            if (closeBy == "doubleclick") {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+                clickCopied = true;
+                closedItself = !shown->isVisible();
+                return shown->result();
+            }
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+            clickCopied = dialog.editItem()->text() == list->item(clickRow)->text();
+        }
+        if (closeBy == "ok")
+            QTest::mouseClick(dialog.okBtn(), Qt::LeftButton);
+        else if (closeBy == "cancel")
+            QTest::mouseClick(dialog.cancelBtn(), Qt::LeftButton);
+        else if (closeBy == "escape")
+            QTest::keyClick(dialog.editItem(), Qt::Key_Escape);
+        else
+            shown->close();
+        closedItself = !shown->isVisible();
+        return shown->result();
+    });
+    prompts().showModal(&dialog);
+
+    QVERIFY(closedItself);
+    QVERIFY(clickCopied);
+    QCOMPARE(target.text(), expected);
+    QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+}
+
+void TestBrowseList::failedQueryShowsNoDialog()
+{
+    TDaoDatabase closed;
+    TDaoTable query;
+    query.setDatabase(&closed);
+    m_tableType.setCurrentIndex(0);
+    TDialogBrowseList dialog;
+    dialog.setQuery(&query);
+    dialog.setTableTypeList(&m_tableType);
+    QLineEdit target("keep");
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, dialog.InitBrowseList(2, &target));
+    QCOMPARE(target.text(), "keep");
+}
+
+NUV_TEST_MAIN(TestBrowseList)
 #include "tst_browselist.moc"
