@@ -8,8 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +73,16 @@ TableDef exportTableOf(const TableDef &records, const QString &name, const char 
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     throw EEngineError(what + QStringLiteral(": ") + detail);
+}
+
+// The rename must not overtake the data: after a crash the target is the old file or the whole new one.
+void flushToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw EDatabaseError(QStringLiteral("Cannot write database file %1: %2").arg(path, file.errorString()));
+    if (::fsync(file.handle()) != 0)
+        throw EDatabaseError(QStringLiteral("Cannot write database file %1: %2").arg(path, qt_error_string(errno)));
 }
 
 } // namespace
@@ -335,6 +348,8 @@ void createTables(sqlite3 *db, unsigned tableSets)
 void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)> &build, bool replace)
 {
     const QFileInfo target(path);
+    if (target.fileName().isEmpty() || target.isDir())
+        throw EDatabaseError(QStringLiteral("Cannot create database file %1: the name is a folder").arg(path));
     if (!replace && target.exists())
         throw EDatabaseError(QStringLiteral("Cannot create database file %1: the file exists").arg(path));
     if (!QDir().mkpath(target.absolutePath()))
@@ -348,6 +363,11 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
     const QString temporary = reserved.fileName();
     reserved.close();
 
+    // A file for the user, not a private temporary: the usual permissions, or those of the file it replaces.
+    const QFileDevice::Permissions permissions = target.exists()
+        ? target.permissions()
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
     sqlite3 *db = nullptr;
     try {
         if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -356,6 +376,8 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
         if (sqlite3_close(db) != SQLITE_OK)
             throwEngineError(db, QStringLiteral("Cannot write database file %1").arg(path));
         db = nullptr;
+        QFile::setPermissions(temporary, permissions);
+        flushToDisk(temporary);
     } catch (...) {
         sqlite3_close_v2(db);
         QFile::remove(temporary);

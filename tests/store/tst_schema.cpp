@@ -284,6 +284,7 @@ void TestSchema::buildRefusesExistingFile()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, Schema::createCollectionFile(path));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), "the user's data");
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Schema::createCollectionFile(m_dir.path()));
 }
 
 void TestSchema::failedBuildLeavesNothing()
