@@ -77,20 +77,24 @@ private Q_SLOTS:
         QCOMPARE(scripted.texts(), shown + shown);
     }
 
-    void errorInAClickHandlerLeavesTheButtonUsable()
+    void guardedClickHandlerShowsItsError()
     {
         ScriptedPrompts scripted;
         PromptsScope scope(scripted);
         QPushButton button(QStringLiteral("Run Search"));
         button.show();
         int clicks = 0;
-        connect(&button, &QPushButton::clicked, &button, [&] {
+        bool checkedSeen = true;
+        connect(&button, &QPushButton::clicked, &button, guarded([&] {
             ++clicks;
             throw EComponentError("TDaoTable.Open: no such table");
-        });
+        }));
+        // A handler that takes the signal's argument gets it.
+        connect(&button, &QPushButton::clicked, &button, guarded([&](bool checked) { checkedSeen = checked; }));
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
+        QCOMPARE(checkedSeen, false);
         QVERIFY(!button.isDown());
         QCOMPARE(scripted.texts(), QStringList({"TDaoTable.Open: no such table", "TDaoTable.Open: no such table"}));
     }

@@ -1,0 +1,471 @@
+#include "tsettingsinifile.h"
+
+#include "platform/fileservices.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QStringDecoder>
+
+// Text goes in and out as UTF-8 bytes; no wide-character conversion is needed.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <list>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int DefaultFontSize = 12;
+constexpr int DefaultFontHeight = -11;
+constexpr int LargestFontSize = 1000;
+constexpr quint32 SystemColorBit = 0x80000000u;
+
+// Files written by the earlier Windows program are in its ANSI code page; everything this program
+// writes is UTF-8. Bytes that are not valid UTF-8 are read as Windows-1252.
+QString decodeFileText(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+
+    static constexpr std::array<char16_t, 32> windows1252 = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+        0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D,
+        0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char c : std::as_const(bytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += (byte >= 0x80 && byte < 0xA0) ? QChar(windows1252[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+// A value with a line break would end its line early and could make the rest of it a key of its own.
+std::string storedValue(const QString &value)
+{
+    QString flat = value;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return flat.toStdString();
+}
+
+std::optional<int> parseInteger(QStringView text)
+{
+    text = text.trimmed();
+    bool ok = false;
+    QStringView hexDigits;
+    if (text.startsWith(QLatin1Char('$')))
+        hexDigits = text.mid(1);
+    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        hexDigits = text.mid(2);
+    if (!hexDigits.isNull()) {
+        if (hexDigits.startsWith(QLatin1Char('-')) || hexDigits.startsWith(QLatin1Char('+')))
+            return std::nullopt;
+        const uint value = hexDigits.toUInt(&ok, 16);
+        return ok ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
+    }
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<double> parseFloat(QStringView text)
+{
+    QString decimal = text.trimmed().toString();
+    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(decimal, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double screenPixelsPerInch()
+{
+    if (qGuiApp) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            return screen->logicalDotsPerInchY();
+    }
+    return 96.0;
+}
+
+// The values of a font group's keys, in their reading order.
+struct FontKeys
+{
+    QString name = QStringLiteral("Ms Sans Serif");
+    int size = DefaultFontSize;
+    int style = 0;
+    qint32 color = IniFont().color;
+    int height = DefaultFontHeight;
+    int charSet = IniFont().charSet;
+    int pitch = IniFont().pitch;
+};
+
+void applyFontKeys(const FontKeys &keys, double pixelsPerInch, IniFont &font)
+{
+    auto inRange = [](int value, int fallback) { return value >= 1 && value <= LargestFontSize ? value : fallback; };
+    font.font.setFamily(keys.name);
+    font.font.setPointSize(inRange(keys.size, DefaultFontSize));
+    setFontStyleBits(font.font, keys.style);
+    font.color = keys.color;
+    // Negative: the character height in pixels; positive: the cell height, taken as the character
+    // height here; 0: the size alone counts.
+    if (keys.height != 0) {
+        const int pixels = inRange(std::abs(keys.height), -DefaultFontHeight);
+        font.font.setPointSizeF(pixels * 72.0 / pixelsPerInch);
+    }
+    font.charSet = keys.charSet;
+    font.pitch = keys.pitch;
+    font.font.setFixedPitch(keys.pitch == 2);
+}
+
+} // namespace
+
+IniFont defaultIniFont()
+{
+    IniFont result;
+    applyFontKeys(FontKeys(), screenPixelsPerInch(), result);
+    return result;
+}
+
+QColor iniFontColor(qint32 value, const QPalette &palette)
+{
+    const auto bits = static_cast<quint32>(value);
+    if (!(bits & SystemColorBit))
+        return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
+
+    switch (bits & 0xFF) {
+    case 0: // scroll bar
+    case 15: // button face
+        return palette.color(QPalette::Button);
+    case 1: // desktop
+    case 4: // menu
+    case 10: // active border
+    case 11: // inactive border
+    case 30: // menu bar
+        return palette.color(QPalette::Window);
+    case 2: // active caption
+    case 13: // highlight
+    case 27: // active caption gradient
+    case 29: // menu highlight
+        return palette.color(QPalette::Highlight);
+    case 3: // inactive caption
+    case 28: // inactive caption gradient
+        return palette.color(QPalette::Mid);
+    case 5: // window
+        return palette.color(QPalette::Base);
+    case 6: // window frame
+    case 21: // 3-D dark shadow
+        return palette.color(QPalette::Shadow);
+    case 7: // menu text
+    case 19: // inactive caption text
+        return palette.color(QPalette::WindowText);
+    case 9: // caption text
+    case 14: // highlighted text
+        return palette.color(QPalette::HighlightedText);
+    case 12: // application workspace
+    case 16: // button shadow
+        return palette.color(QPalette::Dark);
+    case 17: // grey text
+        return palette.color(QPalette::Disabled, QPalette::Text);
+    case 18: // button text
+        return palette.color(QPalette::ButtonText);
+    case 20: // button highlight
+        return palette.color(QPalette::Light);
+    case 22: // 3-D light
+        return palette.color(QPalette::Midlight);
+    case 23: // tooltip text
+        return palette.color(QPalette::ToolTipText);
+    case 24: // tooltip background
+        return palette.color(QPalette::ToolTipBase);
+    case 26: // hot-tracked item
+        return palette.color(QPalette::Link);
+    default: // 8, window text, and anything unknown
+        return palette.color(QPalette::Text);
+    }
+}
+
+int fontStyleBits(const QFont &font)
+{
+    return (font.italic() ? 1 : 0) | (font.bold() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
+}
+
+void setFontStyleBits(QFont &font, int bits)
+{
+    font.setItalic(bits & 1);
+    font.setBold(bits & 2);
+    font.setUnderline(bits & 4);
+    font.setStrikeOut(bits & 8);
+}
+
+struct TSettingsIniFile::Data
+{
+    CSimpleIniA ini {/*a_bIsUtf8=*/true, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false};
+};
+
+TSettingsIniFile::TSettingsIniFile(const QString &fileName)
+    : m_data(std::make_unique<Data>())
+    , m_fileName(fileName)
+    , m_pixelsPerInch(screenPixelsPerInch())
+{
+    m_data->ini.SetSpaces(false);
+    m_data->ini.SetQuotes(false);
+    m_data->ini.SetAllowKeyOnly(false);
+
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_readError = file.errorString();
+        return;
+    }
+    const std::string text = decodeFileText(file.readAll()).toStdString();
+    if (m_data->ini.LoadData(text) < 0)
+        m_readError = QStringLiteral("the file could not be parsed");
+}
+
+TSettingsIniFile::~TSettingsIniFile()
+{
+    if (!m_modified)
+        return;
+    try {
+        UpdateFile();
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    }
+}
+
+QString TSettingsIniFile::ReadString(const QString &section, const QString &ident, const QString &defaultValue) const
+{
+    const char *value = m_data->ini.GetValue(section.toStdString().c_str(), ident.toStdString().c_str(), nullptr);
+    return value ? QString::fromUtf8(value) : defaultValue;
+}
+
+void TSettingsIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
+{
+    m_data->ini.SetValue(section.toStdString().c_str(), ident.toStdString().c_str(), storedValue(value).c_str());
+    m_modified = true;
+}
+
+int TSettingsIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
+{
+    const char *value = m_data->ini.GetValue(section.toStdString().c_str(), ident.toStdString().c_str(), nullptr);
+    if (!value)
+        return defaultValue;
+    return parseInteger(QString::fromUtf8(value)).value_or(defaultValue);
+}
+
+void TSettingsIniFile::WriteInteger(const QString &section, const QString &ident, int value)
+{
+    WriteString(section, ident, QString::number(value));
+}
+
+bool TSettingsIniFile::ReadBool(const QString &section, const QString &ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TSettingsIniFile::WriteBool(const QString &section, const QString &ident, bool value)
+{
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TSettingsIniFile::ReadFloat(const QString &section, const QString &ident, double defaultValue) const
+{
+    const char *value = m_data->ini.GetValue(section.toStdString().c_str(), ident.toStdString().c_str(), nullptr);
+    if (!value)
+        return defaultValue;
+    return parseFloat(QString::fromUtf8(value)).value_or(defaultValue);
+}
+
+void TSettingsIniFile::WriteFloat(const QString &section, const QString &ident, double value)
+{
+    WriteString(section, ident, QString::number(value, 'g', 15));
+}
+
+bool TSettingsIniFile::SectionExists(const QString &section) const
+{
+    return m_data->ini.GetSection(section.toStdString().c_str()) != nullptr;
+}
+
+bool TSettingsIniFile::ValueExists(const QString &section, const QString &ident) const
+{
+    return m_data->ini.GetValue(section.toStdString().c_str(), ident.toStdString().c_str(), nullptr) != nullptr;
+}
+
+QStringList TSettingsIniFile::ReadSections() const
+{
+    CSimpleIniA::TNamesDepend sections;
+    m_data->ini.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList result;
+    for (const CSimpleIniA::Entry &entry : sections) {
+        if (*entry.pItem)
+            result << QString::fromUtf8(entry.pItem);
+    }
+    return result;
+}
+
+QStringList TSettingsIniFile::ReadSection(const QString &section) const
+{
+    CSimpleIniA::TNamesDepend keys;
+    m_data->ini.GetAllKeys(section.toStdString().c_str(), keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList result;
+    for (const CSimpleIniA::Entry &entry : keys)
+        result << QString::fromUtf8(entry.pItem);
+    return result;
+}
+
+QStringList TSettingsIniFile::ReadSectionValues(const QString &section) const
+{
+    QStringList result;
+    for (const QString &key : ReadSection(section))
+        result << key + QLatin1Char('=') + ReadString(section, key, QString());
+    return result;
+}
+
+void TSettingsIniFile::EraseSection(const QString &section)
+{
+    m_data->ini.Delete(section.toStdString().c_str(), nullptr);
+    m_modified = true;
+}
+
+void TSettingsIniFile::DeleteKey(const QString &section, const QString &ident)
+{
+    m_data->ini.Delete(section.toStdString().c_str(), ident.toStdString().c_str());
+    m_modified = true;
+}
+
+void TSettingsIniFile::ReadFont(const QString &section, const QString &prefix, IniFont &font) const
+{
+    auto key = [&prefix](const char *suffix) { return prefix + QLatin1String(suffix); };
+    FontKeys keys;
+    keys.name = ReadString(section, key("FontName"), keys.name);
+    keys.size = ReadInteger(section, key("FontSize"), keys.size);
+    keys.style = ReadInteger(section, key("FontStyle"), keys.style);
+    keys.color = ReadInteger(section, key("FontColor"), keys.color);
+    keys.height = ReadInteger(section, key("FontHeight"), keys.height);
+    keys.charSet = ReadInteger(section, key("FontCharSet"), keys.charSet);
+    keys.pitch = ReadInteger(section, key("FontPitch"), keys.pitch);
+    applyFontKeys(keys, m_pixelsPerInch, font);
+}
+
+void TSettingsIniFile::WriteFont(const QString &section, const QString &prefix, const IniFont &font)
+{
+    auto key = [&prefix](const char *suffix) { return prefix + QLatin1String(suffix); };
+    double points = font.font.pointSizeF();
+    if (points <= 0 && font.font.pixelSize() > 0)
+        points = font.font.pixelSize() * 72.0 / m_pixelsPerInch;
+    if (points <= 0)
+        points = -DefaultFontHeight * 72.0 / m_pixelsPerInch;
+    const int pitch = font.font.fixedPitch() ? 2 : (font.pitch == 2 ? 0 : font.pitch);
+
+    WriteString(section, key("FontName"), font.font.family());
+    WriteInteger(section, key("FontSize"), qRound(points));
+    WriteInteger(section, key("FontStyle"), fontStyleBits(font.font));
+    WriteInteger(section, key("FontColor"), font.color);
+    WriteInteger(section, key("FontHeight"), -qRound(points * m_pixelsPerInch / 72.0));
+    WriteInteger(section, key("FontCharSet"), font.charSet);
+    WriteInteger(section, key("FontPitch"), pitch);
+}
+
+void TSettingsIniFile::UpdateFile()
+{
+    if (!m_readError.isEmpty()) {
+        throw EFileError(QStringLiteral("Unable to write file '%1': it could not be read (%2) and is left as it is")
+                             .arg(m_fileName, m_readError));
+    }
+    std::string text;
+    if (m_data->ini.Save(text) < 0)
+        throw EFileError(QStringLiteral("Unable to write file '%1'").arg(m_fileName));
+    // The writer puts two blank lines between sections; one is what such files usually have. No value
+    // holds a line break, so this touches only the layout.
+    QByteArray data = QByteArray::fromStdString(text);
+    while (data.contains("\n\n\n"))
+        data.replace("\n\n\n", "\n\n");
+    writeFileAtomically(m_fileName, data);
+    m_modified = false;
+}
+
+QString settingsFilePath()
+{
+    return executableDirectory() + QStringLiteral("/NUV.INI");
+}
+
+AppSettings readSettings(const TSettingsIniFile &ini)
+{
+    const AppSettings defaults;
+    AppSettings s;
+    const QString app = QStringLiteral("App");
+    s.State = ini.ReadInteger(app, QStringLiteral("State"), defaults.State);
+    s.Width = ini.ReadInteger(app, QStringLiteral("Width"), defaults.Width);
+    s.Height = ini.ReadInteger(app, QStringLiteral("Height"), defaults.Height);
+    s.Top = ini.ReadInteger(app, QStringLiteral("Top"), defaults.Top);
+    s.Left = ini.ReadInteger(app, QStringLiteral("Left"), defaults.Left);
+    s.Version = ini.ReadFloat(app, QStringLiteral("Version"), defaults.Version);
+    s.Database = ini.ReadString(app, QStringLiteral("Database"), defaults.Database);
+
+    const QString view = QStringLiteral("View");
+    s.SearchTreeRatio = ini.ReadFloat(view, QStringLiteral("SearchTreeRatio"), defaults.SearchTreeRatio);
+    s.ShowSearchTree = ini.ReadInteger(view, QStringLiteral("ShowSearchTree"), 1) != 0;
+    s.ShowSearchTreeToolBarCaptions
+        = ini.ReadBool(view, QStringLiteral("ShowSearchTreeToolBarCaptions"), defaults.ShowSearchTreeToolBarCaptions);
+    s.SearchTreeToolBarAlignment
+        = ini.ReadInteger(view, QStringLiteral("SearchTreeToolBarAlignment"), defaults.SearchTreeToolBarAlignment);
+    s.ShowEditToolBarCaptions
+        = ini.ReadBool(view, QStringLiteral("ShowEditToolBarCaptions"), defaults.ShowEditToolBarCaptions);
+    s.EditToolBarAlignment
+        = ini.ReadInteger(view, QStringLiteral("EditToolBarAlignment"), defaults.EditToolBarAlignment);
+    s.ShowSearchTabs = ini.ReadInteger(view, QStringLiteral("ShowSearchTabs"), 1) != 0;
+    s.ShowSplashScreen = ini.ReadInteger(view, QStringLiteral("ShowSplashScreen"), 1) != 0;
+    s.ShowSimpleInfoPanel = ini.ReadInteger(view, QStringLiteral("ShowSimpleInfoPanel"), 1) != 0;
+    s.DBGridAlignment = ini.ReadInteger(view, QStringLiteral("DBGridAlignment"), defaults.DBGridAlignment);
+    s.DBGridResultRatio = ini.ReadFloat(view, QStringLiteral("DBGridResultRatio"), defaults.DBGridResultRatio);
+    s.ShowToolBarButtonNames = ini.ReadInteger(view, QStringLiteral("ShowToolBarButtonNames"), 1) != 0;
+    ini.ReadFont(view, QStringLiteral("DBGridFont"), s.DBGridFont);
+    ini.ReadFont(view, QStringLiteral("DBMemoFont"), s.DBMemoFont);
+    s.ManualStartID = ini.ReadInteger(view, QStringLiteral("ManualStartID"), defaults.ManualStartID);
+    s.ResultsViewType = ini.ReadInteger(view, QStringLiteral("ResultsViewType"), defaults.ResultsViewType);
+    return s;
+}
+
+void writeSettings(TSettingsIniFile &ini, const AppSettings &s)
+{
+    const QString app = QStringLiteral("App");
+    ini.WriteInteger(app, QStringLiteral("State"), s.State);
+    ini.WriteInteger(app, QStringLiteral("Width"), s.Width);
+    ini.WriteInteger(app, QStringLiteral("Height"), s.Height);
+    ini.WriteInteger(app, QStringLiteral("Top"), s.Top);
+    ini.WriteInteger(app, QStringLiteral("Left"), s.Left);
+    ini.WriteFloat(app, QStringLiteral("Version"), SettingsVersion);
+    ini.WriteString(app, QStringLiteral("Database"), s.Database);
+
+    const QString view = QStringLiteral("View");
+    ini.WriteFloat(view, QStringLiteral("SearchTreeRatio"), s.SearchTreeRatio);
+    ini.WriteInteger(view, QStringLiteral("ShowSearchTree"), s.ShowSearchTree ? 1 : 0);
+    ini.WriteBool(view, QStringLiteral("ShowSearchTreeToolBarCaptions"), s.ShowSearchTreeToolBarCaptions);
+    ini.WriteInteger(view, QStringLiteral("SearchTreeToolBarAlignment"), s.SearchTreeToolBarAlignment);
+    ini.WriteBool(view, QStringLiteral("ShowEditToolBarCaptions"), s.ShowEditToolBarCaptions);
+    ini.WriteInteger(view, QStringLiteral("EditToolBarAlignment"), s.EditToolBarAlignment);
+    ini.WriteInteger(view, QStringLiteral("ShowSearchTabs"), s.ShowSearchTabs ? 1 : 0);
+    ini.WriteInteger(view, QStringLiteral("ShowSplashScreen"), s.ShowSplashScreen ? 1 : 0);
+    ini.WriteInteger(view, QStringLiteral("ResultsViewType"), s.ResultsViewType);
+    ini.WriteInteger(view, QStringLiteral("DBGridAlignment"), s.DBGridAlignment);
+    ini.WriteFloat(view, QStringLiteral("DBGridResultRatio"), s.DBGridResultRatio);
+    ini.WriteInteger(view, QStringLiteral("ShowSimpleInfoPanel"), s.ShowSimpleInfoPanel ? 1 : 0);
+    ini.WriteFont(view, QStringLiteral("DBGridFont"), s.DBGridFont);
+    ini.WriteFont(view, QStringLiteral("DBMemoFont"), s.DBMemoFont);
+    ini.WriteInteger(view, QStringLiteral("ManualStartID"), s.ManualStartID);
+}
