@@ -1,13 +1,15 @@
 #include "resultsview.h"
 
+#include "edgelayout.h"
+
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
+#include "platform/errordisplay.h"
 #include "store/tdaotable.h"
 
-#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +33,7 @@ enum class Control
 // Heights of the lower area's panels; the Part fixes only the top area's sizes.
 constexpr int detailPanelHeight = 112;
 constexpr int simplePanelHeight = 64;
+constexpr int splitterPaneMinimum = 30;
 
 void keepSelectionVisible(QWidget *widget)
 {
@@ -195,9 +198,6 @@ ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent
     layout->addWidget(m_splitter);
 
     m_topArea = namedPanel(page.panelMainTop, m_splitter);
-    m_topLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_topArea);
-    m_topLayout->setContentsMargins(0, 0, 0, 0);
-    m_topLayout->setSpacing(0);
 
     m_grid = new TDaoDBGrid(m_topArea);
     m_grid->setObjectName(QLatin1String(page.grid));
@@ -210,11 +210,10 @@ ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent
     m_grid->setShowGridMenu(true);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     keepSelectionVisible(m_grid);
-    connect(m_grid, &TDaoDBGrid::TitleClick, this, &ResultsView::TitleClick);
+    connect(m_grid, &TDaoDBGrid::TitleClick, this, guarded([this](int column) { TitleClick(column); }));
 
     m_topDetail = namedPanel(page.topDetail, m_topArea);
-    m_topLayout->addWidget(m_grid, 1);
-    m_topLayout->addWidget(m_topDetail);
+    m_topLayout = new EdgeLayout(m_grid, m_topDetail, m_topArea);
 
     m_lowerArea = namedPanel(page.panelMainClient, m_splitter);
     auto *lower = new QVBoxLayout(m_lowerArea);
@@ -231,6 +230,9 @@ ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent
 
     m_splitter->addWidget(m_topArea);
     m_splitter->addWidget(m_lowerArea);
+    // A splitter keeps at least this much on either side; the illustration page raises it for the top.
+    m_topArea->setMinimumHeight(splitterPaneMinimum);
+    m_lowerArea->setMinimumHeight(splitterPaneMinimum);
     // The top area keeps its height when the page grows or shrinks, as a top-aligned panel does.
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -345,32 +347,8 @@ void ResultsView::relayoutTopDetail()
 
 void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
 {
-    using ResultLayout::Edge;
     m_edge = area.detailEdge;
-    switch (m_edge) {
-    case Edge::Top:
-        m_topLayout->setDirection(QBoxLayout::BottomToTop);
-        break;
-    case Edge::Bottom:
-        m_topLayout->setDirection(QBoxLayout::TopToBottom);
-        break;
-    case Edge::Left:
-        m_topLayout->setDirection(QBoxLayout::RightToLeft);
-        break;
-    case Edge::Right:
-    case Edge::None:
-        m_topLayout->setDirection(QBoxLayout::LeftToRight);
-        break;
-    }
-    if (m_edge == Edge::Top || m_edge == Edge::Bottom) {
-        m_topDetail->setMinimumWidth(0);
-        m_topDetail->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_topDetail->setFixedHeight(area.detailSize);
-    } else {
-        m_topDetail->setMinimumHeight(0);
-        m_topDetail->setMaximumHeight(QWIDGETSIZE_MAX);
-        m_topDetail->setFixedWidth(area.detailSize);
-    }
+    m_topLayout->setEdge(area.detailEdge, area.detailSize);
     relayoutTopDetail();
     if (topAreaHeight() < area.minimumHeight)
         setTopAreaHeight(area.minimumHeight);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QBoxLayout;
+class EdgeLayout;
 class QFont;
 class QLabel;
 class QLineEdit;
@@ -74,7 +74,7 @@ private:
     TDataSource *m_dataSource;
     QSplitter *m_splitter = nullptr;
     QWidget *m_topArea = nullptr;
-    QBoxLayout *m_topLayout = nullptr;
+    EdgeLayout *m_topLayout = nullptr;
     QWidget *m_lowerArea = nullptr;
     TDaoDBGrid *m_grid = nullptr;
     QWidget *m_topDetail = nullptr;

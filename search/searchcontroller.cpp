@@ -1,6 +1,7 @@
 #include "searchcontroller.h"
 
 #include "dbui/tdatasource.h"
+#include "platform/errordisplay.h"
 #include "platform/mainwindowservices.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
@@ -68,13 +69,14 @@ void SearchController::setPages(const Pages &pages)
 {
     m_pages = pages;
     SearchPage *page = pages.searchPage;
-    connect(page, &SearchPage::runSearchRequested, this, &SearchController::RunSearchClick);
-    connect(page, &SearchPage::tableTypeChanged, this, &SearchController::ComboBoxTableTypeChange);
-    connect(page, &SearchPage::browseRequested, this, &SearchController::BtnSearchBrowseClick);
-    connect(pages.pageControlSearch, &QTabWidget::currentChanged, this, [this](int index) {
+    // Handlers run guarded: an error is shown before it could unwind through Qt's frames.
+    connect(page, &SearchPage::runSearchRequested, this, guarded([this] { RunSearchClick(); }));
+    connect(page, &SearchPage::tableTypeChanged, this, guarded([this] { ComboBoxTableTypeChange(); }));
+    connect(page, &SearchPage::browseRequested, this, guarded([this](int row) { BtnSearchBrowseClick(row); }));
+    connect(pages.pageControlSearch, &QTabWidget::currentChanged, this, guarded([this](int index) {
         if (!m_switchingPage)
             PageControlSearchChange(index);
-    });
+    }));
     connect(pages.illustrationResults, &ResultsView::splitterMoved, this,
         [this] { gridResultRatioChanged(m_pages.illustrationResults, m_pages.tabIllustrationResults); });
     connect(pages.sermonResults, &ResultsView::splitterMoved, this,
