@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+TDialogBrowseList *DialogBrowseList = nullptr;
+
 TDialogBrowseList::TDialogBrowseList(QWidget *parent)
     : QDialog(parent)
 {

@@ -61,3 +61,5 @@ private:
     const QComboBox *m_tableTypeList = nullptr;
     bool m_selecting = false;
 };
+
+extern TDialogBrowseList *DialogBrowseList;
