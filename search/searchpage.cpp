@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int connectorWidth = 64;
+
 QComboBox *editableList(QWidget *parent, const QString &name, const QStringList &items, const QString &hint)
 {
     auto *list = new QComboBox(parent);
@@ -72,9 +74,14 @@ QGroupBox *SearchPage::buildRow(int row)
     if (row > 0) {
         auto *andOr = editableList(box, QStringLiteral("ComboBoxAndOr") + QString::number(row),
             {QStringLiteral("And"), QStringLiteral("Or")}, QString());
-        andOr->setMinimumContentsLength(4);
+        andOr->setFixedWidth(connectorWidth);
         m_andOr[row - 1] = andOr;
         grid->addWidget(andOr, 0, 0);
+    } else {
+        // Row 1 has no connector; the gap keeps its fields in line with the other rows.
+        auto *gap = new QWidget(box);
+        gap->setFixedSize(connectorWidth, 1);
+        grid->addWidget(gap, 0, 0);
     }
 
     auto *searchBy = editableList(box, QStringLiteral("ComboBoxSearchBy") + n, {},
@@ -109,8 +116,6 @@ QGroupBox *SearchPage::buildRow(int row)
     grid->addWidget(searchType, 0, 5);
     grid->addWidget(browse, 0, 6);
     grid->setColumnStretch(4, 1);
-    // Row 1 has no connector; the fixed first column keeps the rows' fields in line.
-    grid->setColumnMinimumWidth(0, 64);
 
     m_searchBy[row] = searchBy;
     m_edit[row] = edit;
