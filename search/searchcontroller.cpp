@@ -81,6 +81,8 @@ void SearchController::setPages(const Pages &pages)
         [this] { gridResultRatioChanged(m_pages.illustrationResults, m_pages.tabIllustrationResults); });
     connect(pages.sermonResults, &ResultsView::splitterMoved, this,
         [this] { gridResultRatioChanged(m_pages.sermonResults, m_pages.tabSermonResults); });
+    for (ResultsView *view : {pages.illustrationResults, pages.sermonResults})
+        connect(view->dataSource(), &TDataSource::DataChange, this, guarded([this] { DataSourceDataChange(); }));
 }
 
 void SearchController::setToolButtons(const ToolButtons &buttons)
