@@ -368,13 +368,8 @@ void ResultsView::setDetailPanelsVisible(bool visible)
 void ResultsView::setSplitterMinimumSize(int size)
 {
     m_splitterMinimum = size;
-    // The splitter stops at the first size it would refuse.
+    // The splitter stops the top area at the smallest size it accepts.
     m_topArea->setMinimumHeight(size + 1);
-}
-
-bool ResultsView::SplitterCanResize(int newSize) const
-{
-    return newSize > m_splitterMinimum;
 }
 
 int ResultsView::topAreaHeight() const

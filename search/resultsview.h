@@ -44,10 +44,10 @@ public:
     void setSimplePanelVisible(bool visible);
     void setDetailPanelsVisible(bool visible);
 
-    // The illustration page's splitter refuses top areas that are not above its minimum size.
+    // SplitterMain1CanResize: the illustration page's splitter refuses top areas that are not above its
+    // minimum size.
     void setSplitterMinimumSize(int size);
     int splitterMinimumSize() const { return m_splitterMinimum; }
-    bool SplitterCanResize(int newSize) const;
 
     int topAreaHeight() const;
     int gridHeight() const;

@@ -342,8 +342,7 @@ void TestResultViews::viewTypeAndAlignment()
         QCOMPARE(page->detailEdge(), ResultLayout::topArea(page->tableType(), alignment)->detailEdge);
     }
     QCOMPARE(m_host->illustrationResults()->splitterMinimumSize(), splitterMinimum);
-    QVERIFY(!m_host->illustrationResults()->SplitterCanResize(splitterMinimum));
-    QVERIFY(m_host->illustrationResults()->SplitterCanResize(splitterMinimum + 1));
+    QCOMPARE(m_host->illustrationResults()->topArea()->minimumHeight(), splitterMinimum + 1);
 
     QCOMPARE(view->detailEdge(), edge);
     QVERIFY2(view->topAreaHeight() >= topMinimum, qPrintable(QString::number(view->topAreaHeight())));
