@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -64,28 +65,54 @@ QString columnText(sqlite3_stmt *stmt, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
 
+// Holds the connection's mutex while rows are read, so that their values can be read directly, without
+// each call taking the mutex again.
+class ConnectionLock
+{
+public:
+    explicit ConnectionLock(sqlite3 *db)
+        : m_mutex(sqlite3_db_mutex(db))
+    {
+        sqlite3_mutex_enter(m_mutex);
+    }
+    ~ConnectionLock() { sqlite3_mutex_leave(m_mutex); }
+    ConnectionLock(const ConnectionLock &) = delete;
+    ConnectionLock &operator=(const ConnectionLock &) = delete;
+
+private:
+    sqlite3_mutex *m_mutex;
+};
+
+// Reads "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" without a locale or a time zone; false for other text.
+bool readIsoDateTime(const unsigned char *text, int length, QDate &date, QTime &time)
+{
+    auto number = [text](int at, int digits, int &value) {
+        value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if ((length != 10 && length != 19) || text[4] != '-' || text[7] != '-' || !number(0, 4, y) || !number(5, 2, mo)
+        || !number(8, 2, d))
+        return false;
+    if (length == 19
+        && (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !number(11, 2, h) || !number(14, 2, mi)
+            || !number(17, 2, s)))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return date.isValid() && time.isValid();
+}
+
 QVariant integerValue(qint64 value)
 {
     if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
         return int(value);
     return value;
-}
-
-QVariant naturalValue(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return integerValue(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    case SQLITE_TEXT:
-        return columnText(stmt, column);
-    case SQLITE_BLOB:
-        return QByteArray(
-            static_cast<const char *>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
-    default:
-        return QVariant();
-    }
 }
 
 void bindText(sqlite3_stmt *stmt, int index, const QString &text)
@@ -94,7 +121,34 @@ void bindText(sqlite3_stmt *stmt, int index, const QString &text)
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Keys are unique. Dense ones (the usual case: a table's rowids) are sorted through a bitmap of their
+// range in linear time; others by comparison.
+void sortKeys(std::vector<qint64> &keys)
+{
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const qint64 first = *low;
+    const quint64 span = quint64(*high - first) + 1;
+    if (span > 8 * quint64(keys.size())) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<quint64> present((span + 63) / 64);
+    for (const qint64 key : keys) {
+        const quint64 bit = quint64(key - first);
+        present[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    auto out = keys.begin();
+    for (size_t word = 0; word < present.size(); ++word) {
+        for (quint64 bits = present[word]; bits != 0; bits &= bits - 1)
+            *out++ = first + qint64(word * 64 + size_t(std::countr_zero(bits)));
+    }
+}
+
 } // namespace
+
+quint64 DaoRecordset::s_writeGeneration = 0;
 
 DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource)
     : m_db(db)
@@ -111,6 +165,7 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
 DaoRecordset::~DaoRecordset()
 {
     sqlite3_finalize(m_pageStmt);
+    sqlite3_finalize(m_rangeStmt);
 }
 
 bool DaoRecordset::resolveRowidTable(const QString &name)
@@ -132,13 +187,17 @@ void DaoRecordset::openKeyset(const SingleTableSelect &select, const QString &so
 {
     m_keyset = true;
     Statement pageStmt(m_db, pageQueryOf(select, PageSize));
+    Statement rangeStmt(m_db, rangeQueryOf(select));
     Statement keys(m_db, keysQueryOf(select, sortText));
     while (keys.step())
         m_keys.push_back(sqlite3_column_int64(keys.get(), 0));
     // Without an order the engine may read keys from any index; key order makes the result stable.
-    if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty() && !std::is_sorted(m_keys.begin(), m_keys.end()))
-        std::sort(m_keys.begin(), m_keys.end());
+    if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty())
+        sortKeys(m_keys);
+    // Fixed capacity: m_lastPage points into the cache.
+    m_cache.reserve(CachedPages);
     m_pageStmt = pageStmt.release();
+    m_rangeStmt = rangeStmt.release();
     readFields(m_pageStmt, 1);
 }
 
@@ -147,12 +206,11 @@ void DaoRecordset::openWhole(const QString &sqliteSql, const QString &sortText)
     Statement stmt(m_db, sortText.trimmed().isEmpty() ? sqliteSql : sortedQueryOf(sqliteSql, sortText));
     readFields(stmt.get(), 0);
     const int n = int(m_fields.size());
+    const ConnectionLock lock(m_db);
     while (stmt.step()) {
-        QVariantList values;
-        values.reserve(n);
-        for (int f = 0; f < n; ++f)
-            values.append(columnValue(stmt.get(), f, m_fields.at(f).kind));
-        m_rows.push_back(std::move(values));
+        m_whole.resize(m_rowCount + 1, n);
+        m_whole.store(m_rowCount, stmt.get(), 0, n);
+        ++m_rowCount;
     }
 }
 
@@ -180,7 +238,6 @@ void DaoRecordset::readFields(sqlite3_stmt *stmt, int firstColumn)
         }
         m_fields.append(field);
     }
-    m_emptyRow = QVariantList(m_fields.size());
 }
 
 int DaoRecordset::fieldIndex(const QString &name) const
@@ -192,37 +249,69 @@ int DaoRecordset::fieldIndex(const QString &name) const
     return -1;
 }
 
-QVariant DaoRecordset::columnValue(sqlite3_stmt *stmt, int column, ColumnKind kind) const
+void DaoRecordset::StoredRows::store(int row, sqlite3_stmt *stmt, int firstColumn, int fieldCount)
 {
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_NULL)
-        return QVariant();
-    switch (kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Memo:
-        return columnText(stmt, column);
-    case ColumnKind::DateTime:
-        if (type == SQLITE_TEXT) {
-            const QString text = columnText(stmt, column);
-            const QDateTime value = Schema::dateTimeFromText(text);
-            return value.isValid() ? QVariant(value) : QVariant(text);
+    Cell *target = cells.data() + size_t(row) * size_t(fieldCount);
+    for (int f = 0; f < fieldCount; ++f) {
+        sqlite3_value *value = sqlite3_column_value(stmt, firstColumn + f);
+        Cell &cell = target[f];
+        cell.type = sqlite3_value_type(value);
+        switch (cell.type) {
+        case SQLITE_INTEGER:
+            cell.integer = sqlite3_value_int64(value);
+            break;
+        case SQLITE_FLOAT:
+            cell.real = sqlite3_value_double(value);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void *data = cell.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value))
+                                                        : sqlite3_value_blob(value);
+            cell.length = sqlite3_value_bytes(value);
+            cell.offset = bytes.size();
+            bytes.append(static_cast<const char *>(data), cell.length);
+            break;
         }
-        break;
-    case ColumnKind::Date:
-        if (type == SQLITE_TEXT) {
-            const QString text = columnText(stmt, column);
-            const QDate value = Schema::dateFromText(text);
-            return value.isValid() ? QVariant(value) : QVariant(text);
+        default:
+            break;
         }
-        break;
-    case ColumnKind::Real:
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return sqlite3_column_double(stmt, column);
-        break;
-    default:
-        break;
     }
-    return naturalValue(stmt, column);
+}
+
+QVariant DaoRecordset::cellValue(const StoredRows &rows, const StoredRows::Cell &cell, ColumnKind kind)
+{
+    const bool text = kind == ColumnKind::Text || kind == ColumnKind::Memo;
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        if (text)
+            return QString::number(cell.integer);
+        if (kind == ColumnKind::Real)
+            return double(cell.integer);
+        return integerValue(cell.integer);
+    case SQLITE_FLOAT:
+        return text ? QVariant(QString::number(cell.real, 'g', 15)) : QVariant(cell.real);
+    case SQLITE_TEXT: {
+        const char *data = rows.bytes.constData() + cell.offset;
+        if (kind == ColumnKind::DateTime || kind == ColumnKind::Date) {
+            QDate date;
+            QTime time;
+            if (readIsoDateTime(reinterpret_cast<const unsigned char *>(data), cell.length, date, time)) {
+                if (kind == ColumnKind::Date)
+                    return date;
+                // The stored wall-clock time as it is, in no time zone: it round-trips exactly, also
+                // across a change to or from summer time, and costs no zone look-up.
+                return QDateTime(date, time, Qt::UTC);
+            }
+        }
+        return QString::fromUtf8(data, cell.length);
+    }
+    case SQLITE_BLOB: {
+        const char *data = rows.bytes.constData() + cell.offset;
+        return text ? QVariant(QString::fromUtf8(data, cell.length)) : QVariant(QByteArray(data, cell.length));
+    }
+    default:
+        return QVariant();
+    }
 }
 
 void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const
@@ -284,7 +373,7 @@ void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &valu
 int DaoRecordset::rowOfKey(qint64 key) const
 {
     if (!m_keyset)
-        return key >= 0 && key < qint64(m_rows.size()) ? int(key) : -1;
+        return key >= 0 && key < m_rowCount ? int(key) : -1;
     if (m_keyIndex.size() != m_keys.size()) {
         m_keyIndex.clear();
         m_keyIndex.reserve(m_keys.size());
@@ -296,12 +385,47 @@ int DaoRecordset::rowOfKey(qint64 key) const
     return it != m_keyIndex.end() && it->first == key ? it->second : -1;
 }
 
-const QVariantList &DaoRecordset::row(int row)
+const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const StoredRows **rows)
 {
-    if (!m_keyset)
-        return m_rows[row];
-    dropCacheIfStale();
-    return page(row / PageSize)[row % PageSize];
+    const int fieldCount = int(m_fields.size());
+    if (!m_keyset) {
+        *rows = &m_whole;
+        return m_whole.row(row, fieldCount);
+    }
+    // The fields of one row are read one after the other: asking the engine whether anything changed
+    // once per row is enough, as long as no dataset wrote in between.
+    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration) {
+        dropCacheIfStale();
+        m_lastRowStore = &page(row / PageSize);
+        m_lastRowCells = m_lastRowStore->row(row % PageSize, fieldCount);
+        m_lastRow = row;
+        m_lastRowGeneration = s_writeGeneration;
+    }
+    *rows = m_lastRowStore;
+    return m_lastRowCells;
+}
+
+QVariant DaoRecordset::value(int row, int field)
+{
+    const StoredRows *rows = nullptr;
+    const StoredRows::Cell *cells = cellsOf(row, &rows);
+    return cellValue(*rows, cells[field], m_fields.at(field).kind);
+}
+
+QVariantList DaoRecordset::rowValues(int row)
+{
+    const StoredRows *rows = nullptr;
+    const StoredRows::Cell *cells = cellsOf(row, &rows);
+    QVariantList values;
+    values.reserve(m_fields.size());
+    for (int f = 0; f < m_fields.size(); ++f)
+        values.append(cellValue(*rows, cells[f], m_fields.at(f).kind));
+    return values;
+}
+
+void DaoRecordset::noteWrite()
+{
+    ++s_writeGeneration;
 }
 
 void DaoRecordset::dropCacheIfStale()
@@ -309,6 +433,8 @@ void DaoRecordset::dropCacheIfStale()
     const qint64 changes = sqlite3_total_changes64(m_db);
     if (changes != m_changesSeen) {
         m_cache.clear();
+        m_lastPage = nullptr;
+        m_lastRow = -1;
         m_changesSeen = changes;
     }
 }
@@ -316,50 +442,76 @@ void DaoRecordset::dropCacheIfStale()
 void DaoRecordset::invalidate()
 {
     m_cache.clear();
+    m_lastPage = nullptr;
+    m_lastRow = -1;
     m_changesSeen = sqlite3_total_changes64(m_db);
 }
 
-const std::vector<QVariantList> &DaoRecordset::page(int index)
+const DaoRecordset::StoredRows &DaoRecordset::page(int index)
 {
+    if (m_lastPage && m_lastPage->index == index)
+        return m_lastPage->rows;
     for (CachedPage &cached : m_cache) {
         if (cached.index == index) {
             cached.lastUse = ++m_useCounter;
+            m_lastPage = &cached;
             return cached.rows;
         }
     }
     const int first = index * PageSize;
     const int n = std::min(PageSize, count() - first);
-    sqlite3_reset(m_pageStmt);
-    std::vector<std::pair<qint64, int>> offsets;
-    offsets.reserve(n);
-    for (int i = 0; i < PageSize; ++i) {
-        if (i < n) {
-            sqlite3_bind_int64(m_pageStmt, i + 1, m_keys[first + i]);
-            offsets.emplace_back(m_keys[first + i], i);
-        } else {
-            sqlite3_bind_null(m_pageStmt, i + 1);
+    const auto keys = m_keys.begin() + first;
+    // Keys that follow each other closely are read as one range of the table, in the table's order;
+    // any others one by one.
+    const bool range = std::is_sorted(keys, keys + n) && keys[n - 1] - keys[0] < 2 * PageSize;
+    sqlite3_stmt *stmt = range ? m_rangeStmt : m_pageStmt;
+    sqlite3_reset(stmt);
+    if (range) {
+        sqlite3_bind_int64(stmt, 1, keys[0]);
+        sqlite3_bind_int64(stmt, 2, keys[n - 1]);
+    } else {
+        for (int i = 0; i < PageSize; ++i) {
+            if (i < n)
+                sqlite3_bind_int64(stmt, i + 1, keys[i]);
+            else
+                sqlite3_bind_null(stmt, i + 1);
         }
     }
-    std::sort(offsets.begin(), offsets.end());
 
-    std::vector<QVariantList> rows(n);
     const int fieldCount = int(m_fields.size());
-    while (Statement::stepStatement(m_db, m_pageStmt)) {
-        const qint64 key = sqlite3_column_int64(m_pageStmt, 0);
-        const auto it = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(key, 0));
-        if (it == offsets.end() || it->first != key)
-            continue;
-        QVariantList &values = rows[it->second];
-        values.reserve(fieldCount);
-        for (int f = 0; f < fieldCount; ++f)
-            values.append(columnValue(m_pageStmt, f + 1, m_fields.at(f).kind));
-    }
-    sqlite3_reset(m_pageStmt);
     // A row that another statement deleted since opening reads as nulls.
-    for (QVariantList &values : rows) {
-        if (values.isEmpty())
-            values = m_emptyRow;
+    StoredRows rows;
+    rows.resize(n, fieldCount);
+    rows.bytes.reserve(m_bytesHint);
+    {
+        const ConnectionLock lock(m_db);
+        if (range) {
+            // Rows come in key order, as the keys of the page stand; keys between them that the result
+            // does not hold are passed over.
+            int next = 0;
+            while (next < n && Statement::stepStatement(m_db, stmt)) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                while (next < n && keys[next] < key)
+                    ++next;
+                if (next < n && keys[next] == key)
+                    rows.store(next++, stmt, 1, fieldCount);
+            }
+        } else {
+            std::vector<std::pair<qint64, int>> offsets;
+            offsets.reserve(n);
+            for (int i = 0; i < n; ++i)
+                offsets.emplace_back(keys[i], i);
+            std::sort(offsets.begin(), offsets.end());
+            while (Statement::stepStatement(m_db, stmt)) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                const auto it = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(key, 0));
+                if (it != offsets.end() && it->first == key)
+                    rows.store(it->second, stmt, 1, fieldCount);
+            }
+        }
+        sqlite3_reset(stmt);
     }
+    m_bytesHint = rows.bytes.size() + rows.bytes.size() / 4;
 
     CachedPage *slot = nullptr;
     if (int(m_cache.size()) < CachedPages) {
@@ -371,6 +523,7 @@ const std::vector<QVariantList> &DaoRecordset::page(int index)
     slot->index = index;
     slot->lastUse = ++m_useCounter;
     slot->rows = std::move(rows);
+    m_lastPage = slot;
     return slot->rows;
 }
 
@@ -398,6 +551,7 @@ void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
         bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
     sqlite3_bind_int64(stmt.get(), int(changes.size()) + 1, m_keys[row]);
     stmt.step();
+    noteWrite();
     invalidate();
     if (sqlite3_changes(m_db) == 0)
         throw EEngineError(QStringLiteral("Record is deleted."));
@@ -423,6 +577,7 @@ int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
         bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
     stmt.step();
     m_keys.push_back(sqlite3_last_insert_rowid(m_db));
+    noteWrite();
     invalidate();
     return int(m_keys.size()) - 1;
 }
@@ -433,6 +588,7 @@ void DaoRecordset::remove(int row)
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     stmt.step();
     m_keys.erase(m_keys.begin() + row);
+    noteWrite();
     invalidate();
 }
 
@@ -464,5 +620,6 @@ void DaoRecordset::removeAll()
         }
     }
     m_keys.clear();
+    noteWrite();
     invalidate();
 }
