@@ -54,6 +54,8 @@ void TFormMain::FormShow()
         } removeSplash;
         LoadSettingsAndConnect();
     }
+    // Only now, with the window's style and fonts in place, does the tree's toolbar know its width.
+    fitTreePaneToToolBar();
     QGuiApplication::clipboard()->clear();
 }
 
