@@ -35,7 +35,8 @@ QComboBox *editableList(QWidget *parent, const QString &name, const QStringList 
 SearchPage::SearchPage(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TabSearch"));
+    // The contents of TabSearch, which the main window's page control holds.
+    setObjectName(QStringLiteral("SearchPage"));
 
     auto *page = new QVBoxLayout(this);
 

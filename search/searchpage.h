@@ -11,7 +11,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-// The search page TabSearch: the table type and four criterion rows. It reads and writes its own
+// The contents of the search page TabSearch: the table type and four criterion rows. It reads and writes its own
 // controls; running the search, refilling the lists and browsing are the main window's handlers, which
 // it asks for through its signals.
 class SearchPage : public QWidget
