@@ -18,7 +18,10 @@ class TDialogBrowseList;
 
 // The main window's search handlers: running a search, the search page's lists, the result pages and the
 // switching between them. The main window owns the datasets, the pages and the toolbar; it hands them in,
-// implements SearchHost, and forwards its services ExecuteSearch and setPendingValue here.
+// implements SearchHost, and forwards its services ExecuteSearch, setPendingValue and SetResultsViewType
+// here. Its commands call the handlers: ToolBtnRunSearch and MMSRun RunSearchClick, ToolBtnSearch and
+// MMSSearch TabSearchClick, ToolBtnSearchResults and MMSResults TabResultClick, ToolBtnSimpleView and
+// ToolBtnDetailedView their clicks. FormShow runs FillSearchByLists; start-up applyGridResultRatio.
 class SearchController : public QObject
 {
     Q_OBJECT
