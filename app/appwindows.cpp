@@ -3,7 +3,6 @@
 #include "startuplogic.h"
 
 #include "tdialogabout.h"
-#include "tdialogbrowselist.h"
 #include "tdialogexport.h"
 #include "tdialogfind.h"
 #include "tdialogimport.h"
@@ -13,6 +12,7 @@
 #include "treport1.h"
 
 #include "platform/prompts.h"
+#include "search/tdialogbrowselist.h"
 
 #include <QIcon>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 #include "app/appwindows.h"
 #include "app/startuplogic.h"
 #include "app/tdialogabout.h"
-#include "app/tdialogbrowselist.h"
+#include "search/tdialogbrowselist.h"
 #include "app/tdialogexport.h"
 #include "app/tdialogfind.h"
 #include "app/tdialogimport.h"
