@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,8 +38,17 @@ public:
     ~EngineStatement();
 
     bool isValid() const { return m_stmt != nullptr; }
-    // Positional parameters count from 1, as in SQLite.
+    // Positional parameters count from 1, as in SQLite. A null QVariant binds NULL, a QDate or QDateTime
+    // binds ISO text, a QByteArray a blob.
     void bind(int index, const QVariant &value);
+    // Binds a named parameter (":name"); throws when the statement has no such parameter.
+    void bind(const QString &name, const QVariant &value);
+    int parameterCount() const;
+    // Index of ":name", or 0 when the statement has none.
+    int parameterIndex(const QString &name) const;
+    void clearBindings();
+    // True when running the statement cannot change the database.
+    bool isReadOnly() const;
     // Moves to the next row; false at the end.
     bool step();
     void reset();
@@ -86,28 +96,50 @@ public:
     EngineStatement prepareJet(const QString &jetSql);
     EngineStatement prepare(const QString &sqliteSql);
     qint64 lastInsertRowId() const;
+    // How long a statement waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds);
 
     // Tables and linked tables, without SQLite's own objects.
     QStringList tableNames() const;
     bool hasTable(const QString &name) const;
+    // Views stored in the file: the stored queries of the database.
+    QStringList queryNames() const;
     QStringList columnNames(const QString &table) const;
     // Column that holds the key of a table: its INTEGER PRIMARY KEY, else "rowid".
     QString keyColumn(const QString &table) const;
 
-    // Makes `localName` a table of this database that reads and writes `sourceTable` in `file`.
-    // Refused when `localName` is a real table of this database.
+    // Makes `localName` a table of this database that reads `sourceTable` in `file` (a view over the
+    // attached file; statements read from it, writing through it is refused by the engine).
+    // Refused when `localName` is a table or a link of this database already.
     void linkExternalTable(const QString &localName, const QString &file, const QString &sourceTable);
+    bool isLinkedTable(const QString &name) const;
     // Removes a table or a linked table; fails with the engine's error when there is none.
     void deleteTable(const QString &name);
 
+    // Transactions nest: an inner one is a savepoint of the outer one.
     void beginTransaction();
     void commit();
     void rollback();
+    bool inTransaction() const { return m_transactionDepth > 0; }
 
 private:
+    struct Link
+    {
+        QString name;
+        QString schema;
+        QString file;
+        QString sourceTable;
+    };
+
+    void openHandle(const QString &path, int flags);
+    const Link *findLink(const QString &name) const;
+    QStringList realTableNames() const;
+
     sqlite3 *m_db = nullptr;
     QString m_path;
-    QStringList m_attached;
+    std::vector<Link> m_links;
+    int m_attachCounter = 0;
+    int m_transactionDepth = 0;
 };
 
 // Runs a block in one transaction, rolled back unless commit() is reached.

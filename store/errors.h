@@ -11,8 +11,7 @@ class EDatabaseError : public std::runtime_error
 public:
     explicit EDatabaseError(const QString &message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    { }
     QString message() const { return QString::fromUtf8(what()); }
 };
 

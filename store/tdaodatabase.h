@@ -74,16 +74,19 @@ public:
 
     void CompactAccessDatabase(const QString &path, const QString &password);
     void DeleteTable(const QString &name);
-    void LinkExternalTable(const QString &database, const QString &tableName, const QString &tableType,
-                           int attributes);
+    void LinkExternalTable(const QString &database, const QString &tableName, const QString &tableType, int attributes);
 
     // The engine database of an open connection, for datasets and statements.
     EngineDatabase &engineDatabase() { return m_engine; }
 
     void registerDataset(DaoDatasetLink *dataset);
     void unregisterDataset(DaoDatasetLink *dataset);
+    const std::vector<DaoDatasetLink *> &datasets() const { return m_datasets; }
 
 private:
+    void refuseWhileConnected(const char *operation, const char *what) const;
+    void openConnection();
+    void closeConnection();
     void recreateEngine();
     void detectVersion();
     void refreshDefinitions();

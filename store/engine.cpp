@@ -1,0 +1,700 @@
+#include "engine.h"
+#include "jetsql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// UPDATE ... FROM arrived in 3.33.0; VACUUM INTO (3.27) and the rest are older.
+constexpr int minimumSqliteVersion = 3033000;
+
+[[noreturn]] void throwEngine(sqlite3 *db)
+{
+    throw EEngineError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+}
+
+void check(sqlite3 *db, int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwEngine(db);
+}
+
+QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+// Says why `path` is no database this engine opens, or returns an empty text when it may be one.
+QString refusalForFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot open '%1': %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    const QByteArray head = file.read(100);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return {};
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        return QStringLiteral("'%1' is an Access (Jet) database file, not a NUV collection. "
+                              "NUV keeps its collections in SQLite database files.")
+            .arg(shown);
+    if (head.isEmpty())
+        return QStringLiteral("'%1' is an empty file, not a database.").arg(shown);
+    bool text = true;
+    for (const char c : head) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\n' && c != '\r' && c != '\t') {
+            text = false;
+            break;
+        }
+    }
+    if (text)
+        return QStringLiteral("'%1' is a text file, not a database.").arg(shown);
+    return QStringLiteral("'%1' is not a database.").arg(shown);
+}
+
+void jetLikeFunction(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL)
+        return;
+    auto *pattern = static_cast<JetLikePattern *>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+        try {
+            pattern = new JetLikePattern(QString::fromUtf8(text, sqlite3_value_bytes(args[0])));
+        } catch (const EEngineError &e) {
+            sqlite3_result_error(context, e.what(), -1);
+            return;
+        }
+        sqlite3_set_auxdata(context, 0, pattern, [](void *p) { delete static_cast<JetLikePattern *>(p); });
+        // SQLite may have freed it already when it could not keep it.
+        pattern = static_cast<JetLikePattern *>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) {
+            const JetLikePattern once(QString::fromUtf8(text, sqlite3_value_bytes(args[0])));
+            sqlite3_result_int(context, once.matchesUtf8(sqlite3_value_text(args[1]), sqlite3_value_bytes(args[1])));
+            return;
+        }
+    }
+    const unsigned char *subject = sqlite3_value_text(args[1]);
+    sqlite3_result_int(context, pattern->matchesUtf8(subject, sqlite3_value_bytes(args[1])));
+}
+
+void fsyncPath(const QString &path, bool directory)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        throw EEngineError(
+            QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        throw EEngineError(
+            QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
+}
+
+} // namespace
+
+bool engineIsInstalled()
+{
+    return sqlite3_libversion_number() >= minimumSqliteVersion;
+}
+
+QString engineVersionText()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+// --- EngineStatement ---
+
+EngineStatement::EngineStatement(sqlite3 *db, const QString &sqliteSql)
+    : m_db(db)
+{
+    if (!db)
+        throw EEngineError(QStringLiteral("The database is not open."));
+    const QByteArray sql = utf8(sqliteSql);
+    const char *tail = nullptr;
+    check(db, sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, &tail));
+    if (!m_stmt)
+        throw EEngineError(QStringLiteral("The statement is empty."));
+    if (tail && QByteArray(tail).trimmed().size() > 0) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw EEngineError(QStringLiteral("Characters found after end of SQL statement."));
+    }
+}
+
+EngineStatement::EngineStatement(EngineStatement &&other) noexcept
+    : m_db(other.m_db)
+    , m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+EngineStatement &EngineStatement::operator=(EngineStatement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+EngineStatement::~EngineStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void EngineStatement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(m_stmt, index, qint64(value.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            rc = sqlite3_bind_text64(
+                m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            rc = sqlite3_bind_text64(
+                m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(
+                m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    check(m_db, rc);
+}
+
+void EngineStatement::bind(const QString &name, const QVariant &value)
+{
+    const int index = parameterIndex(name);
+    if (index == 0)
+        throw EEngineError(QStringLiteral("The statement has no parameter %1.").arg(name));
+    bind(index, value);
+}
+
+int EngineStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+int EngineStatement::parameterIndex(const QString &name) const
+{
+    const QString full
+        = name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('@')) ? name : QLatin1Char(':') + name;
+    return sqlite3_bind_parameter_index(m_stmt, full.toUtf8().constData());
+}
+
+void EngineStatement::clearBindings()
+{
+    sqlite3_clear_bindings(m_stmt);
+}
+
+bool EngineStatement::isReadOnly() const
+{
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
+bool EngineStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_stmt);
+    throw EEngineError(message);
+}
+
+void EngineStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int EngineStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString EngineStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString EngineStatement::columnDeclType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(m_stmt, column));
+}
+
+bool EngineStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 EngineStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double EngineStatement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QString EngineStatement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArray EngineStatement::bytes(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QVariant EngineStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB:
+        return QVariant(bytes(column));
+    default:
+        return QVariant();
+    }
+}
+
+// --- EngineDatabase ---
+
+EngineDatabase::EngineDatabase() = default;
+
+EngineDatabase::~EngineDatabase()
+{
+    close();
+}
+
+void EngineDatabase::openHandle(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw EEngineError(QStringLiteral("Cannot open '%1': %2").arg(QDir::toNativeSeparators(path), message));
+    }
+    try {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 5000);
+        check(db,
+            sqlite3_create_function_v2(db, jetLikeFunctionName, 2,
+                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, jetLikeFunction, nullptr, nullptr,
+                nullptr));
+        // Reading the schema proves the file is a database the library can use.
+        check(db, sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr));
+    } catch (const EEngineError &e) {
+        sqlite3_close_v2(db);
+        throw EEngineError(QStringLiteral("Cannot open '%1': %2").arg(QDir::toNativeSeparators(path), e.message()));
+    }
+    m_db = db;
+    m_path = path;
+}
+
+void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
+{
+    close();
+    const QString refusal = refusalForFile(path);
+    if (!refusal.isEmpty())
+        throw EEngineError(refusal);
+    openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    try {
+        if (exclusive)
+            executeNative(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        if (!readOnly)
+            executeNative(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void EngineDatabase::create(const QString &path)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw EEngineError(QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(path)));
+    openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        // Writes the header at once, so the new file is a database even before it has tables.
+        executeNative(QStringLiteral("PRAGMA journal_mode=DELETE; VACUUM"));
+    } catch (...) {
+        close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void EngineDatabase::close()
+{
+    if (!m_db)
+        return;
+    // close_v2 waits for statements that datasets still hold before it lets the file go.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+    m_links.clear();
+    m_transactionDepth = 0;
+}
+
+int EngineDatabase::execute(const QString &jetSql)
+{
+    EngineStatement statement = prepareJet(jetSql);
+    const bool writes = !statement.isReadOnly();
+    const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+    while (statement.step()) { }
+    // changes() keeps the count of the last INSERT/UPDATE/DELETE, so a statement that touched no row
+    // (a SELECT, a CREATE) must not report it.
+    if (!writes || sqlite3_total_changes64(m_db) == before)
+        return 0;
+    return int(sqlite3_changes64(m_db));
+}
+
+void EngineDatabase::executeNative(const QString &sqliteSql)
+{
+    if (!m_db)
+        throw EEngineError(QStringLiteral("The database is not open."));
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, utf8(sqliteSql).constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw EEngineError(message);
+    }
+}
+
+EngineStatement EngineDatabase::prepareJet(const QString &jetSql)
+{
+    return EngineStatement(m_db, translateJetSql(jetSql));
+}
+
+EngineStatement EngineDatabase::prepare(const QString &sqliteSql)
+{
+    return EngineStatement(m_db, sqliteSql);
+}
+
+qint64 EngineDatabase::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+void EngineDatabase::setBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+QStringList EngineDatabase::queryNames() const
+{
+    QStringList names;
+    EngineStatement statement(m_db,
+        QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'view' "
+                       "ORDER BY name COLLATE NOCASE"));
+    while (statement.step())
+        names << statement.text(0);
+    return names;
+}
+
+QStringList EngineDatabase::realTableNames() const
+{
+    QStringList names;
+    EngineStatement statement(m_db,
+        QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    while (statement.step())
+        names << statement.text(0);
+    return names;
+}
+
+QStringList EngineDatabase::tableNames() const
+{
+    QStringList names = realTableNames();
+    for (const Link &link : m_links)
+        names << link.name;
+    std::sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+bool EngineDatabase::hasTable(const QString &name) const
+{
+    return tableNames().contains(name, Qt::CaseInsensitive);
+}
+
+QStringList EngineDatabase::columnNames(const QString &table) const
+{
+    EngineStatement statement(m_db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(sqliteQuoteIdentifier(table)));
+    QStringList names;
+    for (int i = 0; i < statement.columnCount(); ++i)
+        names << statement.columnName(i);
+    return names;
+}
+
+QString EngineDatabase::keyColumn(const QString &table) const
+{
+    QString schema = QStringLiteral("main");
+    QString name = table;
+    if (const Link *link = findLink(table)) {
+        schema = link->schema;
+        name = link->sourceTable;
+    }
+    EngineStatement statement(m_db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1, ?2)"));
+    statement.bind(1, name);
+    statement.bind(2, schema);
+    QString key;
+    int keyParts = 0;
+    while (statement.step()) {
+        if (statement.int64(2) > 0) {
+            ++keyParts;
+            if (statement.text(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                key = statement.text(0);
+        }
+    }
+    return keyParts == 1 && !key.isEmpty() ? key : QStringLiteral("rowid");
+}
+
+const EngineDatabase::Link *EngineDatabase::findLink(const QString &name) const
+{
+    for (const Link &link : m_links) {
+        if (link.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &link;
+    }
+    return nullptr;
+}
+
+bool EngineDatabase::isLinkedTable(const QString &name) const
+{
+    return findLink(name) != nullptr;
+}
+
+void EngineDatabase::linkExternalTable(const QString &localName, const QString &file, const QString &sourceTable)
+{
+    if (!m_db)
+        throw EEngineError(QStringLiteral("The database is not open."));
+    if (realTableNames().contains(localName, Qt::CaseInsensitive))
+        throw EEngineError(
+            QStringLiteral("Cannot link '%1': this database has a table of that name, and a link never replaces it.")
+                .arg(localName));
+    if (findLink(localName))
+        throw EEngineError(QStringLiteral("Object '%1' already exists.").arg(localName));
+    const QString refusal = refusalForFile(file);
+    if (!refusal.isEmpty())
+        throw EEngineError(refusal);
+
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    QString schema;
+    for (const Link &link : m_links) {
+        if (link.file == canonical)
+            schema = link.schema;
+    }
+    const bool attachHere = schema.isEmpty();
+    if (attachHere) {
+        schema = QStringLiteral("nuv_link_%1").arg(++m_attachCounter);
+        EngineStatement attach(m_db, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(sqliteQuoteIdentifier(schema)));
+        attach.bind(1, canonical);
+        attach.step();
+    }
+    try {
+        EngineStatement exists(m_db,
+            QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type IN ('table', 'view') "
+                           "AND name = ?1 COLLATE NOCASE")
+                .arg(sqliteQuoteIdentifier(schema)));
+        exists.bind(1, sourceTable);
+        if (!exists.step())
+            throw EEngineError(
+                QStringLiteral("Could not find table '%1' in '%2'.").arg(sourceTable, QDir::toNativeSeparators(file)));
+        executeNative(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
+                          .arg(sqliteQuoteIdentifier(localName), sqliteQuoteIdentifier(schema),
+                              sqliteQuoteIdentifier(sourceTable)));
+    } catch (...) {
+        if (attachHere)
+            sqlite3_exec(m_db,
+                QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(schema)).toUtf8().constData(), nullptr,
+                nullptr, nullptr);
+        throw;
+    }
+    m_links.push_back(Link {localName, schema, canonical, sourceTable});
+}
+
+void EngineDatabase::deleteTable(const QString &name)
+{
+    if (!m_db)
+        throw EEngineError(QStringLiteral("The database is not open."));
+    if (const Link *found = findLink(name)) {
+        const Link link = *found;
+        executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
+        m_links.erase(m_links.begin() + (found - m_links.data()));
+        const bool stillUsed = std::any_of(
+            m_links.begin(), m_links.end(), [&](const Link &other) { return other.schema == link.schema; });
+        if (!stillUsed)
+            executeNative(QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(link.schema)));
+        return;
+    }
+    executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+}
+
+void EngineDatabase::beginTransaction()
+{
+    if (m_transactionDepth == 0 && !sqlite3_get_autocommit(m_db))
+        throw EEngineError(QStringLiteral("A transaction is already open on this database."));
+    executeNative(
+        m_transactionDepth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT nuv_%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void EngineDatabase::commit()
+{
+    if (m_transactionDepth == 0)
+        throw EEngineError(QStringLiteral("cannot commit - no transaction is active"));
+    if (m_transactionDepth == 1)
+        executeNative(QStringLiteral("COMMIT"));
+    else
+        executeNative(QStringLiteral("RELEASE nuv_%1").arg(m_transactionDepth - 1));
+    --m_transactionDepth;
+}
+
+void EngineDatabase::rollback()
+{
+    if (m_transactionDepth == 0)
+        throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
+    --m_transactionDepth;
+    // SQLite may have rolled back already after an error such as a full disk.
+    if (sqlite3_get_autocommit(m_db)) {
+        m_transactionDepth = 0;
+        return;
+    }
+    if (m_transactionDepth == 0)
+        executeNative(QStringLiteral("ROLLBACK"));
+    else
+        executeNative(QStringLiteral("ROLLBACK TO nuv_%1; RELEASE nuv_%1").arg(m_transactionDepth));
+}
+
+// --- EngineTransaction ---
+
+EngineTransaction::EngineTransaction(EngineDatabase &db)
+    : m_db(db)
+{
+    m_db.beginTransaction();
+}
+
+EngineTransaction::~EngineTransaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.rollback();
+    } catch (const EEngineError &) {
+        // A destructor may not throw; the transaction is gone either way.
+    }
+}
+
+void EngineTransaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+// --- compaction ---
+
+void compactDatabaseFile(const QString &path)
+{
+    const QString refusal = refusalForFile(path);
+    if (!refusal.isEmpty())
+        throw EEngineError(refusal);
+    QString folder = QFileInfo(path).path();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+
+    // The reserved file stays (empty) until VACUUM INTO fills it, so no other program can take the name.
+    QTemporaryFile reserved(folder + QStringLiteral("/mdbXXXXXX.tmp"));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        throw EEngineError(QStringLiteral("Cannot create a temporary file in '%1': %2")
+                               .arg(QDir::toNativeSeparators(folder), reserved.errorString()));
+    const QString temporary = reserved.fileName();
+    reserved.close();
+
+    try {
+        {
+            // Read-write, so that a journal left by a crash is rolled back before the copy is taken.
+            EngineDatabase source;
+            source.open(path);
+            EngineStatement vacuum = source.prepare(QStringLiteral("VACUUM INTO ?1"));
+            vacuum.bind(1, temporary);
+            vacuum.step();
+        }
+        fsyncPath(temporary, false);
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+            throw EEngineError(QStringLiteral("Cannot replace '%1': %2")
+                                   .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    fsyncPath(folder, true);
+}

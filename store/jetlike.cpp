@@ -1,0 +1,205 @@
+#include "engine.h"
+#include "jetsql.h"
+
+#include <QChar>
+
+char32_t jetFoldCase(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+JetLikePattern::JetLikePattern(QStringView pattern)
+{
+    const QList<uint> points = pattern.toUcs4();
+    const qsizetype n = points.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = points[i];
+        Element element;
+        element.kind = Element::Literal;
+        if (c == '*') {
+            if (!m_elements.empty() && m_elements.back().kind == Element::Star)
+                continue;
+            element.kind = Element::Star;
+        } else if (c == '?') {
+            element.kind = Element::AnyChar;
+        } else if (c == '#') {
+            element.kind = Element::Digit;
+        } else if (c == '[') {
+            qsizetype close = i + 1;
+            while (close < n && points[close] != ']')
+                ++close;
+            if (close >= n)
+                throw EEngineError(QStringLiteral("Invalid pattern string: '%1'").arg(pattern));
+            qsizetype j = i + 1;
+            element.kind = Element::Class;
+            // "[!]" is a literal "!", as outside a list.
+            if (j < close && points[j] == '!' && close - j > 1) {
+                element.negated = true;
+                ++j;
+            }
+            for (; j < close; ++j) {
+                char32_t low = points[j];
+                char32_t high = low;
+                // A hyphen first or last in the list stands for itself.
+                if (j + 2 < close && points[j + 1] == '-') {
+                    high = points[j + 2];
+                    j += 2;
+                }
+                if (high < low)
+                    throw EEngineError(QStringLiteral("Invalid pattern string: '%1'").arg(pattern));
+                element.ranges.push_back({low, high});
+            }
+            i = close;
+            // "[]" matches the empty string: it adds nothing to the pattern.
+            if (element.ranges.empty())
+                continue;
+            if (!element.negated && element.ranges.size() == 1 && element.ranges[0].low == element.ranges[0].high) {
+                element.kind = Element::Literal;
+                element.ch = jetFoldCase(element.ranges[0].low);
+                element.ranges.clear();
+            }
+        } else {
+            element.ch = jetFoldCase(c);
+        }
+        m_elements.push_back(std::move(element));
+    }
+}
+
+bool JetLikePattern::matchOne(const Element &element, char32_t folded)
+{
+    switch (element.kind) {
+    case Element::AnyChar:
+        return true;
+    case Element::Digit:
+        return folded >= '0' && folded <= '9';
+    case Element::Literal:
+        return folded == element.ch;
+    case Element::Class: {
+        bool inside = false;
+        for (const Range &r : element.ranges) {
+            if ((folded >= r.low && folded <= r.high)
+                || (folded >= jetFoldCase(r.low) && folded <= jetFoldCase(r.high))) {
+                inside = true;
+                break;
+            }
+        }
+        return inside != element.negated;
+    }
+    case Element::Star:
+        break;
+    }
+    return false;
+}
+
+// Every element but * consumes exactly one character, so backtracking to the last * is enough.
+bool JetLikePattern::matchFolded(const std::u32string &text) const
+{
+    const size_t m = m_elements.size();
+    const size_t n = text.size();
+    size_t p = 0;
+    size_t t = 0;
+    size_t starP = std::u32string::npos;
+    size_t starT = 0;
+    while (t < n) {
+        if (p < m && m_elements[p].kind == Element::Star) {
+            starP = p++;
+            starT = t;
+        } else if (p < m && matchOne(m_elements[p], text[t])) {
+            ++p;
+            ++t;
+        } else if (starP != std::u32string::npos) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && m_elements[p].kind == Element::Star)
+        ++p;
+    return p == m;
+}
+
+bool JetLikePattern::matches(QStringView text) const
+{
+    std::u32string folded;
+    folded.reserve(text.size());
+    for (const uint c : text.toUcs4())
+        folded.push_back(jetFoldCase(c));
+    return matchFolded(folded);
+}
+
+bool JetLikePattern::matchesUtf8(const unsigned char *text, int length) const
+{
+    thread_local std::u32string folded;
+    folded.clear();
+    for (int i = 0; i < length;) {
+        const unsigned char b = text[i];
+        char32_t c;
+        int extra;
+        if (b < 0x80) {
+            c = b;
+            extra = 0;
+        } else if ((b & 0xE0) == 0xC0) {
+            c = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            c = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            c = b & 0x07;
+            extra = 3;
+        } else {
+            c = 0xFFFD;
+            extra = 0;
+        }
+        ++i;
+        for (int k = 0; k < extra; ++k, ++i) {
+            if (i >= length || (text[i] & 0xC0) != 0x80) {
+                c = 0xFFFD;
+                break;
+            }
+            c = (c << 6) | (text[i] & 0x3F);
+        }
+        folded.push_back(jetFoldCase(c));
+    }
+    return matchFolded(folded);
+}
+
+std::optional<QString> JetLikePattern::sqliteLikePattern(bool *needsEscape) const
+{
+    QString out;
+    bool escape = false;
+    for (const Element &element : m_elements) {
+        switch (element.kind) {
+        case Element::Star:
+            out += QLatin1Char('%');
+            break;
+        case Element::AnyChar:
+            out += QLatin1Char('_');
+            break;
+        case Element::Literal:
+            // SQLite's LIKE folds ASCII letters only.
+            if (element.ch >= 0x80)
+                return std::nullopt;
+            if (element.ch == '%' || element.ch == '_' || element.ch == '\\') {
+                out += QLatin1Char('\\');
+                escape = true;
+            }
+            out += QChar(char16_t(element.ch));
+            break;
+        case Element::Digit:
+        case Element::Class:
+            return std::nullopt;
+        }
+    }
+    if (needsEscape)
+        *needsEscape = escape;
+    return out;
+}
+
+bool jetLikeMatch(QStringView text, QStringView pattern)
+{
+    return JetLikePattern(pattern).matches(text);
+}

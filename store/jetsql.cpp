@@ -1,0 +1,562 @@
+#include "jetsql.h"
+#include "engine.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+QString sqliteQuoteIdentifier(const QString &name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString sqliteQuoteText(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+namespace {
+
+struct Token
+{
+    enum Kind
+    {
+        Word,
+        Bracketed,
+        String,
+        Date,
+        Number,
+        Parameter,
+        Operator,
+        Open,
+        Close,
+        Comma,
+        Dot,
+        Semicolon
+    };
+    Kind kind;
+    // As written, except: String holds the decoded value, Date the ISO text.
+    QString text;
+    // White space written before the token.
+    QString space;
+
+    bool isWord(QLatin1StringView word) const { return kind == Word && text.compare(word, Qt::CaseInsensitive) == 0; }
+    bool isOperator(QLatin1StringView op) const { return kind == Operator && text == op; }
+    bool isName() const { return kind == Word || kind == Bracketed; }
+};
+
+using Tokens = std::vector<Token>;
+
+[[noreturn]] void syntaxError(const QString &what)
+{
+    throw EEngineError(what);
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
+}
+
+// #m/d/yyyy[ h:mm[:ss][ AM|PM]]# or #yyyy-mm-dd[ ...]# -> ISO text.
+QString isoFromJetDate(const QString &literal)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
+    const QRegularExpressionMatch m = pattern.match(literal);
+    const auto fail = [&]() -> QString {
+        syntaxError(QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(literal));
+    };
+    if (!m.hasMatch())
+        return fail();
+    const bool us = !m.captured(1).isEmpty();
+    const QDate date(m.captured(us ? 3 : 4).toInt(), m.captured(us ? 1 : 5).toInt(), m.captured(us ? 2 : 6).toInt());
+    if (!date.isValid())
+        return fail();
+    QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!m.captured(7).isEmpty()) {
+        int hour = m.captured(7).toInt();
+        const QString half = m.captured(10).toUpper();
+        if (!half.isEmpty()) {
+            if (hour < 1 || hour > 12)
+                return fail();
+            hour = (hour % 12) + (half == QLatin1String("PM") ? 12 : 0);
+        }
+        const QTime time(hour, m.captured(8).toInt(), m.captured(9).toInt());
+        if (!time.isValid())
+            return fail();
+        iso += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    }
+    return iso;
+}
+
+Tokens tokenize(const QString &sql)
+{
+    Tokens tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (true) {
+        const qsizetype spaceStart = i;
+        while (i < n && sql[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        Token token {Token::Operator, {}, sql.mid(spaceStart, i - spaceStart)};
+        const QChar c = sql[i];
+        const qsizetype start = i;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            token.kind = Token::String;
+            ++i;
+            while (true) {
+                if (i >= n)
+                    syntaxError(QStringLiteral("Syntax error in string in query expression '%1'.").arg(sql.mid(start)));
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        token.text += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                token.text += sql[i++];
+            }
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = sql.indexOf(QLatin1Char(']'), i);
+            const qsizetype nested = sql.indexOf(QLatin1Char('['), i + 1);
+            if (close < 0 || (nested >= 0 && nested < close))
+                syntaxError(QStringLiteral("Invalid bracketing of name '%1'.")
+                                .arg(close < 0 ? sql.mid(start) : sql.mid(start, close + 1 - start)));
+            token.kind = Token::Bracketed;
+            i = close + 1;
+            token.text = sql.mid(start, i - start);
+        } else if (c == QLatin1Char('#')) {
+            const qsizetype close = sql.indexOf(QLatin1Char('#'), i + 1);
+            if (close < 0)
+                syntaxError(QStringLiteral("Syntax error in date in query expression '%1'.").arg(sql.mid(start)));
+            token.kind = Token::Date;
+            token.text = isoFromJetDate(sql.mid(i + 1, close - i - 1));
+            i = close + 1;
+        } else if (c.isDigit()
+            || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit()
+                && (tokens.empty() || (!tokens.back().isName() && tokens.back().kind != Token::Close)))) {
+            token.kind = Token::Number;
+            while (i < n && (sql[i].isDigit() || sql[i] == QLatin1Char('.')))
+                ++i;
+            if (i < n && (sql[i] == QLatin1Char('e') || sql[i] == QLatin1Char('E'))) {
+                qsizetype j = i + 1;
+                if (j < n && (sql[j] == QLatin1Char('+') || sql[j] == QLatin1Char('-')))
+                    ++j;
+                if (j < n && sql[j].isDigit()) {
+                    i = j;
+                    while (i < n && sql[i].isDigit())
+                        ++i;
+                }
+            }
+            // A name that starts with digits ("1st") stays one word.
+            if (i < n && isNameChar(sql[i]) && !sql[i].isDigit()) {
+                token.kind = Token::Word;
+                while (i < n && isNameChar(sql[i]))
+                    ++i;
+            }
+            token.text = sql.mid(start, i - start);
+        } else if (isNameChar(c)) {
+            token.kind = Token::Word;
+            while (i < n && isNameChar(sql[i]))
+                ++i;
+            token.text = sql.mid(start, i - start);
+        } else if ((c == QLatin1Char(':') || c == QLatin1Char('@')) && i + 1 < n && isNameChar(sql[i + 1])) {
+            token.kind = Token::Parameter;
+            ++i;
+            while (i < n && isNameChar(sql[i]))
+                ++i;
+            token.text = sql.mid(start, i - start);
+        } else if (c == QLatin1Char('?')) {
+            token.kind = Token::Parameter;
+            ++i;
+            while (i < n && sql[i].isDigit())
+                ++i;
+            token.text = sql.mid(start, i - start);
+        } else {
+            ++i;
+            switch (c.unicode()) {
+            case '(':
+                token.kind = Token::Open;
+                break;
+            case ')':
+                token.kind = Token::Close;
+                break;
+            case ',':
+                token.kind = Token::Comma;
+                break;
+            case '.':
+                token.kind = Token::Dot;
+                break;
+            case ';':
+                token.kind = Token::Semicolon;
+                break;
+            default: {
+                static const QLatin1StringView pairs[] = {QLatin1StringView("<>"), QLatin1StringView("<="),
+                    QLatin1StringView(">="), QLatin1StringView("!="), QLatin1StringView("=="), QLatin1StringView("||"),
+                    QLatin1StringView("<<"), QLatin1StringView(">>")};
+                if (i < n) {
+                    const QString two = sql.mid(start, 2);
+                    for (const QLatin1StringView pair : pairs) {
+                        if (two == pair) {
+                            ++i;
+                            break;
+                        }
+                    }
+                }
+                token.kind = Token::Operator;
+                break;
+            }
+            }
+            token.text = sql.mid(start, i - start);
+        }
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+Token makeToken(Token::Kind kind, const QString &text, const QString &space = QStringLiteral(" "))
+{
+    return Token {kind, text, space};
+}
+
+// Index of the bracket that closes the one at `open`.
+qsizetype matchingClose(const Tokens &t, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < qsizetype(t.size()); ++i) {
+        if (t[i].kind == Token::Open)
+            ++depth;
+        else if (t[i].kind == Token::Close && --depth == 0)
+            return i;
+    }
+    syntaxError(QStringLiteral("Missing ), ], or Item in query expression."));
+}
+
+qsizetype matchingOpen(const Tokens &t, qsizetype close)
+{
+    int depth = 0;
+    for (qsizetype i = close; i >= 0; --i) {
+        if (t[i].kind == Token::Close)
+            ++depth;
+        else if (t[i].kind == Token::Open && --depth == 0)
+            return i;
+    }
+    syntaxError(QStringLiteral("Extra ) in query expression."));
+}
+
+bool isReservedWord(const Token &t)
+{
+    static const QLatin1StringView words[] = {QLatin1StringView("AND"), QLatin1StringView("OR"),
+        QLatin1StringView("NOT"), QLatin1StringView("WHERE"), QLatin1StringView("ON"), QLatin1StringView("IN"),
+        QLatin1StringView("SELECT"), QLatin1StringView("SET"), QLatin1StringView("WHEN"), QLatin1StringView("THEN"),
+        QLatin1StringView("ELSE"), QLatin1StringView("CASE"), QLatin1StringView("BY"), QLatin1StringView("HAVING"),
+        QLatin1StringView("EXISTS"), QLatin1StringView("LIKE"), QLatin1StringView("IS"), QLatin1StringView("BETWEEN"),
+        QLatin1StringView("FROM"), QLatin1StringView("JOIN"), QLatin1StringView("AS"), QLatin1StringView("VALUES"),
+        QLatin1StringView("DISTINCT"), QLatin1StringView("ALL"), QLatin1StringView("UNION"), QLatin1StringView("XOR")};
+    if (t.kind != Token::Word)
+        return false;
+    for (const QLatin1StringView w : words) {
+        if (t.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+bool isBinaryOperator(const Token &t)
+{
+    if (t.kind != Token::Operator)
+        return false;
+    static const QLatin1StringView ops[] = {QLatin1StringView("+"), QLatin1StringView("-"), QLatin1StringView("*"),
+        QLatin1StringView("/"), QLatin1StringView("&"), QLatin1StringView("||"), QLatin1StringView("%")};
+    for (const QLatin1StringView op : ops) {
+        if (t.text == op)
+            return true;
+    }
+    return false;
+}
+
+bool isValue(const Token &t)
+{
+    return t.kind == Token::String || t.kind == Token::Date || t.kind == Token::Number || t.kind == Token::Parameter;
+}
+
+[[noreturn]] void likeOperandError()
+{
+    syntaxError(QStringLiteral("Syntax error in query expression: Like needs a value on both sides."));
+}
+
+// End (exclusive) of the primary expression that starts at `i`.
+qsizetype primaryForward(const Tokens &t, qsizetype i)
+{
+    const qsizetype n = t.size();
+    if (i >= n)
+        likeOperandError();
+    if (t[i].isOperator(QLatin1StringView("-")) || t[i].isOperator(QLatin1StringView("+")))
+        return primaryForward(t, i + 1);
+    if (t[i].kind == Token::Open)
+        return matchingClose(t, i) + 1;
+    if (t[i].kind == Token::Word && !isReservedWord(t[i]) && i + 1 < n && t[i + 1].kind == Token::Open)
+        return matchingClose(t, i + 1) + 1;
+    if (t[i].isName() && !isReservedWord(t[i])) {
+        qsizetype end = i + 1;
+        while (end + 1 < n && t[end].kind == Token::Dot && t[end + 1].isName())
+            end += 2;
+        return end;
+    }
+    if (isValue(t[i]))
+        return i + 1;
+    likeOperandError();
+}
+
+qsizetype operandForward(const Tokens &t, qsizetype i)
+{
+    qsizetype end = primaryForward(t, i);
+    while (end < qsizetype(t.size()) && isBinaryOperator(t[end]))
+        end = primaryForward(t, end + 1);
+    return end;
+}
+
+// Start of the primary expression that ends at `last` (inclusive).
+qsizetype primaryBackward(const Tokens &t, qsizetype last)
+{
+    if (last < 0)
+        likeOperandError();
+    if (t[last].kind == Token::Close) {
+        const qsizetype open = matchingOpen(t, last);
+        if (open > 0 && t[open - 1].kind == Token::Word && !isReservedWord(t[open - 1]))
+            return open - 1;
+        return open;
+    }
+    if (t[last].isName() && !isReservedWord(t[last])) {
+        qsizetype start = last;
+        while (start >= 2 && t[start - 1].kind == Token::Dot && t[start - 2].isName())
+            start -= 2;
+        return start;
+    }
+    if (isValue(t[last]))
+        return last;
+    likeOperandError();
+}
+
+qsizetype operandBackward(const Tokens &t, qsizetype last)
+{
+    qsizetype start = primaryBackward(t, last);
+    while (start >= 2 && isBinaryOperator(t[start - 1]))
+        start = primaryBackward(t, start - 2);
+    return start;
+}
+
+// x [Not] Like "pattern": SQLite's LIKE where it says the same, our matcher otherwise.
+void translateLike(Tokens &t)
+{
+    for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {
+        if (!t[i].isWord(QLatin1StringView("LIKE")))
+            continue;
+        const bool negated = i > 0 && t[i - 1].isWord(QLatin1StringView("NOT"));
+        const qsizetype operatorStart = negated ? i - 1 : i;
+        const qsizetype rhsEnd = operandForward(t, i + 1);
+        if (rhsEnd == i + 2 && t[i + 1].kind == Token::String) {
+            bool needsEscape = false;
+            const JetLikePattern pattern(t[i + 1].text);
+            if (const std::optional<QString> like = pattern.sqliteLikePattern(&needsEscape)) {
+                t[i].text = QStringLiteral("LIKE");
+                if (negated)
+                    t[i - 1].text = QStringLiteral("NOT");
+                t[i + 1].text = *like;
+                if (needsEscape) {
+                    const Token escape[] = {makeToken(Token::Word, QStringLiteral("ESCAPE")),
+                        makeToken(Token::String, QStringLiteral("\\"))};
+                    t.insert(t.begin() + i + 2, std::begin(escape), std::end(escape));
+                }
+                continue;
+            }
+        }
+        const qsizetype lhsStart = operandBackward(t, operatorStart - 1);
+        Tokens call;
+        const QString leading = t[lhsStart].space;
+        if (negated) {
+            call.push_back(makeToken(Token::Open, QStringLiteral("("), leading));
+            call.push_back(makeToken(Token::Word, QStringLiteral("NOT"), QString()));
+        }
+        call.push_back(
+            makeToken(Token::Word, QLatin1String(jetLikeFunctionName), negated ? QStringLiteral(" ") : leading));
+        call.push_back(makeToken(Token::Open, QStringLiteral("("), QString()));
+        const qsizetype rhsAt = call.size();
+        call.insert(call.end(), t.begin() + i + 1, t.begin() + rhsEnd);
+        call[rhsAt].space = QString();
+        call.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+        const qsizetype lhsAt = call.size();
+        call.insert(call.end(), t.begin() + lhsStart, t.begin() + operatorStart);
+        call[lhsAt].space = QStringLiteral(" ");
+        call.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+        if (negated)
+            call.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+        t.erase(t.begin() + lhsStart, t.begin() + rhsEnd);
+        t.insert(t.begin() + lhsStart, call.begin(), call.end());
+        i = lhsStart + qsizetype(call.size()) - 1;
+    }
+}
+
+// First index >= from at bracket depth 0 where `pred` holds, or -1.
+template<typename Pred> qsizetype findTopLevel(const Tokens &t, qsizetype from, qsizetype to, Pred pred)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].kind == Token::Open)
+            ++depth;
+        else if (t[i].kind == Token::Close)
+            --depth;
+        else if (depth == 0 && pred(t[i]))
+            return i;
+    }
+    return -1;
+}
+
+QString unbracketed(const Token &t)
+{
+    if (t.kind == Token::Bracketed)
+        return t.text.mid(1, t.text.size() - 2);
+    return t.text;
+}
+
+// UPDATE a INNER JOIN b ON c SET a.x = b.x, ... [WHERE w]  ->  UPDATE a SET x = b.x, ... FROM b WHERE (c) [AND (w)]
+void translateUpdateJoin(Tokens &t)
+{
+    const qsizetype n = t.size();
+    if (n == 0 || !t[0].isWord(QLatin1StringView("UPDATE")))
+        return;
+    const qsizetype set = findTopLevel(t, 1, n, [](const Token &k) { return k.isWord(QLatin1StringView("SET")); });
+    if (set < 0)
+        return;
+    const qsizetype join = findTopLevel(t, 1, set,
+        [](const Token &k) { return k.isWord(QLatin1StringView("INNER")) || k.isWord(QLatin1StringView("JOIN")); });
+    if (join < 0)
+        return;
+    qsizetype sourceStart = join + 1;
+    if (t[join].isWord(QLatin1StringView("INNER"))) {
+        if (sourceStart >= set || !t[sourceStart].isWord(QLatin1StringView("JOIN")))
+            syntaxError(QStringLiteral("Syntax error in JOIN operation."));
+        ++sourceStart;
+    }
+    const qsizetype on
+        = findTopLevel(t, sourceStart, set, [](const Token &k) { return k.isWord(QLatin1StringView("ON")); });
+    if (on < 0 || on == sourceStart || on + 1 == set || join == 1)
+        syntaxError(QStringLiteral("Syntax error in JOIN operation."));
+    if (findTopLevel(t, sourceStart, on, [](const Token &k) { return k.isWord(QLatin1StringView("JOIN")); }) >= 0)
+        syntaxError(QStringLiteral("UPDATE with more than one joined table is not supported."));
+    qsizetype where = findTopLevel(t, set + 1, n, [](const Token &k) { return k.isWord(QLatin1StringView("WHERE")); });
+    if (where < 0)
+        where = n;
+
+    // Names by which the target may qualify its own columns: the table and its alias.
+    QStringList targetNames;
+    for (qsizetype i = 1; i < join; ++i) {
+        if (t[i].isName() && !t[i].isWord(QLatin1StringView("AS")))
+            targetNames << unbracketed(t[i]);
+    }
+
+    Tokens assignments;
+    qsizetype itemStart = set + 1;
+    while (itemStart < where) {
+        qsizetype itemEnd = findTopLevel(t, itemStart, where, [](const Token &k) { return k.kind == Token::Comma; });
+        if (itemEnd < 0)
+            itemEnd = where;
+        const qsizetype eq
+            = findTopLevel(t, itemStart, itemEnd, [](const Token &k) { return k.isOperator(QLatin1StringView("=")); });
+        if (eq < 0)
+            syntaxError(QStringLiteral("Syntax error in UPDATE statement."));
+        qsizetype column = itemStart;
+        if (eq - itemStart == 3 && t[itemStart].isName() && t[itemStart + 1].kind == Token::Dot) {
+            if (!targetNames.contains(unbracketed(t[itemStart]), Qt::CaseInsensitive))
+                syntaxError(QStringLiteral("Cannot update '%1': only columns of %2 can be set.")
+                                .arg(t[itemStart].text + QLatin1Char('.') + t[itemStart + 2].text, t[1].text));
+            column = itemStart + 2;
+            t[column].space = t[itemStart].space;
+        }
+        assignments.insert(assignments.end(), t.begin() + column, t.begin() + itemEnd);
+        if (itemEnd < where)
+            assignments.push_back(t[itemEnd]);
+        itemStart = itemEnd + 1;
+    }
+
+    Tokens out(t.begin(), t.begin() + join);
+    out.push_back(t[set]);
+    out.insert(out.end(), assignments.begin(), assignments.end());
+    out.push_back(makeToken(Token::Word, QStringLiteral("FROM")));
+    out.insert(out.end(), t.begin() + sourceStart, t.begin() + on);
+    out.push_back(makeToken(Token::Word, QStringLiteral("WHERE")));
+    const auto appendGroup = [&out](Tokens::const_iterator begin, Tokens::const_iterator end) {
+        out.push_back(makeToken(Token::Open, QStringLiteral("(")));
+        const size_t first = out.size();
+        out.insert(out.end(), begin, end);
+        out[first].space.clear();
+        out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+    };
+    appendGroup(t.begin() + on + 1, t.begin() + set);
+    if (where < n) {
+        out.push_back(makeToken(Token::Word, QStringLiteral("AND")));
+        appendGroup(t.begin() + where + 1, t.end());
+    }
+    t = std::move(out);
+}
+
+QString render(const Tokens &t)
+{
+    QString out;
+    for (const Token &token : t) {
+        QString text;
+        switch (token.kind) {
+        case Token::String:
+        case Token::Date:
+            text = sqliteQuoteText(token.text);
+            break;
+        case Token::Operator:
+            // Jet joins text with "&".
+            text = token.text == QLatin1String("&") ? QStringLiteral("||") : token.text;
+            break;
+        default:
+            text = token.text;
+            break;
+        }
+        QString space = token.space;
+        // Jet has no comments: two tokens that would form "--" or "/*" get a blank between them.
+        if (space.isEmpty() && !out.isEmpty() && !text.isEmpty()) {
+            const QChar last = out.back();
+            const QChar first = text.front();
+            if ((last == QLatin1Char('-') && first == QLatin1Char('-'))
+                || (last == QLatin1Char('/') && first == QLatin1Char('*')))
+                space = QStringLiteral(" ");
+        }
+        out += space;
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+QString translateJetSql(const QString &jetSql)
+{
+    Tokens tokens = tokenize(jetSql);
+    for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i) {
+        if (tokens[i].kind != Token::Semicolon)
+            continue;
+        if (i + 1 != qsizetype(tokens.size()))
+            syntaxError(QStringLiteral("Characters found after end of SQL statement."));
+        tokens.pop_back();
+    }
+    if (tokens.empty())
+        syntaxError(
+            QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
+    translateLike(tokens);
+    translateUpdateJoin(tokens);
+    return render(tokens);
+}
