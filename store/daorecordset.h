@@ -1,0 +1,99 @@
+#pragma once
+
+#include "schema.h"
+#include "selectshape.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A field of a result: its name, the kind its declared type gives, and the table column it reads
+// (empty for a computed column, which cannot be written).
+struct DaoFieldDef
+{
+    QString name;
+    ColumnKind kind = ColumnKind::Blob;
+    QString originColumn;
+    bool readOnly = false;
+};
+
+// The open result of a dataset, as an engine recordset is. A select over one table is keyset-driven:
+// opening reads only the keys in result order, and rows are fetched by key in pages into a small
+// cache, so a result of a million rows opens without reading its bodies. Any other statement is read
+// whole and cannot be changed. Rows are addressed by position; a row's key is its bookmark. Everything
+// here throws EEngineError with SQLite's text.
+class DaoRecordset
+{
+public:
+    static constexpr int PageSize = 64;
+    static constexpr int CachedPages = 8;
+
+    // `sortText` empty keeps the statement's own order. `tableSource` tells that the statement reads a
+    // whole table by name, so emptying it may empty the table in one statement.
+    DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource);
+    ~DaoRecordset();
+    DaoRecordset(const DaoRecordset &) = delete;
+    DaoRecordset &operator=(const DaoRecordset &) = delete;
+
+    bool isKeyset() const { return m_keyset; }
+    bool canModify() const { return m_keyset; }
+    const QList<DaoFieldDef> &fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const;
+
+    int count() const { return m_keyset ? int(m_keys.size()) : int(m_rows.size()); }
+    qint64 keyAt(int row) const { return m_keyset ? m_keys[row] : row; }
+    // Position of a key, or -1 when the result does not hold it.
+    int rowOfKey(qint64 key) const;
+    // The values of a row, converted to the fields' kinds. The reference stays valid until the next call.
+    const QVariantList &row(int row);
+
+    // Writes the given field values of a row by its key.
+    void update(int row, const QList<QPair<int, QVariant>> &changes);
+    // Adds a row with the given field values; its key goes to the end. Returns its position.
+    int insert(const QList<QPair<int, QVariant>> &changes);
+    void remove(int row);
+    // Deletes every row of the result.
+    void removeAll();
+    // Drops cached rows, so that the next read sees what other statements wrote.
+    void invalidate();
+
+private:
+    void openKeyset(const SingleTableSelect &select, const QString &sortText);
+    void openWhole(const QString &sqliteSql, const QString &sortText);
+    void readFields(sqlite3_stmt *stmt, int firstColumn);
+    QVariant columnValue(sqlite3_stmt *stmt, int column, ColumnKind kind) const;
+    void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const;
+    const std::vector<QVariantList> &page(int index);
+    void dropCacheIfStale();
+    QString quotedTable() const;
+    QString quotedColumn(int field) const;
+    // Looks the name up as a statement would; true for a table with rowids, whose name it keeps.
+    bool resolveRowidTable(const QString &name);
+
+    struct CachedPage
+    {
+        int index = -1;
+        quint64 lastUse = 0;
+        std::vector<QVariantList> rows;
+    };
+
+    sqlite3 *m_db;
+    bool m_keyset = false;
+    bool m_tableSource = false;
+    QString m_table;
+    QList<DaoFieldDef> m_fields;
+    std::vector<qint64> m_keys;
+    std::vector<QVariantList> m_rows;
+    sqlite3_stmt *m_pageStmt = nullptr;
+    std::vector<CachedPage> m_cache;
+    quint64 m_useCounter = 0;
+    qint64 m_changesSeen = 0;
+    QVariantList m_emptyRow;
+    mutable std::vector<std::pair<qint64, int>> m_keyIndex;
+};

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "daoparams.h"
+#include "schema.h"
+#include "tdaodatabase.h"
+
+#include <QIODevice>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DaoRecordset;
+class TDaoTable;
+
+enum class TDataSetState
+{
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert
+};
+
+// Identifies a record of an open dataset: its key. Bookmarks compare by key; a null one identifies nothing.
+class TBookmark
+{
+public:
+    TBookmark() = default;
+    explicit TBookmark(qint64 key)
+        : m_key(key)
+        , m_valid(true)
+    { }
+    bool isNull() const { return !m_valid; }
+    qint64 key() const { return m_key; }
+    auto operator<=>(const TBookmark &) const = default;
+
+private:
+    // Declared first so that the defaulted comparison orders by key.
+    qint64 m_key = 0;
+    bool m_valid = false;
+};
+
+// What a dataset tells the data sources bound to it.
+enum class DataEvent
+{
+    ActiveChange, // opened or closed
+    DataSetChange, // rows of the set changed (opened, sorted, inserted, deleted, emptied)
+    DataSetScroll, // another record became current
+    RecordChange, // the current record's values changed (edit begun, cancelled, posted)
+    FieldChange, // one field of the current record was set; info is the field index
+    UpdateState, // the state changed
+    UpdateRecord, // bound controls write their pending values now (before a post)
+    RecordDeleted, // a record was deleted; info is its key
+};
+
+// Something bound to a dataset, notified of its changes: the data source.
+class DaoDataLink
+{
+public:
+    virtual ~DaoDataLink() = default;
+    virtual void dataEvent(TDaoTable &table, DataEvent event, qint64 info) = 0;
+};
+
+// A field of an open dataset, reading and writing the current record.
+class TField
+{
+public:
+    TField(TDaoTable *table, int index)
+        : m_table(table)
+        , m_index(index)
+    { }
+    TDaoTable &DataSet() const { return *m_table; }
+    int Index() const { return m_index; }
+    QString FieldName() const;
+    ColumnKind kind() const;
+    // Computed columns, auto-number keys and every field of a read-only result.
+    bool ReadOnly() const;
+
+    QVariant Value() const;
+    void setValue(const QVariant &value);
+    bool IsNull() const { return Value().isNull(); }
+    void Clear() { setValue(QVariant()); }
+    QString AsString() const;
+    void setAsString(const QString &text);
+    int AsInteger() const { return Value().toInt(); }
+    void setAsInteger(int value) { setValue(value); }
+    QDateTime AsDateTime() const;
+    void setAsDateTime(const QDateTime &value) { setValue(value); }
+    // The value as a control shows it (dates in the user's locale).
+    QString DisplayText() const;
+
+private:
+    TDaoTable *m_table;
+    int m_index;
+};
+
+// The SQL property: statement lines edited in place. Every change rebuilds the owner's parameters.
+class TSQLLines
+{
+public:
+    void Clear();
+    void Add(const QString &line);
+    int Count() const { return int(m_lines.size()); }
+    QString Text() const { return m_lines.join(QLatin1Char('\n')); }
+    QStringList lines() const { return m_lines; }
+
+private:
+    friend class TDaoTable;
+    explicit TSQLLines(TDaoTable *owner)
+        : m_owner(owner)
+    { }
+    TDaoTable *m_owner;
+    QStringList m_lines;
+};
+
+// The dataset: a scrollable, editable cursor over one table or one SQL statement on a connection.
+// It follows the toolkit's dataset rules: states, Bof/Eof, posting a pending edit before any move, and
+// the events below. A select over one table is keyset-driven (see DaoRecordset); any other statement is
+// read whole and read-only. Component errors are EDatabaseError with the component's texts; engine
+// errors propagate and leave the dataset as it was.
+class TDaoTable : public QObject, public DaoDatasetLink
+{
+    Q_OBJECT
+
+public:
+    using DataSetNotifyEvent = std::function<void(TDaoTable &)>;
+
+    explicit TDaoTable(QObject *parent = nullptr);
+    ~TDaoTable() override;
+
+    // Source and shape; see the source rules in the setters.
+    TDaoDatabase *Database() const { return m_database; }
+    void setDatabase(TDaoDatabase *database);
+    QString TableName() const { return m_tableName; }
+    void F_Set_TableName(const QString &name);
+    TSQLLines &SQL() { return m_sql; }
+    const TSQLLines &SQL() const { return m_sql; }
+    // Assigning a whole non-empty list clears TableName, the stored-query name and the field definitions.
+    void setSQL(const QStringList &lines);
+    QString QueryDefName() const { return m_queryDefName; }
+    void setQueryDefName(const QString &name);
+    TParams &Params() { return m_params; }
+    bool ParamCheck() const { return m_paramCheck; }
+    void setParamCheck(bool on);
+    QStringList SortedBy() const { return m_sortedBy; }
+    void setSortedBy(const QStringList &entries) { m_sortedBy = entries; }
+    QString SortedByText() const { return m_sortedByText; }
+    int TableType() const { return m_tableType; }
+    void setTableType(int type) { m_tableType = type; }
+    int LockType() const { return m_lockType; }
+    void setLockType(int type) { m_lockType = type; }
+    int OpenOptions() const { return m_openOptions; }
+    void setOpenOptions(int options) { m_openOptions = options; }
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool LockEdits() const { return m_lockEdits; }
+    void setLockEdits(bool on) { m_lockEdits = on; }
+    bool UseRecordCount() const { return m_useRecordCount; }
+    void setUseRecordCount(bool on) { m_useRecordCount = on; }
+    bool RefreshSorted() const { return m_refreshSorted; }
+    void setRefreshSorted(bool on) { m_refreshSorted = on; }
+    bool Filtered() const { return m_filtered; }
+    void setFiltered(bool on) { m_filtered = on; }
+    // Names of the fields read at the last open; kept after closing until the source changes.
+    QStringList FieldDefs() const { return m_fieldDefs; }
+
+    // Opening and closing.
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
+    void setActive(bool active);
+    void Open() { setActive(true); }
+    void Close() { setActive(false); }
+    TDataSetState State() const { return m_state; }
+    // The statement the engine gets: the source with every parameter replaced by its literal.
+    QString composedStatement() const;
+
+    // The cursor.
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const;
+    int RecordCount() const;
+    // Position of the current record from 0; -1 when there is none. A pending insertion stands after
+    // the last record (at RecordCount()).
+    int currentRow() const { return m_row; }
+    bool Modified() const { return m_modified; }
+    bool CanModify() const;
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    // Makes the record at `row` current, as a click on a grid row does.
+    void moveToRow(int row);
+
+    // Fields of the open dataset.
+    int FieldCount() const { return int(m_fields.size()); }
+    TField &Fields(int index) { return *m_fields.at(index); }
+    TField *FindField(const QString &name);
+    // Throws "Field 'name' not found".
+    TField &FieldByName(const QString &name);
+    QVariant GetFieldValue(const QString &name) { return FieldByName(name).Value(); }
+    void SetFieldValue(const QString &name, const QVariant &value) { FieldByName(name).setValue(value); }
+    // The value of field `field` at `row`, read through the cache without moving the cursor; a pending
+    // edit or insertion shows its own values.
+    QVariant valueAt(int row, int field);
+    QString displayTextAt(int row, int field);
+    // A read-only stream over the bytes of a field of the current record (text as UTF-8).
+    std::unique_ptr<QIODevice> CreateBlobStream(const QString &fieldName);
+
+    // Editing.
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Runs the composed statement on the connection; returns the rows it touched.
+    int ExecuteSQL();
+    int RowsAffected() const { return m_rowsAffected; }
+    void EmptyTable();
+    void Sort();
+
+    // Bookmarks.
+    TBookmark Bookmark() const;
+    void GotoBookmark(const TBookmark &bookmark);
+    bool BookmarkValid(const TBookmark &bookmark) const;
+    int CompareBookmarks(const TBookmark &a, const TBookmark &b) const;
+    TBookmark bookmarkAt(int row) const;
+    // Position of the record a bookmark identifies, or -1.
+    int rowOfBookmark(const TBookmark &bookmark) const;
+
+    // Notifications to data sources; DisableControls suspends them until the matching EnableControls.
+    void addDataLink(DaoDataLink *link);
+    void removeDataLink(DaoDataLink *link);
+    void DisableControls() { ++m_disableCount; }
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // Events, with the toolkit's dataset semantics. A BeforePost handler aborts the post by throwing; the
+    // exception leaves Post (and the move that caused it) and the dataset keeps its state.
+    DataSetNotifyEvent AfterScroll;
+    DataSetNotifyEvent BeforePost;
+    DataSetNotifyEvent AfterPost;
+    DataSetNotifyEvent AfterEdit;
+    DataSetNotifyEvent AfterCancel;
+
+    void connectionClosing() override;
+
+private:
+    friend class TField;
+    friend class TSQLLines;
+
+    void sqlChanged();
+    void openCursor();
+    void closeCursor();
+    std::unique_ptr<DaoRecordset> openRecordset() const;
+    QString sourceStatement() const;
+    void checkActive() const;
+    void checkCanModify() const;
+    void checkBrowseMode();
+    void updateRecord();
+    void beginInsert();
+    void setState(TDataSetState state);
+    void scrolled();
+    void notify(DataEvent event, qint64 info = 0);
+    void fire(const DataSetNotifyEvent &event);
+    [[noreturn]] void error(const QString &message) const;
+
+    QVariant fieldValue(int field);
+    void setFieldValue(int field, const QVariant &value);
+
+    TDaoDatabase *m_database = nullptr;
+    bool m_registered = false;
+    QString m_tableName;
+    TSQLLines m_sql {this};
+    QString m_queryDefName;
+    TParams m_params;
+    bool m_paramCheck = true;
+    QStringList m_sortedBy;
+    QString m_sortedByText;
+    int m_tableType = 2;
+    int m_lockType = 3;
+    int m_openOptions = 0;
+    bool m_readOnly = false;
+    bool m_lockEdits = false;
+    bool m_useRecordCount = true;
+    bool m_refreshSorted = false;
+    bool m_filtered = false;
+    QStringList m_fieldDefs;
+    int m_rowsAffected = 0;
+
+    TDataSetState m_state = TDataSetState::dsInactive;
+    std::unique_ptr<DaoRecordset> m_recordset;
+    std::vector<std::unique_ptr<TField>> m_fields;
+    int m_row = -1;
+    int m_rowBeforeInsert = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    QVariantList m_buffer;
+    std::vector<bool> m_changed;
+    bool m_modified = false;
+
+    std::vector<DaoDataLink *> m_links;
+    int m_disableCount = 0;
+    bool m_changedWhileDisabled = false;
+};
