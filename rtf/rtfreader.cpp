@@ -143,7 +143,6 @@ struct Content
 enum class Kw : quint8
 {
     Unknown,
-    Rtf,
     Ansi,
     Mac,
     Pc,
@@ -196,7 +195,6 @@ enum class Kw : quint8
     PicScaleX,
     PicScaleY,
     Bin,
-    FldRslt,
     ShpPict,
     Upr,
     Ud,
@@ -214,7 +212,6 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
     static const std::unordered_map<std::string_view, Keyword> table = [] {
         std::unordered_map<std::string_view, Keyword> t;
         const std::pair<std::string_view, Kw> words[] = {
-            {"rtf", Kw::Rtf},
             {"ansi", Kw::Ansi},
             {"mac", Kw::Mac},
             {"pc", Kw::Pc},
@@ -281,7 +278,6 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
             {"picscalex", Kw::PicScaleX},
             {"picscaley", Kw::PicScaleY},
             {"bin", Kw::Bin},
-            {"fldrslt", Kw::FldRslt},
             {"shppict", Kw::ShpPict},
             {"upr", Kw::Upr},
             {"ud", Kw::Ud},
@@ -443,6 +439,7 @@ private:
 
     QHash<int, Font> m_fonts;
     bool m_fontPending = false;
+    size_t m_fontDepth = 0; // group depth of the entry's \f, whose group closing ends the entry
     int m_fontNumber = 0;
     int m_fontCharset = -1;
     int m_fontCpg = 0;
@@ -468,6 +465,7 @@ private:
     QByteArray m_pending; // bytes of a double-byte code page, decoded together
     const CodePage *m_pendingCodePage = nullptr;
     size_t m_paraFirstPiece = 0;
+    bool m_pageBreakGiven = false;
     std::unordered_map<CharState, int, CharStateHash> m_charFormatIndex;
     std::vector<std::pair<ParaState, int>> m_blockFormatIndex;
 };
@@ -569,7 +567,7 @@ void RtfParser::closeGroup()
     flushPending();
     m_skip = 0;
     m_ignorable = false;
-    if (m_g->dest == Dest::FontTable && m_fontPending)
+    if (m_g->dest == Dest::FontTable && m_fontPending && m_groups.size() <= m_fontDepth)
         commitFont();
     if (m_g->pictureStart)
         finishPicture();
@@ -696,7 +694,6 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
     const int param = w.param;
     switch (k.kw) {
     case Kw::Unknown:
-    case Kw::Rtf:
     case Kw::ShpPict:
         break;
     case Kw::Ansi:
@@ -734,6 +731,7 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
             if (m_fontPending)
                 commitFont();
             m_fontPending = true;
+            m_fontDepth = m_groups.size();
             m_fontNumber = param;
             m_fontCharset = -1;
             m_fontCpg = 0;
@@ -887,10 +885,6 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
     case Kw::PicScaleY:
         m_picScaleY = std::clamp(param, 1, 1000);
         break;
-    case Kw::FldRslt:
-        if (g.dest == Dest::Text || g.dest == Dest::Upr)
-            g.dest = Dest::Text;
-        break;
     case Kw::Upr:
         if (g.dest == Dest::Text)
             g.dest = Dest::Upr;
@@ -985,6 +979,12 @@ void RtfParser::textSpan()
 
 void RtfParser::escapedByte(char byte)
 {
+    if (static_cast<unsigned char>(byte) < 0x20) {
+        // Control bytes would break the paragraph structure; only a tab is text.
+        if (byte == '\t')
+            appendUnit(u'\t');
+        return;
+    }
     if (m_g->dest == Dest::Text)
         appendBytes(&byte, 1);
     else if (m_g->dest == Dest::FontTable && m_fontPending)
@@ -1087,8 +1087,11 @@ void RtfParser::endParagraph()
     m_content.paragraphs.push_back(Paragraph {blockFormatIndex(m_g->para), charFormatIndex(m_g->ch), m_paraFirstPiece});
     m_paraFirstPiece = m_content.pieces.size();
     // A page break belongs to the paragraph it was given in, not to the paragraph state.
-    for (Group &g : m_groups)
-        g.para.pageBreakBefore = false;
+    if (m_pageBreakGiven) {
+        for (Group &g : m_groups)
+            g.para.pageBreakBefore = false;
+        m_pageBreakGiven = false;
+    }
 }
 
 void RtfParser::pageBreak()
@@ -1097,6 +1100,7 @@ void RtfParser::pageBreak()
     if (m_content.pieces.size() > m_paraFirstPiece)
         endParagraph();
     m_g->para.pageBreakBefore = true;
+    m_pageBreakGiven = true;
 }
 
 void RtfParser::finishDocument()
@@ -1231,6 +1235,8 @@ void build(QTextCursor &cursor, const Content &c)
         doc->addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.data);
     cursor.beginEditBlock();
     const bool textAfter = !cursor.atBlockEnd();
+    // The first paragraph brings its format when it starts the block or when its own mark ends it.
+    const bool firstFormatted = cursor.atBlockStart() || c.paragraphs.size() > 1 || c.endsWithParagraphMark;
     const QTextBlockFormat tailBlockFormat = cursor.blockFormat();
     const QTextCharFormat tailCharFormat = cursor.blockCharFormat();
     for (size_t i = 0; i < c.paragraphs.size(); ++i) {
@@ -1239,7 +1245,7 @@ void build(QTextCursor &cursor, const Content &c)
         const QTextCharFormat &blockCharFormat = c.charFormats[paragraph.charFormat];
         if (i > 0) {
             cursor.insertBlock(blockFormat, blockCharFormat);
-        } else if (cursor.atBlockStart()) {
+        } else if (firstFormatted) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(blockCharFormat);
         }

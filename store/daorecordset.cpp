@@ -24,6 +24,8 @@ public:
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
             throwEngineError(db);
+        if (!m_stmt)
+            throw EEngineError(QStringLiteral("The statement is empty."));
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
