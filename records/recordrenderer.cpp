@@ -2,6 +2,8 @@
 
 #include "recordtext.h"
 
+#include <QTextCursor>
+
 namespace {
 
 int indexOf(RecordKind kind)
@@ -24,6 +26,23 @@ public:
 
 private:
     TDaoTable &m_table;
+};
+
+// One edit of the buffer for a whole rendering: the document reports one change at the end.
+class BufferEdit
+{
+public:
+    explicit BufferEdit(QTextDocument &doc)
+        : m_cursor(&doc)
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~BufferEdit() { m_cursor.endEditBlock(); }
+    BufferEdit(const BufferEdit &) = delete;
+    BufferEdit &operator=(const BufferEdit &) = delete;
+
+private:
+    QTextCursor m_cursor;
 };
 
 } // namespace
@@ -86,6 +105,7 @@ int RecordRenderer::renderAll(RecordKind kind)
         return 0;
     {
         ControlsDisabled quiet(*dataset);
+        BufferEdit edit(m_renderBuffer);
         for (dataset->First(); !dataset->Eof(); dataset->Next())
             AppendRecordText(&m_renderBuffer, dataset, kind);
     }
@@ -102,6 +122,7 @@ int RecordRenderer::renderSelected(RecordKind kind)
         return 0;
     {
         ControlsDisabled quiet(*dataset);
+        BufferEdit edit(m_renderBuffer);
         for (const TBookmark &bookmark : selected) {
             dataset->GotoBookmark(bookmark);
             AppendRecordText(&m_renderBuffer, dataset, kind);

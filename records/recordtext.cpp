@@ -58,19 +58,31 @@ QString valueText(const QVariant &value)
     return value.typeId() == QMetaType::QString ? value.toString() : fieldDisplayText(value);
 }
 
-// Inserts text whose line breaks become paragraphs, all in the document's default formats, so that
-// nothing of a rich body before it carries over into the header or the rule.
-void insertPlainLines(QTextCursor &cursor, QString text)
+// Inserts text in the document's default formats, so that nothing of a rich body before it carries over.
+// Its last line break, and its first when breakFirst is set, end a paragraph; the ones between are line
+// breaks inside one paragraph. The plain text is the same either way, and a paragraph of lines costs the
+// document far less than a paragraph per line.
+void insertLines(QTextCursor &cursor, QString text, bool breakFirst)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
+    QString run;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        if (!lines.at(i).isEmpty())
-            cursor.insertText(lines.at(i), QTextCharFormat());
+        if (i > 0) {
+            if ((i == 1 && breakFirst) || i == lines.size() - 1) {
+                if (!run.isEmpty())
+                    cursor.insertText(run, QTextCharFormat());
+                run.clear();
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            } else {
+                run += QChar::LineSeparator;
+            }
+        }
+        run += lines.at(i);
     }
+    if (!run.isEmpty())
+        cursor.insertText(run, QTextCharFormat());
 }
 
 } // namespace
@@ -129,19 +141,22 @@ void appendRecordText(QTextDocument *target, RecordKind kind, const RecordTextSo
     if (!cursor.atBlockStart()) {
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     } else {
-        cursor.setBlockFormat(QTextBlockFormat());
-        cursor.setBlockCharFormat(QTextCharFormat());
+        if (cursor.blockFormat() != QTextBlockFormat())
+            cursor.setBlockFormat(QTextBlockFormat());
+        if (cursor.blockCharFormat() != QTextCharFormat())
+            cursor.setBlockCharFormat(QTextCharFormat());
     }
-    insertPlainLines(cursor, recordHeaderText(kind, record.fields) + QStringLiteral("\r\n"));
+    insertLines(cursor, recordHeaderText(kind, record.fields) + QStringLiteral("\r\n"), false);
     if (record.body) {
         cursor.setCharFormat(QTextCharFormat());
         insertRtf(cursor, *record.body);
     }
     // The rule stands on lines of its own.
     const bool endsWithLineBreak = cursor.atBlockStart() && cursor.position() > 0;
-    insertPlainLines(cursor,
+    insertLines(cursor,
         endsWithLineBreak ? recordSeparatorText() + QStringLiteral("\r\n")
-                          : QStringLiteral("\r\n") + recordSeparatorText());
+                          : QStringLiteral("\r\n") + recordSeparatorText(),
+        true);
     cursor.endEditBlock();
 }
 
