@@ -64,6 +64,55 @@ QString columnText(sqlite3_stmt *stmt, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
 
+QString valueText(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+// Holds the connection's mutex while rows are read, so that their values can be read directly, without
+// each call taking the mutex again.
+class ConnectionLock
+{
+public:
+    explicit ConnectionLock(sqlite3 *db)
+        : m_mutex(sqlite3_db_mutex(db))
+    {
+        sqlite3_mutex_enter(m_mutex);
+    }
+    ~ConnectionLock() { sqlite3_mutex_leave(m_mutex); }
+    ConnectionLock(const ConnectionLock &) = delete;
+    ConnectionLock &operator=(const ConnectionLock &) = delete;
+
+private:
+    sqlite3_mutex *m_mutex;
+};
+
+// Reads "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" without a locale or a time zone; false for other text.
+bool readIsoDateTime(const unsigned char *text, int length, QDate &date, QTime &time)
+{
+    auto number = [text](int at, int digits, int &value) {
+        value = 0;
+        for (int i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if ((length != 10 && length != 19) || text[4] != '-' || text[7] != '-' || !number(0, 4, y) || !number(5, 2, mo)
+        || !number(8, 2, d))
+        return false;
+    if (length == 19
+        && (text[10] != ' ' || text[13] != ':' || text[16] != ':' || !number(11, 2, h) || !number(14, 2, mi)
+            || !number(17, 2, s)))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return date.isValid() && time.isValid();
+}
+
 QVariant integerValue(qint64 value)
 {
     if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
@@ -71,18 +120,17 @@ QVariant integerValue(qint64 value)
     return value;
 }
 
-QVariant naturalValue(sqlite3_stmt *stmt, int column)
+QVariant naturalValue(sqlite3_value *value)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return integerValue(sqlite3_column_int64(stmt, column));
+        return integerValue(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
+        return sqlite3_value_double(value);
     case SQLITE_TEXT:
-        return columnText(stmt, column);
+        return valueText(value);
     case SQLITE_BLOB:
-        return QByteArray(
-            static_cast<const char *>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
     default:
         return QVariant();
     }
@@ -111,6 +159,7 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
 DaoRecordset::~DaoRecordset()
 {
     sqlite3_finalize(m_pageStmt);
+    sqlite3_finalize(m_rangeStmt);
 }
 
 bool DaoRecordset::resolveRowidTable(const QString &name)
@@ -132,13 +181,17 @@ void DaoRecordset::openKeyset(const SingleTableSelect &select, const QString &so
 {
     m_keyset = true;
     Statement pageStmt(m_db, pageQueryOf(select, PageSize));
+    Statement rangeStmt(m_db, rangeQueryOf(select));
     Statement keys(m_db, keysQueryOf(select, sortText));
     while (keys.step())
         m_keys.push_back(sqlite3_column_int64(keys.get(), 0));
     // Without an order the engine may read keys from any index; key order makes the result stable.
     if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty() && !std::is_sorted(m_keys.begin(), m_keys.end()))
         std::sort(m_keys.begin(), m_keys.end());
+    // Fixed capacity: m_lastPage points into the cache.
+    m_cache.reserve(CachedPages);
     m_pageStmt = pageStmt.release();
+    m_rangeStmt = rangeStmt.release();
     readFields(m_pageStmt, 1);
 }
 
@@ -147,12 +200,11 @@ void DaoRecordset::openWhole(const QString &sqliteSql, const QString &sortText)
     Statement stmt(m_db, sortText.trimmed().isEmpty() ? sqliteSql : sortedQueryOf(sqliteSql, sortText));
     readFields(stmt.get(), 0);
     const int n = int(m_fields.size());
+    const ConnectionLock lock(m_db);
     while (stmt.step()) {
-        QVariantList values;
-        values.reserve(n);
         for (int f = 0; f < n; ++f)
-            values.append(columnValue(stmt.get(), f, m_fields.at(f).kind));
-        m_rows.push_back(std::move(values));
+            m_values.push_back(columnValue(stmt.get(), f, m_fields.at(f).kind));
+        ++m_rowCount;
     }
 }
 
@@ -180,7 +232,6 @@ void DaoRecordset::readFields(sqlite3_stmt *stmt, int firstColumn)
         }
         m_fields.append(field);
     }
-    m_emptyRow = QVariantList(m_fields.size());
 }
 
 int DaoRecordset::fieldIndex(const QString &name) const
@@ -194,35 +245,36 @@ int DaoRecordset::fieldIndex(const QString &name) const
 
 QVariant DaoRecordset::columnValue(sqlite3_stmt *stmt, int column, ColumnKind kind) const
 {
-    const int type = sqlite3_column_type(stmt, column);
+    sqlite3_value *value = sqlite3_column_value(stmt, column);
+    const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return QVariant();
     switch (kind) {
     case ColumnKind::Text:
     case ColumnKind::Memo:
-        return columnText(stmt, column);
+        return valueText(value);
     case ColumnKind::DateTime:
-        if (type == SQLITE_TEXT) {
-            const QString text = columnText(stmt, column);
-            const QDateTime value = Schema::dateTimeFromText(text);
-            return value.isValid() ? QVariant(value) : QVariant(text);
-        }
-        break;
     case ColumnKind::Date:
         if (type == SQLITE_TEXT) {
-            const QString text = columnText(stmt, column);
-            const QDate value = Schema::dateFromText(text);
-            return value.isValid() ? QVariant(value) : QVariant(text);
+            QDate date;
+            QTime time;
+            if (!readIsoDateTime(sqlite3_value_text(value), sqlite3_value_bytes(value), date, time))
+                return valueText(value);
+            if (kind == ColumnKind::Date)
+                return date;
+            // The stored wall-clock time as it is, in no time zone: it round-trips exactly, also across a
+            // change to or from summer time, and costs no zone look-up.
+            return QDateTime(date, time, Qt::UTC);
         }
         break;
     case ColumnKind::Real:
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return sqlite3_column_double(stmt, column);
+            return sqlite3_value_double(value);
         break;
     default:
         break;
     }
-    return naturalValue(stmt, column);
+    return naturalValue(value);
 }
 
 void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const
@@ -284,7 +336,7 @@ void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &valu
 int DaoRecordset::rowOfKey(qint64 key) const
 {
     if (!m_keyset)
-        return key >= 0 && key < qint64(m_rows.size()) ? int(key) : -1;
+        return key >= 0 && key < m_rowCount ? int(key) : -1;
     if (m_keyIndex.size() != m_keys.size()) {
         m_keyIndex.clear();
         m_keyIndex.reserve(m_keys.size());
@@ -296,12 +348,13 @@ int DaoRecordset::rowOfKey(qint64 key) const
     return it != m_keyIndex.end() && it->first == key ? it->second : -1;
 }
 
-const QVariantList &DaoRecordset::row(int row)
+const QVariant *DaoRecordset::row(int row)
 {
+    const int fieldCount = int(m_fields.size());
     if (!m_keyset)
-        return m_rows[row];
+        return m_values.data() + qsizetype(row) * fieldCount;
     dropCacheIfStale();
-    return page(row / PageSize)[row % PageSize];
+    return page(row / PageSize).data() + qsizetype(row % PageSize) * fieldCount;
 }
 
 void DaoRecordset::dropCacheIfStale()
@@ -309,6 +362,7 @@ void DaoRecordset::dropCacheIfStale()
     const qint64 changes = sqlite3_total_changes64(m_db);
     if (changes != m_changesSeen) {
         m_cache.clear();
+        m_lastPage = nullptr;
         m_changesSeen = changes;
     }
 }
@@ -316,49 +370,61 @@ void DaoRecordset::dropCacheIfStale()
 void DaoRecordset::invalidate()
 {
     m_cache.clear();
+    m_lastPage = nullptr;
     m_changesSeen = sqlite3_total_changes64(m_db);
 }
 
-const std::vector<QVariantList> &DaoRecordset::page(int index)
+const std::vector<QVariant> &DaoRecordset::page(int index)
 {
+    if (m_lastPage && m_lastPage->index == index)
+        return m_lastPage->values;
     for (CachedPage &cached : m_cache) {
         if (cached.index == index) {
             cached.lastUse = ++m_useCounter;
-            return cached.rows;
+            m_lastPage = &cached;
+            return cached.values;
         }
     }
     const int first = index * PageSize;
     const int n = std::min(PageSize, count() - first);
-    sqlite3_reset(m_pageStmt);
-    std::vector<std::pair<qint64, int>> offsets;
-    offsets.reserve(n);
-    for (int i = 0; i < PageSize; ++i) {
-        if (i < n) {
-            sqlite3_bind_int64(m_pageStmt, i + 1, m_keys[first + i]);
-            offsets.emplace_back(m_keys[first + i], i);
-        } else {
-            sqlite3_bind_null(m_pageStmt, i + 1);
+    const auto keys = m_keys.begin() + first;
+    // Keys that follow each other closely are read as one range of the table, in the table's order;
+    // any others one by one.
+    const bool range = std::is_sorted(keys, keys + n) && keys[n - 1] - keys[0] < 2 * PageSize;
+    sqlite3_stmt *stmt = range ? m_rangeStmt : m_pageStmt;
+    sqlite3_reset(stmt);
+    if (range) {
+        sqlite3_bind_int64(stmt, 1, keys[0]);
+        sqlite3_bind_int64(stmt, 2, keys[n - 1]);
+    } else {
+        for (int i = 0; i < PageSize; ++i) {
+            if (i < n)
+                sqlite3_bind_int64(stmt, i + 1, keys[i]);
+            else
+                sqlite3_bind_null(stmt, i + 1);
         }
     }
+    std::vector<std::pair<qint64, int>> offsets;
+    offsets.reserve(n);
+    for (int i = 0; i < n; ++i)
+        offsets.emplace_back(keys[i], i);
     std::sort(offsets.begin(), offsets.end());
 
-    std::vector<QVariantList> rows(n);
     const int fieldCount = int(m_fields.size());
-    while (Statement::stepStatement(m_db, m_pageStmt)) {
-        const qint64 key = sqlite3_column_int64(m_pageStmt, 0);
-        const auto it = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(key, 0));
-        if (it == offsets.end() || it->first != key)
-            continue;
-        QVariantList &values = rows[it->second];
-        values.reserve(fieldCount);
-        for (int f = 0; f < fieldCount; ++f)
-            values.append(columnValue(m_pageStmt, f + 1, m_fields.at(f).kind));
-    }
-    sqlite3_reset(m_pageStmt);
-    // A row that another statement deleted since opening reads as nulls.
-    for (QVariantList &values : rows) {
-        if (values.isEmpty())
-            values = m_emptyRow;
+    // A row that another statement deleted since opening keeps its nulls.
+    std::vector<QVariant> values(qsizetype(n) * fieldCount);
+    {
+        const ConnectionLock lock(m_db);
+        while (Statement::stepStatement(m_db, stmt)) {
+            const qint64 key = sqlite3_column_int64(stmt, 0);
+            const auto it = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(key, 0));
+            if (it == offsets.end() || it->first != key)
+                continue;
+            QVariant *target = values.data() + qsizetype(it->second) * fieldCount;
+            for (int f = 0; f < fieldCount; ++f)
+                target[f] = columnValue(stmt, f + 1, m_fields.at(f).kind);
+        }
+        sqlite3_reset(stmt);
     }
 
     CachedPage *slot = nullptr;
@@ -370,8 +436,9 @@ const std::vector<QVariantList> &DaoRecordset::page(int index)
     }
     slot->index = index;
     slot->lastUse = ++m_useCounter;
-    slot->rows = std::move(rows);
-    return slot->rows;
+    slot->values = std::move(values);
+    m_lastPage = slot;
+    return slot->values;
 }
 
 QString DaoRecordset::quotedTable() const

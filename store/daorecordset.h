@@ -28,6 +28,10 @@ struct DaoFieldDef
 // cache, so a result of a million rows opens without reading its bodies. Any other statement is read
 // whole and cannot be changed. Rows are addressed by position; a row's key is its bookmark. Everything
 // here throws EEngineError with SQLite's text.
+//
+// Values come in the kinds of their declared types: integers as int, text as QString, DATE as QDate and
+// DATETIME as QDateTime in Qt::UTC holding the stored wall-clock time unchanged (the stored texts carry
+// no zone). Text that is no ISO date stays text.
 class DaoRecordset
 {
 public:
@@ -46,12 +50,12 @@ public:
     const QList<DaoFieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const;
 
-    int count() const { return m_keyset ? int(m_keys.size()) : int(m_rows.size()); }
+    int count() const { return m_keyset ? int(m_keys.size()) : m_rowCount; }
     qint64 keyAt(int row) const { return m_keyset ? m_keys[row] : row; }
     // Position of a key, or -1 when the result does not hold it.
     int rowOfKey(qint64 key) const;
-    // The values of a row, converted to the fields' kinds. The reference stays valid until the next call.
-    const QVariantList &row(int row);
+    // The values of a row, one per field, converted to the fields' kinds. Valid until the next call.
+    const QVariant *row(int row);
 
     // Writes the given field values of a row by its key.
     void update(int row, const QList<QPair<int, QVariant>> &changes);
@@ -69,7 +73,7 @@ private:
     void readFields(sqlite3_stmt *stmt, int firstColumn);
     QVariant columnValue(sqlite3_stmt *stmt, int column, ColumnKind kind) const;
     void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const;
-    const std::vector<QVariantList> &page(int index);
+    const std::vector<QVariant> &page(int index);
     void dropCacheIfStale();
     QString quotedTable() const;
     QString quotedColumn(int field) const;
@@ -80,7 +84,7 @@ private:
     {
         int index = -1;
         quint64 lastUse = 0;
-        std::vector<QVariantList> rows;
+        std::vector<QVariant> values; // row after row
     };
 
     sqlite3 *m_db;
@@ -89,11 +93,13 @@ private:
     QString m_table;
     QList<DaoFieldDef> m_fields;
     std::vector<qint64> m_keys;
-    std::vector<QVariantList> m_rows;
+    std::vector<QVariant> m_values; // a result read whole, row after row
+    int m_rowCount = 0;
     sqlite3_stmt *m_pageStmt = nullptr;
+    sqlite3_stmt *m_rangeStmt = nullptr;
     std::vector<CachedPage> m_cache;
+    CachedPage *m_lastPage = nullptr;
     quint64 m_useCounter = 0;
     qint64 m_changesSeen = 0;
-    QVariantList m_emptyRow;
     mutable std::vector<std::pair<qint64, int>> m_keyIndex;
 };

@@ -38,12 +38,12 @@ QDateTime parseDateTime(const QString &text)
     if (!date.isValid())
         return QDateTime();
     if (blank < 0)
-        return QDateTime(date, QTime(0, 0));
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
     const QString timeText = trimmed.mid(blank + 1);
     for (const QString &format : {timeFormat, QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
         const QTime time = QTime::fromString(timeText, format);
         if (time.isValid())
-            return QDateTime(date, time);
+            return QDateTime(date, time, Qt::UTC);
     }
     return QDateTime();
 }

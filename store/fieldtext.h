@@ -7,7 +7,7 @@
 
 // How field values read as text and how typed text becomes a field value, in the user's locale.
 // Dates show the locale's short date with a four-digit year, times as HH:mm:ss; a date-time at
-// midnight shows its date alone.
+// midnight shows its date alone. Typed date-times are wall-clock times in Qt::UTC, as stored ones are.
 
 QString fieldDisplayText(const QVariant &value);
 

@@ -130,41 +130,82 @@ bool JetLikePattern::matches(QStringView text) const
     return matchFolded(folded);
 }
 
+namespace {
+
+// Decodes the code point at `i`, folded, and moves `i` past it; malformed bytes read as U+FFFD.
+char32_t nextFolded(const unsigned char *text, int length, int &i)
+{
+    const unsigned char b = text[i++];
+    if (b < 0x80)
+        return jetFoldCase(b);
+    char32_t c;
+    int extra;
+    if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F;
+        extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F;
+        extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+        c = b & 0x07;
+        extra = 3;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k, ++i) {
+        if (i >= length || (text[i] & 0xC0) != 0x80)
+            return 0xFFFD;
+        c = (c << 6) | (text[i] & 0x3F);
+    }
+    return jetFoldCase(c);
+}
+
+} // namespace
+
+// The same walk as matchFolded, over the bytes SQLite hands over, decoding as it goes.
 bool JetLikePattern::matchesUtf8(const unsigned char *text, int length) const
 {
-    thread_local std::u32string folded;
-    folded.clear();
-    for (int i = 0; i < length;) {
-        const unsigned char b = text[i];
-        char32_t c;
-        int extra;
-        if (b < 0x80) {
-            c = b;
-            extra = 0;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            c = 0xFFFD;
-            extra = 0;
-        }
-        ++i;
-        for (int k = 0; k < extra; ++k, ++i) {
-            if (i >= length || (text[i] & 0xC0) != 0x80) {
-                c = 0xFFFD;
-                break;
+    const size_t m = m_elements.size();
+    size_t p = 0;
+    int t = 0;
+    size_t starP = std::u32string::npos;
+    int starT = 0;
+    while (t < length) {
+        if (p < m && m_elements[p].kind == Element::Star) {
+            starP = p++;
+            starT = t;
+            // After a star an ASCII literal can only match at one of its own bytes: skip to the next one.
+            // Not for k and s, which the Kelvin sign and the long s fold to.
+            if (p < m && m_elements[p].kind == Element::Literal && m_elements[p].ch < 0x80 && m_elements[p].ch != 'k'
+                && m_elements[p].ch != 's') {
+                const auto lower = static_cast<unsigned char>(m_elements[p].ch);
+                const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - ('a' - 'A') : lower;
+                while (starT < length && text[starT] != lower && text[starT] != upper)
+                    ++starT;
+                if (starT >= length)
+                    return false;
+                t = starT;
             }
-            c = (c << 6) | (text[i] & 0x3F);
+            continue;
         }
-        folded.push_back(jetFoldCase(c));
+        int next = t;
+        const char32_t c = nextFolded(text, length, next);
+        if (p < m && matchOne(m_elements[p], c)) {
+            ++p;
+            t = next;
+        } else if (starP != std::u32string::npos) {
+            // Back to the star, which searches again from the character after its last try.
+            p = starP;
+            int after = starT;
+            nextFolded(text, length, after);
+            t = after;
+        } else {
+            return false;
+        }
     }
-    return matchFolded(folded);
+    while (p < m && m_elements[p].kind == Element::Star)
+        ++p;
+    return p == m;
 }
 
 std::optional<QString> JetLikePattern::sqliteLikePattern(bool *needsEscape) const

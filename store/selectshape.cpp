@@ -327,6 +327,12 @@ QString pageQueryOf(const SingleTableSelect &select, int count)
         .arg(select.selectList, select.fromItem, marks);
 }
 
+QString rangeQueryOf(const SingleTableSelect &select)
+{
+    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2")
+        .arg(select.selectList, select.fromItem);
+}
+
 QString sortedQueryOf(const QString &sqliteSql, const QString &sortText)
 {
     QString inner = sqliteSql.trimmed();

@@ -34,5 +34,8 @@ QString keysQueryOf(const SingleTableSelect &select, const QString &sortText);
 // `count` keys bound as parameters 1..count.
 QString pageQueryOf(const SingleTableSelect &select, int count);
 
+// The same for the keys from ?1 to ?2 (a range of the table, which may hold rows the result does not).
+QString rangeQueryOf(const SingleTableSelect &select);
+
 // Any statement put in the given order: SELECT * FROM (statement) ORDER BY sortText.
 QString sortedQueryOf(const QString &sqliteSql, const QString &sortText);

@@ -67,7 +67,7 @@ QDateTime TField::AsDateTime() const
 {
     const QVariant value = Value();
     if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
     return value.toDateTime();
 }
 
@@ -457,7 +457,7 @@ QVariant TDaoTable::fieldValue(int field)
         return m_buffer.at(field);
     if (m_row < 0)
         return QVariant();
-    return m_recordset->row(m_row).at(field);
+    return m_recordset->row(m_row)[field];
 }
 
 void TDaoTable::setFieldValue(int field, const QVariant &value)
@@ -482,7 +482,7 @@ QVariant TDaoTable::valueAt(int row, int field)
         return m_buffer.at(field);
     if (row < 0 || row >= m_recordset->count())
         return QVariant();
-    return m_recordset->row(row).at(field);
+    return m_recordset->row(row)[field];
 }
 
 QString TDaoTable::displayTextAt(int row, int field)
@@ -537,8 +537,8 @@ void TDaoTable::Edit()
         return;
     }
     checkCanModify();
-    const QVariantList &values = m_recordset->row(m_row);
-    m_buffer = values;
+    const QVariant *values = m_recordset->row(m_row);
+    m_buffer = QVariantList(values, values + FieldCount());
     m_changed.assign(FieldCount(), false);
     m_modified = false;
     setState(TDataSetState::dsEdit);

@@ -701,7 +701,9 @@ void TestTDaoTable::fieldKindsAndText()
     TDaoTable &t = f.table;
     t.F_Set_TableName(QStringLiteral("Illustrations"));
     t.Open();
-    QCOMPARE(t.GetFieldValue(QStringLiteral("Entered")), QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 30))));
+    // Stored date-times are wall-clock times in no zone.
+    QCOMPARE(t.GetFieldValue(QStringLiteral("Entered")),
+             QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 30), Qt::UTC)));
     QCOMPARE(t.GetFieldValue(QStringLiteral("Rating")).typeId(), int(QMetaType::Int));
     QCOMPARE(t.FieldByName(QStringLiteral("Entered")).DisplayText(), QStringLiteral("3/1/2024 10:30:00"));
     QVERIFY(t.FieldByName(QStringLiteral("Number")).ReadOnly());

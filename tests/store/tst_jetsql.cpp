@@ -315,6 +315,16 @@ private Q_SLOTS:
                                               << "*grace" << false;
         QTest::newRow("backtracking star") << "abcabcabd"
                                            << "*abd" << true;
+        QTest::newRow("matcher backtracks") << "ab1ab2x"
+                                            << "*ab#x" << true;
+        QTest::newRow("matcher backtracks and misses") << "ab1ab2"
+                                                       << "*ab#x" << false;
+        QTest::newRow("matcher skips to a letter of either case") << "xxGRACE1"
+                                                                  << "*grace#" << true;
+        QTest::newRow("star then a non-ASCII letter") << "xxÜber1"
+                                                      << "*über#" << true;
+        QTest::newRow("Kelvin sign folds to k") << "\u212Aelvin 5"
+                                                << "*kelvin #" << true;
         QTest::newRow("question is one character") << "cat"
                                                    << "c?t" << true;
         QTest::newRow("question is not zero characters") << "ct"

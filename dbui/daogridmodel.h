@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tbookmarklist.h"
+#include "tdatasource.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+
+// A column of the grid: the field it shows, its title, its width in pixels and whether it is shown.
+struct TColumn
+{
+    QString FieldName;
+    QString Title;
+    int Width = 64;
+    bool Visible = true;
+
+    QString caption() const { return Title.isEmpty() ? FieldName : Title; }
+};
+
+// The rows of a dataset for a grid, read through the dataset's cache by row, without moving its cursor.
+// Column 0 is the row indicator: the current record's mark and the selection check box. Column i + 1
+// shows the grid's column i. The selected rows are kept as bookmarks.
+class DaoGridModel : public QAbstractTableModel, public DataSourceLink
+{
+    Q_OBJECT
+
+public:
+    static constexpr int IndicatorColumn = 0;
+
+    explicit DaoGridModel(QObject *parent = nullptr);
+    ~DaoGridModel() override;
+
+    TDataSource *dataSource() const { return m_source; }
+    void setDataSource(TDataSource *source);
+    TDaoTable *dataSet() const { return m_source ? m_source->DataSet() : nullptr; }
+    // Without defined columns every field of the dataset is a column.
+    void setColumns(const QList<TColumn> &columns);
+    const QList<TColumn> &columns() const { return m_columns; }
+    void setShowCheckBoxes(bool on);
+
+    const TBookmarkList &selectedRows() const { return m_selected; }
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    void selectRange(int first, int last);
+    void selectAll();
+    void clearSelection();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void dataSourceEvent(DataEvent event, qint64 info) override;
+
+Q_SIGNALS:
+    // The dataset's current record is now at `row` (-1 for none).
+    void currentRowChanged(int row);
+    void selectionChanged();
+
+private:
+    void reset();
+    QList<TColumn> shownColumns() const;
+    void indicatorChanged(int row);
+    void rowChanged(int row);
+    void selectionChangedAll();
+
+    QPointer<TDataSource> m_source;
+    QList<TColumn> m_columns;
+    // Snapshots taken at each reset, so that the model changes only with its notifications.
+    QList<TColumn> m_shown;
+    QList<int> m_fieldIndex;
+    int m_rows = 0;
+    int m_current = -1;
+    bool m_checkBoxes = true;
+    TBookmarkList m_selected;
+};
