@@ -149,10 +149,18 @@ void appendRecordText(QTextDocument *target, RecordKind kind, const RecordTextSo
     insertLines(cursor, recordHeaderText(kind, record.fields) + QStringLiteral("\r\n"), false);
     if (record.body) {
         cursor.setCharFormat(QTextCharFormat());
-        insertRtf(cursor, *record.body);
+        if (looksLikeRtf(*record.body)) {
+            insertRtf(cursor, *record.body);
+        } else {
+            // A plain body's lines are the same text as paragraphs at a fraction of the document's cost.
+            QString text = decodePlainText(*record.body);
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            cursor.insertText(text, QTextCharFormat());
+        }
     }
     // The rule stands on lines of its own.
-    const bool endsWithLineBreak = cursor.atBlockStart() && cursor.position() > 0;
+    const bool endsWithLineBreak
+        = cursor.atBlockStart() || target->characterAt(cursor.position() - 1) == QChar(QChar::LineSeparator);
     insertLines(cursor,
         endsWithLineBreak ? recordSeparatorText() + QStringLiteral("\r\n")
                           : QStringLiteral("\r\n") + recordSeparatorText(),
