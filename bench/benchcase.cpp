@@ -18,6 +18,17 @@ BenchRegistrar::BenchRegistrar(const QString &name, const QString &description, 
     benchCases()[name] = BenchCase{description, std::move(run)};
 }
 
+std::map<QString, BenchChildEntry> &benchChildEntries()
+{
+    static std::map<QString, BenchChildEntry> entries;
+    return entries;
+}
+
+BenchChildRegistrar::BenchChildRegistrar(const QString &name, BenchChildEntry entry)
+{
+    benchChildEntries()[name] = std::move(entry);
+}
+
 QString benchCacheDir()
 {
     const QString dir = QDir::tempPath() + QStringLiteral("/nuv-bench-cache");

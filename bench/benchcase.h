@@ -23,6 +23,16 @@ struct BenchRegistrar
     BenchRegistrar(const QString &name, const QString &description, BenchFunction run);
 };
 
+// A whole process that a case starts of nuv-bench itself, to time a program start from nothing:
+// "nuv-bench <name> ..." runs the entry before any application object exists and returns its exit code.
+using BenchChildEntry = std::function<int(int &argc, char **argv)>;
+std::map<QString, BenchChildEntry> &benchChildEntries();
+
+struct BenchChildRegistrar
+{
+    BenchChildRegistrar(const QString &name, BenchChildEntry entry);
+};
+
 // Folder that keeps generated collections between runs, so a case builds its data once.
 QString benchCacheDir();
 

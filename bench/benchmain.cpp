@@ -7,6 +7,11 @@
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1) {
+        const auto child = benchChildEntries().find(QString::fromLocal8Bit(argv[1]));
+        if (child != benchChildEntries().end())
+            return child->second(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QStringList args = app.arguments().mid(1);

@@ -21,8 +21,12 @@ void TDataSource::setDataSet(TDaoTable *dataSet)
     m_dataSet = dataSet;
     if (m_dataSet)
         m_dataSet->addDataLink(this);
-    if (m_dataSet)
-        dataEvent(*m_dataSet, DataEvent::ActiveChange, 0);
+    // Bound controls show the new dataset, or nothing.
+    const std::vector<DataSourceLink *> links = m_links;
+    for (DataSourceLink *link : links)
+        link->dataSourceEvent(DataEvent::ActiveChange, 0);
+    Q_EMIT StateChange();
+    Q_EMIT DataChange(-1);
 }
 
 TDataSetState TDataSource::State() const

@@ -3,4 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/setup.sh"
-exec "${NUV_BUILD_DIR:-$root/build}/bin/nuv" "$@"
+# NUV finds its default collection (.\Data\vessa.mdb) from the folder it is started in, like a program
+# started from its own folder.
+cd "${NUV_BUILD_DIR:-$root/build}/bin"
+exec ./nuv "$@"

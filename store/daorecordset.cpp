@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -64,12 +65,6 @@ QString columnText(sqlite3_stmt *stmt, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
 }
 
-QString valueText(sqlite3_value *value)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(text, sqlite3_value_bytes(value));
-}
-
 // Holds the connection's mutex while rows are read, so that their values can be read directly, without
 // each call taking the mutex again.
 class ConnectionLock
@@ -120,29 +115,40 @@ QVariant integerValue(qint64 value)
     return value;
 }
 
-QVariant naturalValue(sqlite3_value *value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return integerValue(sqlite3_value_int64(value));
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(value);
-    case SQLITE_TEXT:
-        return valueText(value);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
-    default:
-        return QVariant();
-    }
-}
-
 void bindText(sqlite3_stmt *stmt, int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Keys are unique. Dense ones (the usual case: a table's rowids) are sorted through a bitmap of their
+// range in linear time; others by comparison.
+void sortKeys(std::vector<qint64> &keys)
+{
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const qint64 first = *low;
+    const quint64 span = quint64(*high - first) + 1;
+    if (span > 8 * quint64(keys.size())) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<quint64> present((span + 63) / 64);
+    for (const qint64 key : keys) {
+        const quint64 bit = quint64(key - first);
+        present[bit / 64] |= quint64(1) << (bit % 64);
+    }
+    auto out = keys.begin();
+    for (size_t word = 0; word < present.size(); ++word) {
+        for (quint64 bits = present[word]; bits != 0; bits &= bits - 1)
+            *out++ = first + qint64(word * 64 + size_t(std::countr_zero(bits)));
+    }
+}
+
 } // namespace
+
+quint64 DaoRecordset::s_writeGeneration = 0;
 
 DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource)
     : m_db(db)
@@ -186,8 +192,8 @@ void DaoRecordset::openKeyset(const SingleTableSelect &select, const QString &so
     while (keys.step())
         m_keys.push_back(sqlite3_column_int64(keys.get(), 0));
     // Without an order the engine may read keys from any index; key order makes the result stable.
-    if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty() && !std::is_sorted(m_keys.begin(), m_keys.end()))
-        std::sort(m_keys.begin(), m_keys.end());
+    if (sortText.trimmed().isEmpty() && select.orderBy.isEmpty())
+        sortKeys(m_keys);
     // Fixed capacity: m_lastPage points into the cache.
     m_cache.reserve(CachedPages);
     m_pageStmt = pageStmt.release();
@@ -202,8 +208,8 @@ void DaoRecordset::openWhole(const QString &sqliteSql, const QString &sortText)
     const int n = int(m_fields.size());
     const ConnectionLock lock(m_db);
     while (stmt.step()) {
-        for (int f = 0; f < n; ++f)
-            m_values.push_back(columnValue(stmt.get(), f, m_fields.at(f).kind));
+        m_whole.resize(m_rowCount + 1, n);
+        m_whole.store(m_rowCount, stmt.get(), 0, n);
         ++m_rowCount;
     }
 }
@@ -243,38 +249,69 @@ int DaoRecordset::fieldIndex(const QString &name) const
     return -1;
 }
 
-QVariant DaoRecordset::columnValue(sqlite3_stmt *stmt, int column, ColumnKind kind) const
+void DaoRecordset::StoredRows::store(int row, sqlite3_stmt *stmt, int firstColumn, int fieldCount)
 {
-    sqlite3_value *value = sqlite3_column_value(stmt, column);
-    const int type = sqlite3_value_type(value);
-    if (type == SQLITE_NULL)
-        return QVariant();
-    switch (kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Memo:
-        return valueText(value);
-    case ColumnKind::DateTime:
-    case ColumnKind::Date:
-        if (type == SQLITE_TEXT) {
+    Cell *target = cells.data() + size_t(row) * size_t(fieldCount);
+    for (int f = 0; f < fieldCount; ++f) {
+        sqlite3_value *value = sqlite3_column_value(stmt, firstColumn + f);
+        Cell &cell = target[f];
+        cell.type = sqlite3_value_type(value);
+        switch (cell.type) {
+        case SQLITE_INTEGER:
+            cell.integer = sqlite3_value_int64(value);
+            break;
+        case SQLITE_FLOAT:
+            cell.real = sqlite3_value_double(value);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void *data = cell.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value))
+                                                        : sqlite3_value_blob(value);
+            cell.length = sqlite3_value_bytes(value);
+            cell.offset = bytes.size();
+            bytes.append(static_cast<const char *>(data), cell.length);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+QVariant DaoRecordset::cellValue(const StoredRows &rows, const StoredRows::Cell &cell, ColumnKind kind)
+{
+    const bool text = kind == ColumnKind::Text || kind == ColumnKind::Memo;
+    switch (cell.type) {
+    case SQLITE_INTEGER:
+        if (text)
+            return QString::number(cell.integer);
+        if (kind == ColumnKind::Real)
+            return double(cell.integer);
+        return integerValue(cell.integer);
+    case SQLITE_FLOAT:
+        return text ? QVariant(QString::number(cell.real, 'g', 15)) : QVariant(cell.real);
+    case SQLITE_TEXT: {
+        const char *data = rows.bytes.constData() + cell.offset;
+        if (kind == ColumnKind::DateTime || kind == ColumnKind::Date) {
             QDate date;
             QTime time;
-            if (!readIsoDateTime(sqlite3_value_text(value), sqlite3_value_bytes(value), date, time))
-                return valueText(value);
-            if (kind == ColumnKind::Date)
-                return date;
-            // The stored wall-clock time as it is, in no time zone: it round-trips exactly, also across a
-            // change to or from summer time, and costs no zone look-up.
-            return QDateTime(date, time, Qt::UTC);
+            if (readIsoDateTime(reinterpret_cast<const unsigned char *>(data), cell.length, date, time)) {
+                if (kind == ColumnKind::Date)
+                    return date;
+                // The stored wall-clock time as it is, in no time zone: it round-trips exactly, also
+                // across a change to or from summer time, and costs no zone look-up.
+                return QDateTime(date, time, Qt::UTC);
+            }
         }
-        break;
-    case ColumnKind::Real:
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return sqlite3_value_double(value);
-        break;
-    default:
-        break;
+        return QString::fromUtf8(data, cell.length);
     }
-    return naturalValue(value);
+    case SQLITE_BLOB: {
+        const char *data = rows.bytes.constData() + cell.offset;
+        return text ? QVariant(QString::fromUtf8(data, cell.length)) : QVariant(QByteArray(data, cell.length));
+    }
+    default:
+        return QVariant();
+    }
 }
 
 void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const
@@ -348,13 +385,47 @@ int DaoRecordset::rowOfKey(qint64 key) const
     return it != m_keyIndex.end() && it->first == key ? it->second : -1;
 }
 
-const QVariant *DaoRecordset::row(int row)
+const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const StoredRows **rows)
 {
     const int fieldCount = int(m_fields.size());
-    if (!m_keyset)
-        return m_values.data() + qsizetype(row) * fieldCount;
-    dropCacheIfStale();
-    return page(row / PageSize).data() + qsizetype(row % PageSize) * fieldCount;
+    if (!m_keyset) {
+        *rows = &m_whole;
+        return m_whole.row(row, fieldCount);
+    }
+    // The fields of one row are read one after the other: asking the engine whether anything changed
+    // once per row is enough, as long as no dataset wrote in between.
+    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration) {
+        dropCacheIfStale();
+        m_lastRowStore = &page(row / PageSize);
+        m_lastRowCells = m_lastRowStore->row(row % PageSize, fieldCount);
+        m_lastRow = row;
+        m_lastRowGeneration = s_writeGeneration;
+    }
+    *rows = m_lastRowStore;
+    return m_lastRowCells;
+}
+
+QVariant DaoRecordset::value(int row, int field)
+{
+    const StoredRows *rows = nullptr;
+    const StoredRows::Cell *cells = cellsOf(row, &rows);
+    return cellValue(*rows, cells[field], m_fields.at(field).kind);
+}
+
+QVariantList DaoRecordset::rowValues(int row)
+{
+    const StoredRows *rows = nullptr;
+    const StoredRows::Cell *cells = cellsOf(row, &rows);
+    QVariantList values;
+    values.reserve(m_fields.size());
+    for (int f = 0; f < m_fields.size(); ++f)
+        values.append(cellValue(*rows, cells[f], m_fields.at(f).kind));
+    return values;
+}
+
+void DaoRecordset::noteWrite()
+{
+    ++s_writeGeneration;
 }
 
 void DaoRecordset::dropCacheIfStale()
@@ -363,6 +434,7 @@ void DaoRecordset::dropCacheIfStale()
     if (changes != m_changesSeen) {
         m_cache.clear();
         m_lastPage = nullptr;
+        m_lastRow = -1;
         m_changesSeen = changes;
     }
 }
@@ -371,18 +443,19 @@ void DaoRecordset::invalidate()
 {
     m_cache.clear();
     m_lastPage = nullptr;
+    m_lastRow = -1;
     m_changesSeen = sqlite3_total_changes64(m_db);
 }
 
-const std::vector<QVariant> &DaoRecordset::page(int index)
+const DaoRecordset::StoredRows &DaoRecordset::page(int index)
 {
     if (m_lastPage && m_lastPage->index == index)
-        return m_lastPage->values;
+        return m_lastPage->rows;
     for (CachedPage &cached : m_cache) {
         if (cached.index == index) {
             cached.lastUse = ++m_useCounter;
             m_lastPage = &cached;
-            return cached.values;
+            return cached.rows;
         }
     }
     const int first = index * PageSize;
@@ -404,28 +477,41 @@ const std::vector<QVariant> &DaoRecordset::page(int index)
                 sqlite3_bind_null(stmt, i + 1);
         }
     }
-    std::vector<std::pair<qint64, int>> offsets;
-    offsets.reserve(n);
-    for (int i = 0; i < n; ++i)
-        offsets.emplace_back(keys[i], i);
-    std::sort(offsets.begin(), offsets.end());
 
     const int fieldCount = int(m_fields.size());
-    // A row that another statement deleted since opening keeps its nulls.
-    std::vector<QVariant> values(qsizetype(n) * fieldCount);
+    // A row that another statement deleted since opening reads as nulls.
+    StoredRows rows;
+    rows.resize(n, fieldCount);
+    rows.bytes.reserve(m_bytesHint);
     {
         const ConnectionLock lock(m_db);
-        while (Statement::stepStatement(m_db, stmt)) {
-            const qint64 key = sqlite3_column_int64(stmt, 0);
-            const auto it = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(key, 0));
-            if (it == offsets.end() || it->first != key)
-                continue;
-            QVariant *target = values.data() + qsizetype(it->second) * fieldCount;
-            for (int f = 0; f < fieldCount; ++f)
-                target[f] = columnValue(stmt, f + 1, m_fields.at(f).kind);
+        if (range) {
+            // Rows come in key order, as the keys of the page stand; keys between them that the result
+            // does not hold are passed over.
+            int next = 0;
+            while (next < n && Statement::stepStatement(m_db, stmt)) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                while (next < n && keys[next] < key)
+                    ++next;
+                if (next < n && keys[next] == key)
+                    rows.store(next++, stmt, 1, fieldCount);
+            }
+        } else {
+            std::vector<std::pair<qint64, int>> offsets;
+            offsets.reserve(n);
+            for (int i = 0; i < n; ++i)
+                offsets.emplace_back(keys[i], i);
+            std::sort(offsets.begin(), offsets.end());
+            while (Statement::stepStatement(m_db, stmt)) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                const auto it = std::lower_bound(offsets.begin(), offsets.end(), std::make_pair(key, 0));
+                if (it != offsets.end() && it->first == key)
+                    rows.store(it->second, stmt, 1, fieldCount);
+            }
         }
         sqlite3_reset(stmt);
     }
+    m_bytesHint = rows.bytes.size() + rows.bytes.size() / 4;
 
     CachedPage *slot = nullptr;
     if (int(m_cache.size()) < CachedPages) {
@@ -436,9 +522,9 @@ const std::vector<QVariant> &DaoRecordset::page(int index)
     }
     slot->index = index;
     slot->lastUse = ++m_useCounter;
-    slot->values = std::move(values);
+    slot->rows = std::move(rows);
     m_lastPage = slot;
-    return slot->values;
+    return slot->rows;
 }
 
 QString DaoRecordset::quotedTable() const
@@ -465,6 +551,7 @@ void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
         bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
     sqlite3_bind_int64(stmt.get(), int(changes.size()) + 1, m_keys[row]);
     stmt.step();
+    noteWrite();
     invalidate();
     if (sqlite3_changes(m_db) == 0)
         throw EEngineError(QStringLiteral("Record is deleted."));
@@ -490,6 +577,7 @@ int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
         bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
     stmt.step();
     m_keys.push_back(sqlite3_last_insert_rowid(m_db));
+    noteWrite();
     invalidate();
     return int(m_keys.size()) - 1;
 }
@@ -500,6 +588,7 @@ void DaoRecordset::remove(int row)
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     stmt.step();
     m_keys.erase(m_keys.begin() + row);
+    noteWrite();
     invalidate();
 }
 
@@ -531,5 +620,6 @@ void DaoRecordset::removeAll()
         }
     }
     m_keys.clear();
+    noteWrite();
     invalidate();
 }

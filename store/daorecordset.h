@@ -45,7 +45,6 @@ public:
     DaoRecordset(const DaoRecordset &) = delete;
     DaoRecordset &operator=(const DaoRecordset &) = delete;
 
-    bool isKeyset() const { return m_keyset; }
     bool canModify() const { return m_keyset; }
     const QList<DaoFieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const;
@@ -54,8 +53,9 @@ public:
     qint64 keyAt(int row) const { return m_keyset ? m_keys[row] : row; }
     // Position of a key, or -1 when the result does not hold it.
     int rowOfKey(qint64 key) const;
-    // The values of a row, one per field, converted to the fields' kinds. Valid until the next call.
-    const QVariant *row(int row);
+    // A value of a row, converted to its field's kind when asked for.
+    QVariant value(int row, int field);
+    QVariantList rowValues(int row);
 
     // Writes the given field values of a row by its key.
     void update(int row, const QList<QPair<int, QVariant>> &changes);
@@ -66,26 +66,51 @@ public:
     void removeAll();
     // Drops cached rows, so that the next read sees what other statements wrote.
     void invalidate();
+    // Every dataset tells when it has written through the engine, so that all of them read again.
+    static void noteWrite();
 
 private:
-    void openKeyset(const SingleTableSelect &select, const QString &sortText);
-    void openWhole(const QString &sqliteSql, const QString &sortText);
-    void readFields(sqlite3_stmt *stmt, int firstColumn);
-    QVariant columnValue(sqlite3_stmt *stmt, int column, ColumnKind kind) const;
-    void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const;
-    const std::vector<QVariant> &page(int index);
-    void dropCacheIfStale();
-    QString quotedTable() const;
-    QString quotedColumn(int field) const;
-    // Looks the name up as a statement would; true for a table with rowids, whose name it keeps.
-    bool resolveRowidTable(const QString &name);
+    // Rows as the engine gave them: numbers as they are, text and blobs as bytes in one buffer, so a page
+    // costs a few allocations and half the memory of decoded text. Values are made when asked for.
+    struct StoredRows
+    {
+        struct Cell
+        {
+            int type = 5; // SQLITE_NULL
+            int length = 0;
+            union {
+                qint64 integer = 0;
+                double real;
+                qsizetype offset;
+            };
+        };
+        std::vector<Cell> cells; // row after row
+        QByteArray bytes;
+
+        void resize(int rows, int fieldCount) { cells.resize(size_t(rows) * size_t(fieldCount)); }
+        void store(int row, sqlite3_stmt *stmt, int firstColumn, int fieldCount);
+        const Cell *row(int row, int fieldCount) const { return cells.data() + size_t(row) * size_t(fieldCount); }
+    };
 
     struct CachedPage
     {
         int index = -1;
         quint64 lastUse = 0;
-        std::vector<QVariant> values; // row after row
+        StoredRows rows;
     };
+
+    void openKeyset(const SingleTableSelect &select, const QString &sortText);
+    void openWhole(const QString &sqliteSql, const QString &sortText);
+    void readFields(sqlite3_stmt *stmt, int firstColumn);
+    const StoredRows::Cell *cellsOf(int row, const StoredRows **rows);
+    static QVariant cellValue(const StoredRows &rows, const StoredRows::Cell &cell, ColumnKind kind);
+    void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const;
+    const StoredRows &page(int index);
+    void dropCacheIfStale();
+    QString quotedTable() const;
+    QString quotedColumn(int field) const;
+    // Looks the name up as a statement would; true for a table with rowids, whose name it keeps.
+    bool resolveRowidTable(const QString &name);
 
     sqlite3 *m_db;
     bool m_keyset = false;
@@ -93,12 +118,18 @@ private:
     QString m_table;
     QList<DaoFieldDef> m_fields;
     std::vector<qint64> m_keys;
-    std::vector<QVariant> m_values; // a result read whole, row after row
+    StoredRows m_whole; // a result read whole
     int m_rowCount = 0;
     sqlite3_stmt *m_pageStmt = nullptr;
     sqlite3_stmt *m_rangeStmt = nullptr;
     std::vector<CachedPage> m_cache;
     CachedPage *m_lastPage = nullptr;
+    int m_lastRow = -1;
+    const StoredRows *m_lastRowStore = nullptr;
+    const StoredRows::Cell *m_lastRowCells = nullptr;
+    qsizetype m_bytesHint = 0;
+    quint64 m_lastRowGeneration = 0;
+    static quint64 s_writeGeneration;
     quint64 m_useCounter = 0;
     qint64 m_changesSeen = 0;
     mutable std::vector<std::pair<qint64, int>> m_keyIndex;

@@ -457,7 +457,7 @@ QVariant TDaoTable::fieldValue(int field)
         return m_buffer.at(field);
     if (m_row < 0)
         return QVariant();
-    return m_recordset->row(m_row)[field];
+    return m_recordset->value(m_row, field);
 }
 
 void TDaoTable::setFieldValue(int field, const QVariant &value)
@@ -482,7 +482,7 @@ QVariant TDaoTable::valueAt(int row, int field)
         return m_buffer.at(field);
     if (row < 0 || row >= m_recordset->count())
         return QVariant();
-    return m_recordset->row(row)[field];
+    return m_recordset->value(row, field);
 }
 
 QString TDaoTable::displayTextAt(int row, int field)
@@ -537,8 +537,7 @@ void TDaoTable::Edit()
         return;
     }
     checkCanModify();
-    const QVariant *values = m_recordset->row(m_row);
-    m_buffer = QVariantList(values, values + FieldCount());
+    m_buffer = m_recordset->rowValues(m_row);
     m_changed.assign(FieldCount(), false);
     m_modified = false;
     setState(TDataSetState::dsEdit);
@@ -615,6 +614,7 @@ int TDaoTable::ExecuteSQL()
         throw EDatabaseError(QStringLiteral(
             "TDaoTable.ExecuteSQL: Cannot execute SQL query while Database is not Assigned or Connected!"));
     m_rowsAffected = m_database->engineDatabase().execute(composedStatement());
+    DaoRecordset::noteWrite();
     // The statement may have changed rows this dataset shows; bound controls show them again, unless
     // they hold an edit in progress.
     if (Active() && m_state == TDataSetState::dsBrowse) {

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void executeSql();
     void statementsReadWholeAreReadOnly();
     void pagesBeyondTheCache();
+    void unorderedResultsComeInKeyOrder_data();
+    void unorderedResultsComeInKeyOrder();
     void fieldKindsAndText();
     void blobStreamReadsBody();
     void closingConnectionClosesDataset();
@@ -265,7 +267,7 @@ void TestTDaoTable::sortAndSortText_data()
                                                        << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
     QTest::newRow("descending") << all << QStringList {"[Title] DESC"} << "[Title] DESC "
                                 << QStringList {"Elder", "date", "Cherry", "Banana", "apple"};
-    QTest::newRow("unspecified keeps the engine's order")
+    QTest::newRow("no direction: ascending")
         << all << QStringList {"[Title]"} << "[Title] " << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
     QTest::newRow("no sort: key order") << all << QStringList {} << ""
                                         << QStringList {"Cherry", "apple", "Banana", "date", "Elder"};
@@ -694,6 +696,36 @@ void TestTDaoTable::pagesBeyondTheCache()
     QCOMPARE(t.GetFieldValue(QStringLiteral("Title")).toString(), expected.at(700).at(0).toString());
 }
 
+void TestTDaoTable::unorderedResultsComeInKeyOrder_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("every key") << "";
+    QTest::newRow("keys far apart") << " WHERE [Number] % 97 = 0";
+}
+
+void TestTDaoTable::unorderedResultsComeInKeyOrder()
+{
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    TestCollection collection;
+    // Collection IDs run against the keys, so reading keys through their index gives them backwards.
+    for (int i = 1; i <= 1000; ++i)
+        collection.addIllustration({{"Title", QStringLiteral("T%1").arg(i)}, {"MorvaneID", 5000 - i}});
+    const QString path = collection.write(dir);
+    TDaoDatabase db;
+    db.F_Set_Database(path);
+    db.Open();
+    TDaoTable t;
+    t.setDatabase(&db);
+    t.SQL().Add(QStringLiteral("SELECT * FROM [Illustrations]") + where);
+    t.Open();
+    const QList<QVariantList> expected
+        = queryFile(path, QStringLiteral("SELECT Number FROM Illustrations%1 ORDER BY Number").arg(where));
+    QCOMPARE(t.RecordCount(), expected.size());
+    for (int row = 0; row < t.RecordCount(); ++row)
+        QCOMPARE(t.bookmarkAt(row).key(), expected.at(row).at(0).toLongLong());
+}
+
 void TestTDaoTable::fieldKindsAndText()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -702,8 +734,8 @@ void TestTDaoTable::fieldKindsAndText()
     t.F_Set_TableName(QStringLiteral("Illustrations"));
     t.Open();
     // Stored date-times are wall-clock times in no zone.
-    QCOMPARE(t.GetFieldValue(QStringLiteral("Entered")),
-             QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 30), Qt::UTC)));
+    QCOMPARE(
+        t.GetFieldValue(QStringLiteral("Entered")), QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 30), Qt::UTC)));
     QCOMPARE(t.GetFieldValue(QStringLiteral("Rating")).typeId(), int(QMetaType::Int));
     QCOMPARE(t.FieldByName(QStringLiteral("Entered")).DisplayText(), QStringLiteral("3/1/2024 10:30:00"));
     QVERIFY(t.FieldByName(QStringLiteral("Number")).ReadOnly());

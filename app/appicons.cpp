@@ -1,0 +1,60 @@
+#include "appicons.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace {
+
+struct IconDef
+{
+    const char *themeName;
+    QStyle::StandardPixmap fallback;
+};
+
+IconDef iconDef(AppIcon icon)
+{
+    switch (icon) {
+    case AppIcon::ViewSearch:
+        return {"system-search", QStyle::SP_FileDialogContentsView};
+    case AppIcon::ViewResults:
+        return {"x-office-spreadsheet", QStyle::SP_FileDialogListView};
+    case AppIcon::RunSearch:
+        return {"media-playback-start", QStyle::SP_MediaPlay};
+    case AppIcon::SimpleView:
+        return {"format-justify-left", QStyle::SP_FileDialogListView};
+    case AppIcon::DetailedView:
+        return {"document-properties", QStyle::SP_FileDialogDetailedView};
+    case AppIcon::Copy:
+        return {"edit-copy", QStyle::SP_DialogSaveButton};
+    case AppIcon::Clear:
+        return {"edit-delete", QStyle::SP_DialogResetButton};
+    case AppIcon::Print:
+        return {"document-print", QStyle::SP_DriveFDIcon};
+    case AppIcon::Import:
+        return {"document-open", QStyle::SP_DialogOpenButton};
+    case AppIcon::Export:
+        return {"document-save-as", QStyle::SP_DialogSaveButton};
+    case AppIcon::Help:
+        return {"help-browser", QStyle::SP_DialogHelpButton};
+    case AppIcon::TreeSearch:
+        return {"edit-find", QStyle::SP_FileDialogContentsView};
+    case AppIcon::TreeFolder:
+        return {"folder-new", QStyle::SP_FileDialogNewFolder};
+    case AppIcon::TreeBookmark:
+        return {"bookmark-new", QStyle::SP_FileLinkIcon};
+    case AppIcon::TreeDelete:
+        return {"user-trash", QStyle::SP_TrashIcon};
+    }
+    return {"", QStyle::SP_FileIcon};
+}
+
+} // namespace
+
+QIcon appIcon(AppIcon icon)
+{
+    const IconDef def = iconDef(icon);
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(def.themeName));
+    if (!themed.isNull())
+        return themed;
+    return QApplication::style()->standardIcon(def.fallback);
+}

@@ -1,0 +1,63 @@
+#include "appwindows.h"
+
+#include "startuplogic.h"
+
+#include "tdialogabout.h"
+#include "tdialogexport.h"
+#include "tdialogfind.h"
+#include "tdialogimport.h"
+#include "tdialogoptions.h"
+#include "tdialogprint.h"
+#include "tformmain.h"
+#include "treport1.h"
+
+#include "platform/prompts.h"
+#include "search/tdialogbrowselist.h"
+
+#include <QIcon>
+#include <QStandardPaths>
+
+void setUpApplication()
+{
+    setApplicationTitle(applicationTaskbarTitle());
+    // Without a desktop of their own (a bare window manager, no platform theme) Qt knows neither the
+    // system's icon folders nor a theme; give it both, so the images come from the installed theme.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(dir))
+            searchPaths.append(dir);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+void createApplicationWindows(const QString &appDir, int splashMs)
+{
+    FormMain = new TFormMain(appDir, splashMs);
+    DialogOptions = new TDialogOptions(FormMain);
+    DialogBrowseList = new TDialogBrowseList(FormMain);
+    DialogAbout = new TDialogAbout(FormMain);
+    DialogPrint = new TDialogPrint(FormMain);
+    Report1 = new TReport1(FormMain);
+    DialogExport = new TDialogExport(FormMain);
+    DialogImport = new TDialogImport(FormMain);
+    DialogFind = new TDialogFind(FormMain);
+}
+
+void destroyApplicationWindows()
+{
+    // The dialogs belong to the main window and go with it.
+    delete FormMain;
+    FormMain = nullptr;
+    DialogOptions = nullptr;
+    DialogBrowseList = nullptr;
+    DialogAbout = nullptr;
+    DialogPrint = nullptr;
+    Report1 = nullptr;
+    DialogExport = nullptr;
+    DialogImport = nullptr;
+    DialogFind = nullptr;
+}

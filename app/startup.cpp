@@ -1,0 +1,158 @@
+#include "startuplogic.h"
+#include "tdialogoptions.h"
+#include "tformmain.h"
+#include "tformsplash.h"
+
+#include "platform/errordisplay.h"
+#include "platform/fileservices.h"
+#include "platform/prompts.h"
+#include "store/engine.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTabWidget>
+#include <QThread>
+
+#include <cstdlib>
+
+void TFormMain::FormCreate()
+{
+    m_settingsFile = settingsFilePathIn(m_appDir);
+    m_helpFile = helpFilePathIn(m_appDir);
+
+    if (splashScreenWanted(m_settingsFile)) {
+        FormSplash = new TFormSplash;
+        FormSplash->showAndPaint();
+        QThread::msleep(m_splashMs);
+    }
+
+    m_focusHook = connect(qApp, &QApplication::focusChanged, this, &TFormMain::ActiveControlChanged);
+}
+
+void TFormMain::FormShow()
+{
+    setWindowTitle(mainWindowCaption());
+
+    PageControlSearch->setCurrentWidget(TabSearch);
+    PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
+    TableSermons->Close();
+
+    {
+        // The splash goes also when start-up ends with an error, or it would stay on top of everything.
+        struct RemoveSplash
+        {
+            ~RemoveSplash()
+            {
+                if (FormSplash) {
+                    FormSplash->hide();
+                    delete FormSplash;
+                    FormSplash = nullptr;
+                }
+            }
+        } removeSplash;
+        LoadSettingsAndConnect();
+    }
+    // Only now, with the window's style and fonts in place, does the tree's toolbar know its width.
+    fitTreePaneToToolBar();
+    QGuiApplication::clipboard()->clear();
+}
+
+void TFormMain::LoadSettingsAndConnect()
+{
+    MainDatabase.Close();
+    m_settingsFile = settingsFilePathIn(m_appDir);
+
+    const QString engineVersion
+        = engineVersionFor(MainDatabase.UsesDynamicDao(), engineIsInstalled(), MainDatabase.Version());
+    if (engineVersion.isEmpty()) {
+        prompts().showMessage(QString::fromLatin1(kMsgNoEngine));
+        std::exit(1);
+    }
+    MainDatabase.F_Set_DaoVersion(engineVersion);
+
+    double settingsVersion = 0.0;
+    if (QFileInfo::exists(m_settingsFile)) {
+        settingsVersion = applySettings();
+    } else {
+        SetResultsViewType(0);
+        MainDatabase.F_Set_Database(localPathFromStored(defaultDatabasePath()));
+    }
+
+    runConnectionLoop();
+
+    if (needsIdBackfill(settingsVersion))
+        runIdBackfill();
+}
+
+void TFormMain::runConnectionLoop()
+{
+    // An open that fails with an error (a damaged file, a file of another kind) counts as a failed attempt,
+    // so start-up always ends with a database open and the splash gone.
+    auto attempt = [this] {
+        bool opened = false;
+        runGuarded([&] { opened = OpenDatabase(MainDatabase.Database()); });
+        return opened;
+    };
+    while (!attempt())
+        prompts().showModal(DialogOptions);
+}
+
+void TFormMain::runIdBackfill()
+{
+    executeStatement(StatementTable::Sermons, sermonIdBackfillStatement());
+    executeStatement(StatementTable::Illustrations, illustrationIdBackfillStatement());
+}
+
+int TFormMain::executeStatement(StatementTable table, const QString &statement)
+{
+    TDaoTable &set = table == StatementTable::Illustrations ? *TableIllustrations : *TableSermons;
+    struct Restore
+    {
+        TDaoTable &set;
+        QStringList lines;
+        TParams params;
+        ~Restore()
+        {
+            set.SQL().Clear();
+            for (const QString &line : lines)
+                set.SQL().Add(line);
+            set.Params() = params;
+        }
+    } restore {set, set.SQL().lines(), set.Params()};
+
+    set.SQL().Clear();
+    set.SQL().Add(statement);
+    return set.ExecuteSQL();
+}
+
+bool TFormMain::OpenDatabase(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
+        return false;
+    }
+    MainDatabase.Close();
+    MainDatabase.F_Set_Database(path);
+    MainDatabase.Open();
+
+    const QStringList tables = MainDatabase.tableNames();
+    if (!tables.contains(QStringLiteral("Illustrations"), Qt::CaseInsensitive)) {
+        prompts().showMessage(QString::fromLatin1(kMsgNoIllustrationTable));
+        return false;
+    }
+    setStatusText(0, connectedStatusText(path));
+    return true;
+}
+
+void TFormMain::FormClose()
+{
+    SaveSettings();
+    MemoFont.reset();
+
+    if (ClipboardCount > 0 && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
+        QGuiApplication::clipboard()->clear();
+
+    disconnect(m_focusHook);
+}

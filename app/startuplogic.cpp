@@ -1,0 +1,86 @@
+#include "startuplogic.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+QString applicationTaskbarTitle()
+{
+    return QStringLiteral(" ") + QLatin1String(kAppName);
+}
+
+QString mainWindowCaption()
+{
+    return QString::asprintf(kAppCaptionFormat, kAppName, kAppVersion);
+}
+
+QString defaultDatabasePath()
+{
+    return QStringLiteral(".\\Data\\vessa.mdb");
+}
+
+QString engineVersionFor(bool usesDynamicDao, bool engineInstalled, const QString &currentVersion)
+{
+    if (!usesDynamicDao)
+        return currentVersion;
+    return engineInstalled ? QStringLiteral("3.6") : QString();
+}
+
+QString connectedStatusText(const QString &databasePath)
+{
+    const qsizetype cut
+        = std::max(databasePath.lastIndexOf(QLatin1Char('/')), databasePath.lastIndexOf(QLatin1Char('\\')));
+    return QStringLiteral("Connected: ") + databasePath.mid(cut + 1);
+}
+
+bool needsIdBackfill(double settingsVersion)
+{
+    return settingsVersion < kBackfillVersionThreshold;
+}
+
+QString sermonIdBackfillStatement()
+{
+    return QStringLiteral("UPDATE [Sermons] set [Morv-serm-ID] = 1000000 + [SermAuto] where [Morv-serm-ID] = 0 or "
+                          "[Morv-serm-ID] is null");
+}
+
+QString illustrationIdBackfillStatement()
+{
+    return QStringLiteral(
+        "UPDATE [Illustrations] set [MorvaneID] = 1000000 + [Number] where [MorvaneID] = 0 or [MorvaneID] is null");
+}
+
+QString sermonRenumberStatement(int startId)
+{
+    return QStringLiteral("UPDATE [Sermons] set [Morv-serm-ID] = ") + QString::number(startId)
+        + QStringLiteral(" + [SermAuto] where [Morv-serm-ID] >= 1000000");
+}
+
+QString illustrationRenumberStatement(int startId)
+{
+    return QStringLiteral("UPDATE [Illustrations] set [MorvaneID] = ") + QString::number(startId)
+        + QStringLiteral(" + [Number] where [MorvaneID] >= 1000000");
+}
+
+QString fontLabelText(const QFont &font)
+{
+    int size = font.pointSize();
+    if (size <= 0 && font.pixelSize() > 0) {
+        // A pixel-height font reports its size in points at the screen's resolution, as a font dialog shows it.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+        size = qRound(font.pixelSize() * 72.0 / dpi);
+    }
+    return QStringLiteral("Font: \"%1\"   Size: %2").arg(font.family()).arg(size);
+}
+
+QString settingsFilePathIn(const QString &appDir)
+{
+    return appDir + QStringLiteral("/NUV.INI");
+}
+
+QString helpFilePathIn(const QString &appDir)
+{
+    return appDir + QStringLiteral("/NUV.HLP");
+}

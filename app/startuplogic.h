@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Values and statements of start-up, shutdown and the options dialog, kept apart from the widgets.
+
+inline constexpr auto kAppCaptionFormat = "%s - V%s";
+inline constexpr auto kAppName = "NUV";
+inline constexpr auto kAppVersion = "2.0.1";
+inline constexpr double kBackfillVersionThreshold = 1.16;
+inline constexpr double kSettingsVersionWritten = 2.01;
+inline constexpr int kSplashMs = 3000;
+inline constexpr int kManualStartIdMin = 1000000;
+inline constexpr int kManualStartIdMax = 9999999;
+
+// " NUV": the taskbar text and the caption of plain message boxes, with its leading blank.
+QString applicationTaskbarTitle();
+// "NUV - V2.0.1"
+QString mainWindowCaption();
+// ".\Data\vessa.mdb" as the settings file and the connection hold it.
+QString defaultDatabasePath();
+
+// The engine version to use before connecting; empty when the engine is missing and the program must stop.
+// Only a connection that may pick its engine version checks for the engine at all.
+QString engineVersionFor(bool usesDynamicDao, bool engineInstalled, const QString &currentVersion);
+
+// "Connected: " + the file name of the database, without its folder, whichever separators it uses.
+QString connectedStatusText(const QString &databasePath);
+
+// The one-time fill of empty collection IDs, run when the settings file is older than the threshold:
+// the sermon statement first, then the illustration statement.
+bool needsIdBackfill(double settingsVersion);
+QString sermonIdBackfillStatement();
+QString illustrationIdBackfillStatement();
+
+// Renumbering of every manual ID (1000000 and above) from a new start ID; sermons first.
+QString sermonRenumberStatement(int startId);
+QString illustrationRenumberStatement(int startId);
+
+// "Font: \"Arial\"   Size: 10"
+QString fontLabelText(const QFont &font);
+
+// Whether start-up shows the splash: yes without a settings file, else when View/ShowSplashScreen is not 0.
+bool splashScreenWanted(const QString &settingsFile);
+
+// The settings file and the help file beside the executable.
+QString settingsFilePathIn(const QString &appDir);
+QString helpFilePathIn(const QString &appDir);
+
+inline constexpr auto kMsgNoEngine = "Warning: Unable to locate DAO components for connecting to Access databases";
+inline constexpr auto kMsgNoDatabase = "Unable to locate database - please select a valid database";
+inline constexpr auto kMsgNoIllustrationTable = "Invalid database - database contains no Illustration table";
+inline constexpr auto kMsgClearClipboard = "Clipboard contains data records - clear clipboard ?";
+inline constexpr auto kMsgRenumber
+    = "Do you want to update all manually inserted records with current start ID number?";

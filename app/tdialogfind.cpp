@@ -1,0 +1,10 @@
+#include "tdialogfind.h"
+
+TDialogFind *DialogFind = nullptr;
+
+TDialogFind::TDialogFind(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DialogFind"));
+    setWindowTitle(QStringLiteral("Find"));
+}

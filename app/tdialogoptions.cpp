@@ -1,0 +1,304 @@
+#include "tdialogoptions.h"
+
+#include "startuplogic.h"
+#include "tformmain.h"
+#include "toolbardock.h"
+
+#include "platform/errordisplay.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TDialogOptions *DialogOptions = nullptr;
+
+namespace {
+
+const int kAlignmentOfPosition[] = {AlignTop, AlignBottom, AlignLeft, AlignRight};
+
+template<typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QComboBox *alignmentList(const char *name, QWidget *parent)
+{
+    auto *list = named(new QComboBox(parent), name);
+    list->addItems({QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")});
+    list->setCurrentIndex(-1);
+    return list;
+}
+
+// A caption and its list on one line.
+QHBoxLayout *labelledRow(QLabel *label, QComboBox *list)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(list, 1);
+    label->setBuddy(list);
+    return row;
+}
+
+} // namespace
+
+int alignmentListPosition(int alignment)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (kAlignmentOfPosition[i] == alignment)
+            return i;
+    }
+    return -1;
+}
+
+int alignmentOfListPosition(int position)
+{
+    return position >= 0 && position < 4 ? kAlignmentOfPosition[position] : -1;
+}
+
+TDialogOptions::TDialogOptions(TFormMain *mainWindow)
+    : QDialog(mainWindow)
+    , m_main(mainWindow)
+{
+    setObjectName(QStringLiteral("DialogOptions"));
+    setWindowTitle(QStringLiteral("NUV - Options"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    layout->setContentsMargins(8, 6, 8, 8);
+
+    CheckBoxShowSimpleInfo = named(
+        new QCheckBox(QStringLiteral("Show concise detail infomation in simple view"), this), "CheckBoxShowSimpleInfo");
+    CheckBoxShowSimpleInfo->setChecked(true);
+    layout->addWidget(CheckBoxShowSimpleInfo);
+    Label2 = named(new QLabel(QStringLiteral("Show result grid in detail view aligned:"), this), "Label2");
+    ComboBoxResultsGridAlign = alignmentList("ComboBoxResultsGridAlign", this);
+    layout->addLayout(labelledRow(Label2, ComboBoxResultsGridAlign));
+
+    CheckBoxShowEditToolBarCaptions
+        = named(new QCheckBox(QStringLiteral("Show Edit ToolBar Captions"), this), "CheckBoxShowEditToolBarCaptions");
+    layout->addWidget(CheckBoxShowEditToolBarCaptions);
+    Label3 = named(new QLabel(QStringLiteral("Show edit toolbar aligned:"), this), "Label3");
+    ComboBoxEditToolBarAlign = alignmentList("ComboBoxEditToolBarAlign", this);
+    layout->addLayout(labelledRow(Label3, ComboBoxEditToolBarAlign));
+
+    CheckBoxShowSearchTree = named(new QCheckBox(QStringLiteral("Show Search Tree"), this), "CheckBoxShowSearchTree");
+    layout->addWidget(CheckBoxShowSearchTree);
+    CheckBoxShowTreeToolBarCaptions = named(
+        new QCheckBox(QStringLiteral("Show Search Tree ToolBar Captions"), this), "CheckBoxShowTreeToolBarCaptions");
+    layout->addWidget(CheckBoxShowTreeToolBarCaptions);
+    Label1 = named(new QLabel(QStringLiteral("Show tree toolbar aligned:"), this), "Label1");
+    ComboBoxTreeToolBarAlign = alignmentList("ComboBoxTreeToolBarAlign", this);
+    layout->addLayout(labelledRow(Label1, ComboBoxTreeToolBarAlign));
+
+    CheckBoxShowSearchTabs = named(new QCheckBox(QStringLiteral("Show Search Tabs"), this), "CheckBoxShowSearchTabs");
+    layout->addWidget(CheckBoxShowSearchTabs);
+    CheckBoxShowSplash = named(new QCheckBox(QStringLiteral("Show Splash Screen"), this), "CheckBoxShowSplash");
+    CheckBoxShowSplash->setChecked(true);
+    layout->addWidget(CheckBoxShowSplash);
+
+    GroupBoxDatabase = named(new QGroupBox(QStringLiteral("Connected Database"), this), "GroupBoxDatabase");
+    auto *databaseRow = new QHBoxLayout(GroupBoxDatabase);
+    EditDatabaseName = named(new QLineEdit(GroupBoxDatabase), "EditDatabaseName");
+    EditDatabaseName->setReadOnly(true);
+    BtnOpenDatabse = named(new QPushButton(QStringLiteral("Browse..."), GroupBoxDatabase), "BtnOpenDatabse");
+    databaseRow->addWidget(EditDatabaseName, 1);
+    databaseRow->addWidget(BtnOpenDatabse);
+    layout->addWidget(GroupBoxDatabase);
+
+    auto fontGroup = [this, layout](const char *groupName, const char *caption, const char *labelName,
+                         const char *buttonName, QGroupBox *&group, QLabel *&label, QPushButton *&button) {
+        group = named(new QGroupBox(QString::fromLatin1(caption), this), groupName);
+        auto *row = new QHBoxLayout(group);
+        label = named(new QLabel(group), labelName);
+        button = named(new QPushButton(QStringLiteral("Font..."), group), buttonName);
+        row->addWidget(label, 1);
+        row->addWidget(button);
+        layout->addWidget(group);
+    };
+    fontGroup("GroupBoxGridFont", "Database Grid Display Font", "LabelGridFont", "BtnGridFont", GroupBoxGridFont,
+        LabelGridFont, BtnGridFont);
+    fontGroup("GroupBoxMemoFont", "Database Illustration/Sermon Display Font", "LabelMemoFont", "BtnMemoFont",
+        GroupBoxMemoFont, LabelMemoFont, BtnMemoFont);
+
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Manual Start ID"), this), "GroupBox1");
+    auto *idRow = new QHBoxLayout(GroupBox1);
+    EditManualStartID = named(new QSpinBox(GroupBox1), "EditManualStartID");
+    EditManualStartID->setRange(kManualStartIdMin, kManualStartIdMax);
+    EditManualStartID->setValue(kManualStartIdMin);
+    BtnUpdate = named(new QPushButton(QStringLiteral("Update"), GroupBox1), "BtnUpdate");
+    idRow->addWidget(EditManualStartID, 1);
+    idRow->addWidget(BtnUpdate);
+    layout->addWidget(GroupBox1);
+
+    // The three lists line up under each other.
+    int labelWidth = 0;
+    for (QLabel *label : {Label1, Label2, Label3})
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel *label : {Label1, Label2, Label3})
+        label->setMinimumWidth(labelWidth);
+
+    for (QGroupBox *group : {GroupBoxDatabase, GroupBoxGridFont, GroupBoxMemoFont, GroupBox1})
+        group->layout()->setContentsMargins(6, 2, 6, 4);
+
+    layout->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OKBtn = named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    OKBtn->setDefault(true);
+    CancelBtn = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    layout->addLayout(buttons);
+
+    // Escape rejects a QDialog, as the cancel button does.
+    connect(OKBtn, &QPushButton::clicked, this, [this] {
+        OKBtnClick();
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnOpenDatabse, &QPushButton::clicked, this, &TDialogOptions::BtnOpenDatabseClick);
+    connect(BtnGridFont, &QPushButton::clicked, this, &TDialogOptions::BtnGridFontClick);
+    connect(BtnMemoFont, &QPushButton::clicked, this, &TDialogOptions::BtnMemoFontClick);
+    connect(BtnUpdate, &QPushButton::clicked, this, &TDialogOptions::BtnUpdateClick);
+}
+
+void TDialogOptions::showEvent(QShowEvent *event)
+{
+    // The dialog's size, unless the desktop's font needs more room; measured once, when first needed.
+    if (!m_sized) {
+        m_sized = true;
+        setFixedSize(QSize(373, 441).expandedTo(layout()->totalMinimumSize()));
+    }
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TDialogOptions::FormShow()
+{
+    CheckBoxShowSearchTree->setChecked(!m_main->PanelTreeView->isHidden());
+
+    if (const int position = alignmentListPosition(m_main->treeToolBarAlignment()); position >= 0)
+        ComboBoxTreeToolBarAlign->setCurrentIndex(position);
+    if (const int position = alignmentListPosition(m_main->editToolBarAlignment()); position >= 0)
+        ComboBoxEditToolBarAlign->setCurrentIndex(position);
+
+    CheckBoxShowEditToolBarCaptions->setChecked(m_main->editToolBarCaptions());
+    CheckBoxShowTreeToolBarCaptions->setChecked(m_main->treeToolBarCaptions());
+    if (m_main->DBGridAlignment >= 0 && m_main->DBGridAlignment <= 3)
+        ComboBoxResultsGridAlign->setCurrentIndex(m_main->DBGridAlignment);
+    CheckBoxShowSearchTabs->setChecked(m_main->searchTabsShown());
+    EditDatabaseName->setText(m_main->MainDatabase.Database());
+    LabelGridFont->setText(fontLabelText(m_main->gridFont()));
+    if (m_main->MemoFont)
+        LabelMemoFont->setText(fontLabelText(*m_main->MemoFont));
+}
+
+void TDialogOptions::OKBtnClick()
+{
+    m_main->PanelTreeView->setVisible(CheckBoxShowSearchTree->isChecked());
+    m_main->SetSearchTabsVisible(CheckBoxShowSearchTabs->isChecked());
+    if (const int alignment = alignmentOfListPosition(ComboBoxTreeToolBarAlign->currentIndex()); alignment >= 0)
+        m_main->setTreeToolBarAlignment(alignment);
+    if (const int alignment = alignmentOfListPosition(ComboBoxEditToolBarAlign->currentIndex()); alignment >= 0)
+        m_main->setEditToolBarAlignment(alignment);
+    m_main->SetEditToolBarCaptions(CheckBoxShowEditToolBarCaptions->isChecked());
+    m_main->SetTreeToolBarCaptions(CheckBoxShowTreeToolBarCaptions->isChecked());
+    if (ComboBoxResultsGridAlign->currentIndex() >= 0)
+        m_main->DBGridAlignment = ComboBoxResultsGridAlign->currentIndex();
+    m_main->SetResultsViewType(m_main->isSimpleViewDown() ? 0 : 1);
+}
+
+void TDialogOptions::BtnOpenDatabseClick()
+{
+    const QString current = m_main->MainDatabase.Database();
+    const FileDialogRequest request(QStringLiteral("NUV - Open Database"),
+        QStringLiteral("Access database (*.mdb)|*.mdb|All Files (*.*)|*.*"), QStringLiteral("*.mdb"),
+        QFileInfo(current).path());
+    const QString chosen = prompts().getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+
+    // A file the engine refuses counts as a failure too: its error is shown and the previous file reopened.
+    bool opened = false;
+    runGuarded([&] { opened = m_main->OpenDatabase(chosen); });
+    if (opened) {
+        EditDatabaseName->setText(m_main->MainDatabase.Database());
+        return;
+    }
+    m_main->OpenDatabase(EditDatabaseName->text());
+}
+
+void TDialogOptions::BtnGridFontClick()
+{
+    bool ok = false;
+    const QFont font = prompts().getFont(m_main->gridFont(), &ok);
+    if (!ok)
+        return;
+    m_main->setGridFont(font);
+    LabelGridFont->setText(fontLabelText(m_main->gridFont()));
+}
+
+void TDialogOptions::BtnMemoFontClick()
+{
+    if (!m_main->MemoFont)
+        return;
+    bool ok = false;
+    const QFont font = prompts().getFont(*m_main->MemoFont, &ok);
+    if (!ok)
+        return;
+    *m_main->MemoFont = font;
+    LabelMemoFont->setText(fontLabelText(*m_main->MemoFont));
+}
+
+void TDialogOptions::BtnUpdateClick()
+{
+    if (!prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgRenumber)))
+        return;
+    const int startId = EditManualStartID->value();
+    m_main->executeStatement(StatementTable::Sermons, sermonRenumberStatement(startId));
+    m_main->executeStatement(StatementTable::Illustrations, illustrationRenumberStatement(startId));
+}
+
+bool TDialogOptions::showSimpleInfo() const
+{
+    return CheckBoxShowSimpleInfo->isChecked();
+}
+
+void TDialogOptions::setShowSimpleInfo(bool on)
+{
+    CheckBoxShowSimpleInfo->setChecked(on);
+}
+
+bool TDialogOptions::showSplash() const
+{
+    return CheckBoxShowSplash->isChecked();
+}
+
+void TDialogOptions::setShowSplash(bool on)
+{
+    CheckBoxShowSplash->setChecked(on);
+}
+
+int TDialogOptions::manualStartId() const
+{
+    return EditManualStartID->value();
+}
+
+void TDialogOptions::setManualStartId(int id)
+{
+    EditManualStartID->setValue(id);
+}

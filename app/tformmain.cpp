@@ -1,0 +1,405 @@
+#include "tformmain.h"
+
+#include "appicons.h"
+#include "dbui/tdatasource.h"
+#include "platform/prompts.h"
+#include "tdialogoptions.h"
+#include "toolbardock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TFormMain *FormMain = nullptr;
+
+namespace {
+
+constexpr int kStatusPanelWidths[3] = {200, 100, 50};
+
+QWidget *namedPanel(const char *name, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+QToolBar *namedToolBar(const char *name, QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    return bar;
+}
+
+// The buttons of a toolbar, whether added as actions or as widgets.
+QList<QToolButton *> toolBarButtons(const QToolBar *bar)
+{
+    QList<QToolButton *> buttons;
+    for (QAction *action : bar->actions()) {
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+void setToolBarCaptions(QToolBar *bar, bool on, QSize withCaptions)
+{
+    bar->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    const QSize size = on ? withCaptions : QSize(16, 16);
+    for (QToolButton *button : toolBarButtons(bar)) {
+        button->setToolButtonStyle(bar->toolButtonStyle());
+        button->setFixedSize(size);
+    }
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
+    : QMainWindow(parent)
+    , MemoFont(std::make_unique<QFont>(QApplication::font()))
+    , m_appDir(appDir)
+    , m_splashMs(splashMs)
+    , m_gridFont {QApplication::font()}
+    , m_memoFontStored {QApplication::font()}
+{
+    setObjectName(QStringLiteral("FormMain"));
+    resize(696, 480);
+    move(282, 208);
+
+    MainDatabase.setDatabaseType(QStringLiteral("Access"));
+    MainDatabase.setUserName(QStringLiteral("Admin"));
+    MainDatabase.setSystemDatabase(QStringLiteral("system.mdb"));
+    MainDatabase.setLoginPrompt(false);
+    MainDatabase.setExclusive(false);
+    MainDatabase.setReadOnly(false);
+    MainDatabase.setUsesDynamicDao(true);
+    MainDatabase.F_Set_DaoVersion(QStringLiteral("3.5"));
+    MainDatabase.setWorkspace(QStringLiteral("DaoWorkspace"));
+    MainDatabase.setQueryTimeout(60);
+
+    auto dataset = [this](const char *name, const char *table) {
+        auto *set = new TDaoTable(this);
+        set->setObjectName(QString::fromLatin1(name));
+        set->setDatabase(&MainDatabase);
+        if (table)
+            set->F_Set_TableName(QString::fromLatin1(table));
+        return set;
+    };
+    TableIllustrations = dataset("TableIllustrations", "Illustrations");
+    TableSermons = dataset("TableSermons", "Sermons");
+    TableQuery = dataset("TableQuery", nullptr);
+    auto source = [this](const char *name, TDaoTable *table) {
+        auto *dataSource = new TDataSource(this);
+        dataSource->setObjectName(QString::fromLatin1(name));
+        dataSource->setDataSet(table);
+        return dataSource;
+    };
+    DataSourceIllustrations = source("DataSourceIllustrations", TableIllustrations);
+    DataSourceSermons = source("DataSourceSermons", TableSermons);
+
+    buildMainMenu();
+    buildToolBarSearch();
+    buildTreePane();
+    buildPages();
+    buildStatusBar();
+
+    PanelMain = namedPanel("PanelMain", this);
+    auto *mainLayout = new QHBoxLayout(PanelMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    SplitterSearch = new QSplitter(Qt::Horizontal, PanelMain);
+    SplitterSearch->setObjectName(QStringLiteral("SplitterSearch"));
+    SplitterSearch->setChildrenCollapsible(false);
+    SplitterSearch->addWidget(PanelTreeView);
+    SplitterSearch->addWidget(PageControlSearch);
+    SplitterSearch->setStretchFactor(1, 1);
+    mainLayout->addWidget(SplitterSearch);
+    setCentralWidget(PanelMain);
+    PanelMain->installEventFilter(this);
+    connect(SplitterSearch, &QSplitter::splitterMoved, this, &TFormMain::SplitterSearchMoved);
+
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    // The windows and controls go before the data sources and datasets they show, and those before the
+    // connection they run on.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    delete DataSourceIllustrations;
+    delete DataSourceSermons;
+    delete TableIllustrations;
+    delete TableSermons;
+    delete TableQuery;
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::buildTreePane()
+{
+    ToolBarTree = namedToolBar("ToolBarTree", this);
+    ToolBarTree->setIconSize(QSize(16, 16));
+    // Captions have to fit buttons 38 pixels wide.
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPointSize(7);
+    ToolBarTree->setFont(captionFont);
+    struct TreeButton
+    {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        AppIcon icon;
+    };
+    const TreeButton buttons[] = {
+        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", AppIcon::TreeFolder},
+        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", AppIcon::TreeDelete},
+        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", AppIcon::TreeSearch},
+        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", AppIcon::TreeBookmark},
+    };
+    for (const TreeButton &def : buttons) {
+        QAction *action = ToolBarTree->addAction(appIcon(def.icon), QString::fromLatin1(def.caption));
+        action->setObjectName(QString::fromLatin1(def.name));
+        action->setToolTip(QString::fromLatin1(def.hint));
+        ToolBarTree->widgetForAction(action)->setObjectName(QString::fromLatin1(def.name));
+    }
+
+    PanelTreeView = new ToolBarDock(ToolBarTree, this);
+    PanelTreeView->setObjectName(QStringLiteral("PanelTreeView"));
+    TreeViewSearch = new QTreeWidget(PanelTreeView);
+    TreeViewSearch->setObjectName(QStringLiteral("TreeViewSearch"));
+    TreeViewSearch->setHeaderHidden(true);
+    PanelTreeView->setBody(TreeViewSearch);
+    setTreeToolBarAlignment(AlignBottom);
+    SetTreeToolBarCaptions(true);
+}
+
+void TFormMain::buildPages()
+{
+    PageControlSearch = new QTabWidget(this);
+    PageControlSearch->setObjectName(QStringLiteral("PageControlSearch"));
+    PageControlSearch->setDocumentMode(true);
+
+    TabSearch = namedPanel("TabSearch", PageControlSearch);
+    new QVBoxLayout(TabSearch);
+    PageControlSearch->addTab(TabSearch, QStringLiteral("Search"));
+
+    // Each result page docks its record toolbar at the edge the settings choose; the page body takes the rest.
+    auto resultPage = [this](const char *tabName, const char *toolBarName, const char *bodyName, QToolBar *&toolBar,
+                          QWidget *&body, ToolBarDock *&dock) {
+        QWidget *tab = namedPanel(tabName, PageControlSearch);
+        auto *layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        toolBar = namedToolBar(toolBarName, tab);
+        dock = new ToolBarDock(toolBar, tab);
+        body = namedPanel(bodyName, dock);
+        new QVBoxLayout(body);
+        dock->setBody(body);
+        dock->setAlignment(AlignTop);
+        layout->addWidget(dock);
+        return tab;
+    };
+    TabIllustrationResults
+        = resultPage("TabIllustrationResults", "ToolBarEditI", "PanelMainI", ToolBarEditI, PanelMainI, m_resultDockI);
+    PageControlSearch->addTab(TabIllustrationResults, QStringLiteral("Illustration Results"));
+    TabSermonResults
+        = resultPage("TabSermonResults", "ToolBarEditS", "PanelMainS", ToolBarEditS, PanelMainS, m_resultDockS);
+    PageControlSearch->addTab(TabSermonResults, QStringLiteral("Sermon Results"));
+    SetEditToolBarCaptions(true);
+
+    // The headers show only once the settings or the options dialog ask for them.
+    PageControlSearch->tabBar()->setVisible(false);
+}
+
+void TFormMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+        panel->setFixedWidth(kStatusPanelWidths[i]);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel);
+        m_statusPanels[i] = panel;
+    }
+}
+
+void TFormMain::setStatusText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 3)
+        m_statusPanels[panel]->setText(text);
+}
+
+QString TFormMain::statusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
+}
+
+int TFormMain::tableType() const
+{
+    // The search page owns the list; until it is filled in, illustrations are searched.
+    const auto *list = findChild<QComboBox *>(QStringLiteral("ComboBoxTableType"));
+    return list && list->currentIndex() == 1 ? 1 : 0;
+}
+
+void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)
+{
+    // The tree's in-place caption editor is part of the tree.
+    if (!now || now == TreeViewSearch || TreeViewSearch->isAncestorOf(now))
+        return;
+    if (!TreeViewSearch->selectedItems().isEmpty() || TreeViewSearch->currentItem()) {
+        TreeViewSearch->clearSelection();
+        TreeViewSearch->setCurrentItem(nullptr);
+    }
+}
+
+void TFormMain::MMFExitClick()
+{
+    close();
+}
+
+void TFormMain::MMFOptionsClick()
+{
+    prompts().showModal(DialogOptions);
+}
+
+void TFormMain::SetSearchTabsVisible(bool show)
+{
+    const int active = PageControlSearch->currentIndex();
+    const int type = tableType();
+    for (int i = 0; i < PageControlSearch->count(); ++i) {
+        const bool present = i == 0 || (i == 1 && type == 0) || (i == 2 && type == 1);
+        PageControlSearch->setTabVisible(i, present);
+    }
+    PageControlSearch->tabBar()->setVisible(show);
+    ShowSearchTabs = show;
+    PageControlSearch->setCurrentIndex(active);
+}
+
+bool TFormMain::searchTabsShown() const
+{
+    return !PageControlSearch->tabBar()->isHidden() && PageControlSearch->isTabVisible(0);
+}
+
+void TFormMain::SetTreeToolBarCaptions(bool on)
+{
+    setToolBarCaptions(ToolBarTree, on, QSize(38, 36));
+    fitTreePaneToToolBar();
+}
+
+void TFormMain::fitTreePaneToToolBar()
+{
+    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off.
+    const bool across = ToolBarTree->orientation() == Qt::Horizontal;
+    PanelTreeView->setMinimumWidth(across ? ToolBarTree->sizeHint().width() : ToolBarTree->sizeHint().width() + 40);
+}
+
+void TFormMain::SetEditToolBarCaptions(bool on)
+{
+    setToolBarCaptions(ToolBarEditI, on, QSize(41, 37));
+    setToolBarCaptions(ToolBarEditS, on, QSize(41, 37));
+}
+
+bool TFormMain::treeToolBarCaptions() const
+{
+    return ToolBarTree->toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
+
+bool TFormMain::editToolBarCaptions() const
+{
+    return ToolBarEditI->toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
+
+int TFormMain::treeToolBarAlignment() const
+{
+    return PanelTreeView->alignment();
+}
+
+void TFormMain::setTreeToolBarAlignment(int alignment)
+{
+    PanelTreeView->setAlignment(alignment);
+    fitTreePaneToToolBar();
+}
+
+int TFormMain::editToolBarAlignment() const
+{
+    return m_resultDockI->alignment();
+}
+
+void TFormMain::setEditToolBarAlignment(int alignment)
+{
+    m_resultDockI->setAlignment(alignment);
+    m_resultDockS->setAlignment(alignment);
+}
+
+bool TFormMain::isSimpleViewDown() const
+{
+    return toolButton("ToolBtnSimpleView")->isChecked();
+}
+
+void TFormMain::SetResultsViewType(int viewType)
+{
+    if (viewType == 0)
+        toolButton("ToolBtnSimpleView")->setChecked(true);
+    else if (viewType == 1)
+        toolButton("ToolBtnDetailedView")->setChecked(true);
+}
+
+void TFormMain::setGridFont(const QFont &font)
+{
+    m_gridFont.font = font;
+    for (const char *name : {"DBGridResults1", "DBGridResults2"}) {
+        if (auto *grid = findChild<QWidget *>(QString::fromLatin1(name)))
+            grid->setFont(font);
+    }
+}
+
+void TFormMain::applySearchTreeRatio()
+{
+    const int total = PanelMain->width();
+    const int tree = int(total * SearchTreeRatio);
+    SplitterSearch->setSizes({tree, std::max(0, total - tree - SplitterSearch->handleWidth())});
+}
+
+void TFormMain::SplitterSearchMoved()
+{
+    const int width = PanelTreeView->isVisible() ? PanelTreeView->width() : 0;
+    SearchTreeRatio = width > 0 && PanelMain->width() > 0 ? double(width) / PanelMain->width() : 0.0;
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PanelMain && event->type() == QEvent::Resize)
+        applySearchTreeRatio();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,204 @@
+#include "browselist.h"
+
+#include "store/fieldcatalogue.h"
+
+#include <QByteArray>
+
+namespace {
+
+struct Book
+{
+    const char *abbreviation;
+    const char *name;
+};
+
+const Book books[66] = {
+    {"1 Chr", "1 Chronicles"},
+    {"1 Cor", "1 Corinthians"},
+    {"1 Jn", "1 John"},
+    {"1 Kg", "1 Kings"},
+    {"1 Pet", "1 Peter"},
+    {"1 Sam", "1 Samuel"},
+    {"1 Th", "1 Thessalonians"},
+    {"1 Tim", "1 Timothy"},
+    {"2 Chr", "2 Chronicles"},
+    {"2 Cor", "2 Corinthians"},
+    {"2 Jn", "2 John"},
+    {"2 Kg", "2 Kings"},
+    {"2 Pet", "2 Peter"},
+    {"2 Sam", "2 Samuel"},
+    {"2 Th", "2 Thessalonians"},
+    {"2 Tim", "2 Timothy"},
+    {"3 Jn", "3 John"},
+    {"Acts", "Acts"},
+    {"Amos", "Amos"},
+    {"Col", "Colossians"},
+    {"Dan", "Daniel"},
+    {"Deut", "Deuteronomy"},
+    {"Eccl", "Ecclesiastes"},
+    {"Eph", "Ephesians"},
+    {"Esth", "Esther"},
+    {"Exod", "Exodus"},
+    {"Ezek", "Ezekiel"},
+    {"Ezra", "Ezra"},
+    {"Gal", "Galatians"},
+    {"Gen", "Genesis"},
+    {"Hab", "Habakkuk"},
+    {"Hag", "Haggai"},
+    {"Heb", "Hebrews"},
+    {"Hos", "Hosea"},
+    {"Isa", "Isaiah"},
+    {"Jam", "James"},
+    {"Jer", "Jeremiah"},
+    {"Job", "Job"},
+    {"Joel", "Joel"},
+    {"John", "John"},
+    {"Jon", "Jonah"},
+    {"Josh", "Joshua"},
+    {"Jude", "Jude"},
+    {"Judg", "Judges"},
+    {"Lam", "Lamentations"},
+    {"Lev", "Leviticus"},
+    {"Luke", "Luke"},
+    {"Mal", "Malachi"},
+    {"Mark", "Mark"},
+    {"Matt", "Matthew"},
+    {"Mic", "Micah"},
+    {"Nah", "Nahum"},
+    {"Neh", "Nehemiah"},
+    {"Num", "Numbers"},
+    {"Obad", "Obadiah"},
+    {"Phlm", "Philemon"},
+    {"Phil", "Philippians"},
+    {"Prov", "Proverbs"},
+    {"Ps", "Psalms"},
+    {"Rev", "Revelation"},
+    {"Rom", "Romans"},
+    {"Ruth", "Ruth"},
+    {"Song", "Song of Solomon"},
+    {"Tit", "Titus"},
+    {"Zech", "Zechariah"},
+    {"Zeph", "Zephaniah"},
+};
+
+QStringList bookColumn(const char *Book::*member)
+{
+    QStringList list;
+    for (const Book &book : books)
+        list.append(QString::fromLatin1(book.*member));
+    return list;
+}
+
+unsigned char asciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+// The first `length` bytes of item against text, as a C string comparison would: a shorter item ends
+// with a byte below every character.
+int compareNoCase(const QByteArray &item, const QByteArray &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const unsigned char a = i < item.size() ? asciiLower(item.at(i)) : 0;
+        const unsigned char b = asciiLower(text.at(i));
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace BrowseList {
+
+const QStringList &bookAbbreviations()
+{
+    static const QStringList list = bookColumn(&Book::abbreviation);
+    return list;
+}
+
+const QStringList &bookNames()
+{
+    static const QStringList list = bookColumn(&Book::name);
+    return list;
+}
+
+QString caption(int tableType, int position)
+{
+    const QString name = FieldCatalogue::displayNames(tableType == 0 ? 0 : 1).value(position);
+    if (tableType == 0)
+        return QStringLiteral("NUV - Browse List - %1").arg(name);
+    return QStringLiteral("NUV Browse List - %1").arg(name);
+}
+
+BrowseSource sourceOf(int tableType, int position)
+{
+    auto distinct = [](const char *table, const char *field) {
+        return BrowseSource {BrowseSource::DistinctValues, QString::fromLatin1(table), QString::fromLatin1(field)};
+    };
+    if (tableType == 0) {
+        switch (position) {
+        case 0:
+            return distinct("tblIllTopics", "Name");
+        case 1:
+            return {BrowseSource::BookAbbreviations, {}, {}};
+        case 2:
+            return distinct("[Illustrations]", "Title");
+        case 3:
+            return distinct("[Illustrations]", "Source");
+        case 5:
+            return distinct("[Illustrations]", "Author");
+        case 6:
+            return distinct("[Illustrations]", "Typist");
+        case 7:
+            return distinct("[Illustrations]", "Rating");
+        case 8:
+            return distinct("[Illustrations]", "Date used");
+        default:
+            return {};
+        }
+    }
+    switch (position) {
+    case 0:
+        return distinct("Sermons", "Title");
+    case 2:
+        return {BrowseSource::BookNames, {}, {}};
+    case 3:
+        return {BrowseSource::BookAbbreviations, {}, {}};
+    case 5:
+        return distinct("Sermons", "Preacher");
+    case 6:
+        return distinct("Sermons", "Series");
+    case 7:
+        return distinct("Sermons", "Personal_note");
+    default:
+        return {};
+    }
+}
+
+QStringList distinctValuesStatement(const QString &table, const QString &field)
+{
+    return {QStringLiteral("SELECT DISTINCT [%1] FROM %2").arg(field, table),
+        QStringLiteral("WHERE [%1] is NOT NULL ORDER By [%1];").arg(field)};
+}
+
+std::optional<int> locateItem(const QStringList &items, const QString &text)
+{
+    const QByteArray wanted = text.toUtf8();
+    for (int i = 0; i < items.size(); ++i) {
+        if (compareNoCase(items.at(i).toUtf8(), wanted) >= 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> closeResult(const QString &editText, const std::optional<QString> &selectedItem)
+{
+    if (editText.isEmpty())
+        return std::nullopt;
+    if (selectedItem)
+        return *selectedItem;
+    return editText;
+}
+
+} // namespace BrowseList

@@ -1,0 +1,427 @@
+#include "resultsview.h"
+
+#include "edgelayout.h"
+
+#include "dbui/tdaodbgrid.h"
+#include "dbui/tdatasource.h"
+#include "dbui/tdbedit.h"
+#include "dbui/tdbmemo.h"
+#include "dbui/tdbrichedit.h"
+#include "platform/errordisplay.h"
+#include "store/tdaotable.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+
+namespace {
+
+enum class Panel
+{
+    TopDetail,
+    Detail,
+    Simple,
+};
+
+enum class Control
+{
+    Edit,
+    Memo,
+};
+
+// Heights of the lower area's panels; the Part fixes only the top area's sizes.
+constexpr int detailPanelHeight = 112;
+constexpr int simplePanelHeight = 64;
+constexpr int splitterPaneMinimum = 30;
+
+void keepSelectionVisible(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(
+        QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::HighlightedText));
+    widget->setPalette(palette);
+}
+
+QWidget *namedPanel(const char *name, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    return panel;
+}
+
+} // namespace
+
+struct ResultFieldDef
+{
+    Panel panel;
+    const char *label;
+    const char *control;
+    const char *column;
+    const char *hint;
+    Control kind = Control::Edit;
+    bool readOnly = false;
+    // Integer fields, which the toolkit aligns right until a search aligns them left.
+    bool number = false;
+};
+
+namespace {
+
+struct PageDef
+{
+    const char *panelMainTop;
+    const char *splitter;
+    const char *panelMainClient;
+    const char *grid;
+    const char *topDetail;
+    const char *detail;
+    const char *simple;
+    const char *memoPanel;
+    const char *body;
+    const char *bodyColumn;
+    const char *bodyLabel;
+    QList<TColumn> columns;
+};
+
+const PageDef illustrationPage {"PanelMainITop", "SplitterMain1", "PanelMainIClient", "DBGridResults1",
+    "PanelResultsTopDetail1", "PanelResultsDetail1", "PanelResultsSimple1", "PanelResultsMemo1", "DBMemoIllustration",
+    "Illustration", "Details:",
+    {
+        {"Title", {}, 212, true},
+        {"Author", {}, 418, true},
+        {"Source", {}, 248, true},
+        {"Date", {}, 78, true},
+        {"Date used", {}, 58, true},
+        {"Topics", {}, 64, false},
+        {"Text", {}, 64, false},
+        {"Typist", {}, 64, false},
+        {"Entered", {}, 64, false},
+    }};
+
+const PageDef sermonPage {"PanelMainSTop", "SplitterMain2", "PanelMainSClient", "DBGridResults2",
+    "PanelResultsTopDetail2", "PanelResultsDetail2", "PanelResultsSimple2", "PanelResultsMemo2", "DBMemoSermon",
+    "Sermon", "Sermon:",
+    {
+        {"Title", {}, 502, true},
+        {"Main Text", {}, 222, true},
+        {"Preacher", {}, 269, true},
+        {"Series", {}, 356, true},
+        {"Note", {}, 64, false},
+        {"Secondary text", {}, 64, false},
+        {"Type", {}, 64, false},
+        {"KeyIdeas", {}, 64, false},
+        {"DatePreached", {}, 64, false},
+        {"Location", {}, 64, false},
+        {"Personal_note", {}, 64, false},
+        {"Typist", {}, 64, false},
+        {"Date entered", {}, 64, false},
+    }};
+
+} // namespace
+
+namespace {
+
+std::vector<ResultFieldDef> fieldsOf(int tableType)
+{
+    using F = ResultFieldDef;
+    if (tableType == 0) {
+        return {
+            F {Panel::TopDetail, "Title:", "DBEditIDTitle", "Title", "Title of the illustration"},
+            F {Panel::TopDetail, "Author:", "DBEditIDAuthor", "Author", "Author of the illustration"},
+            F {Panel::TopDetail, "Source:", "DBEditIDSource", "Source", "Source of the illustration"},
+            F {Panel::TopDetail, "Entered:", "DBEditIDEntered", "Entered", "Date the illustration was entered"},
+            F {Panel::TopDetail, "Used:", "DBEditIDUsed", "Date used", "Date that the illustration was used"},
+            F {Panel::TopDetail, "Number:", "DBEditIDNumber", "Number", "Unique number for this illustration",
+                Control::Edit, true, true},
+            F {Panel::TopDetail, "Modified:", "DBEditIDModified", "Last Modified",
+                "Date the illustration was last modified", Control::Edit, true},
+            F {Panel::TopDetail, "Typist:", "DBEditIDTypist", "Typist", "Typist of the illustration"},
+            F {Panel::TopDetail, "Typist 2:", "DBEditIDTypist2", "Typist2", "2nd typist of the illustration"},
+            F {Panel::Detail, "Topics:", "DBMemoIDTopics", "Topics",
+                "A list of topics that the current illustration is about", Control::Memo},
+            F {Panel::Detail, "Text:", "DBMemoIDText", "Text", "List of Bible verses for the current illustration",
+                Control::Memo},
+            F {Panel::Detail, "Page:", "DBEditIDPage", "Page", "Page from the source of the illustration"},
+            F {Panel::Detail, "Morvane ID:", "DBEditIDMorvaneId", "MorvaneID", "Morvane unique id number",
+                Control::Edit, true, true},
+            F {Panel::Detail, "Rating:", "DBEditIDRating", "Rating",
+                "The rating for the illustration. Can be used to mark records you would use", Control::Edit, false,
+                true},
+            F {Panel::Detail, "Don't Update:", "DBEditIDDoNotUpdate", "do_not_update",
+                "If there is any character in here, then this record will not be modified on database updates"},
+            F {Panel::Detail, "Date:", "DBEditIDDate", "Date", "The date of the illustration"},
+            F {Panel::Simple, "Topics:", "DBMemoISTopics", "Topics",
+                "A list of topics that the current illustration is about", Control::Memo},
+            F {Panel::Simple, "Text:", "DBMemoISText", "Text", "List of Bible verses for the current illustration",
+                Control::Memo},
+        };
+    }
+    return {
+        F {Panel::TopDetail, "Title:", "DBEditSDTitle", "Title", "Title of the sermon"},
+        F {Panel::TopDetail, "Preacher:", "DBEditSDPreacher", "Preacher", "The person who preached the sermon"},
+        F {Panel::TopDetail, "Series:", "DBEditSDSeries", "Series", "The series that the sermon was part of"},
+        F {Panel::TopDetail, "Location:", "DBEditSDLocation", "Location", "Location that the sermon was preached from"},
+        F {Panel::TopDetail, "Main Text:", "DBEditSDMainText", "Main Text", "Main Bible text for the sermon"},
+        F {Panel::TopDetail, "Sec Text:", "DBEditSDSecText", "Secondary text", "Second Bible text for the sermon"},
+        F {Panel::TopDetail, "Typist:", "DBEditSDTypist", "Typist", "Typist of the sermon"},
+        F {Panel::TopDetail, "Morvane ID:", "DBEditSDId", "Morv-serm-ID", "Record ID Number", Control::Edit, true,
+            true},
+        F {Panel::TopDetail, "Entered:", "DBEditSDEntered", "Date entered", "Date the sermon was entered"},
+        F {Panel::TopDetail, "Preached:", "DBEditSDPreached", "DatePreached", "Date the sermon was preached"},
+        F {Panel::TopDetail, "SermonID:", "DBEditSD", "SermonID", "Date the sermon was entered", Control::Edit, false,
+            true},
+        F {Panel::Detail, "Topics:", "DBMemoSDTopics", "KeyIdeas", "Topics that the sermon relate to", Control::Memo},
+        F {Panel::Detail, "Note:", "DBEditSDNote", "Note", "Extra Note"},
+        F {Panel::Detail, "Do Not Update:", "DBEditSDDoNotUpdate", "Do_not_update",
+            "If there is any character in here, then this record will not be modified on database updates"},
+        F {Panel::Detail, "My Note:", "DBEditSDPersonalNote", "Personal_note", "Personal note about the sermon"},
+        F {Panel::Simple, "Topics:", "DBMemoSSTopics", "KeyIdeas", "Topics that the sermon relate to", Control::Memo},
+    };
+}
+
+} // namespace
+
+ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent)
+    : QWidget(parent)
+    , m_tableType(tableType == 0 ? 0 : 1)
+    , m_dataSource(dataSource)
+{
+    const PageDef &page = m_tableType == 0 ? illustrationPage : sermonPage;
+    const std::vector<ResultFieldDef> fields = fieldsOf(m_tableType);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QLatin1String(page.splitter));
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter);
+
+    m_topArea = namedPanel(page.panelMainTop, m_splitter);
+
+    m_grid = new TDaoDBGrid(m_topArea);
+    m_grid->setObjectName(QLatin1String(page.grid));
+    m_grid->setToolTip(QStringLiteral("List of illustions that match the current search criteria "));
+    m_grid->setDataSource(dataSource);
+    m_grid->setColumns(page.columns);
+    m_grid->setMultiSelect(true);
+    m_grid->setShowCheckBoxes(true);
+    m_grid->setAutoSizeColumns(true);
+    m_grid->setShowGridMenu(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    keepSelectionVisible(m_grid);
+    connect(m_grid, &TDaoDBGrid::TitleClick, this, guarded([this](int column) { TitleClick(column); }));
+
+    m_topDetail = namedPanel(page.topDetail, m_topArea);
+    m_topLayout = new EdgeLayout(m_grid, m_topDetail, m_topArea);
+
+    m_lowerArea = namedPanel(page.panelMainClient, m_splitter);
+    auto *lower = new QVBoxLayout(m_lowerArea);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    m_detail = namedPanel(page.detail, m_lowerArea);
+    m_detail->setFixedHeight(detailPanelHeight);
+    m_simple = namedPanel(page.simple, m_lowerArea);
+    m_simple->setFixedHeight(simplePanelHeight);
+    m_memoPanel = namedPanel(page.memoPanel, m_lowerArea);
+    lower->addWidget(m_detail);
+    lower->addWidget(m_simple);
+    lower->addWidget(m_memoPanel, 1);
+
+    m_splitter->addWidget(m_topArea);
+    m_splitter->addWidget(m_lowerArea);
+    // A splitter keeps at least this much on either side; the illustration page raises it for the top.
+    m_topArea->setMinimumHeight(splitterPaneMinimum);
+    m_lowerArea->setMinimumHeight(splitterPaneMinimum);
+    // The top area keeps its height when the page grows or shrinks, as a top-aligned panel does.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    connect(m_splitter, &QSplitter::splitterMoved, this, &ResultsView::splitterMoved);
+
+    buildTopDetail(fields);
+
+    // Detail panel: the two memo boxes side by side, then the short fields.
+    auto *detailLayout = new QHBoxLayout(m_detail);
+    detailLayout->setContentsMargins(4, 2, 4, 2);
+    auto *detailFields = new QGridLayout;
+    detailFields->setVerticalSpacing(2);
+    int detailRow = 0;
+    auto *simpleLayout = new QHBoxLayout(m_simple);
+    simpleLayout->setContentsMargins(4, 2, 4, 2);
+    for (const ResultFieldDef &def : fields) {
+        if (def.panel == Panel::TopDetail)
+            continue;
+        QWidget *panel = def.panel == Panel::Detail ? m_detail : m_simple;
+        auto *label = new QLabel(QLatin1String(def.label), panel);
+        QWidget *control = makeField(def, panel);
+        label->setBuddy(control);
+        if (def.kind == Control::Memo) {
+            auto *column = new QVBoxLayout;
+            column->setSpacing(1);
+            column->addWidget(label);
+            column->addWidget(control, 1);
+            (def.panel == Panel::Detail ? detailLayout : simpleLayout)->addLayout(column, 1);
+        } else {
+            detailFields->addWidget(label, detailRow, 0);
+            detailFields->addWidget(control, detailRow, 1);
+            ++detailRow;
+        }
+    }
+    if (detailRow > 0)
+        detailLayout->addLayout(detailFields, 1);
+
+    auto *memoLayout = new QVBoxLayout(m_memoPanel);
+    memoLayout->setContentsMargins(4, 2, 4, 4);
+    memoLayout->setSpacing(1);
+    auto *bodyLabel = new QLabel(QLatin1String(page.bodyLabel), m_memoPanel);
+    m_body = new TDBRichEdit(m_memoPanel);
+    m_body->setObjectName(QLatin1String(page.body));
+    m_body->setDataSource(dataSource);
+    m_body->setDataField(QLatin1String(page.bodyColumn));
+    m_body->setTabChangesFocus(false);
+    m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keepSelectionVisible(m_body);
+    bodyLabel->setBuddy(m_body);
+    memoLayout->addWidget(bodyLabel);
+    memoLayout->addWidget(m_body, 1);
+}
+
+QWidget *ResultsView::makeField(const ResultFieldDef &def, QWidget *panel)
+{
+    const QString column = QLatin1String(def.column);
+    QWidget *control = nullptr;
+    if (def.kind == Control::Memo) {
+        auto *memo = new TDBMemo(panel);
+        memo->setDataSource(m_dataSource);
+        memo->setDataField(column);
+        memo->setReadOnly(def.readOnly);
+        control = memo;
+    } else {
+        auto *edit = new TDBEdit(panel);
+        edit->setDataSource(m_dataSource);
+        edit->setDataField(column);
+        edit->setReadOnly(def.readOnly);
+        if (def.number) {
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_numberFields.push_back(edit);
+        }
+        control = edit;
+    }
+    control->setObjectName(QLatin1String(def.control));
+    control->setToolTip(QLatin1String(def.hint));
+    return control;
+}
+
+void ResultsView::buildTopDetail(const std::vector<ResultFieldDef> &fields)
+{
+    for (const ResultFieldDef &def : fields) {
+        if (def.panel != Panel::TopDetail)
+            continue;
+        auto *label = new QLabel(QLatin1String(def.label), m_topDetail);
+        QWidget *control = makeField(def, m_topDetail);
+        label->setBuddy(control);
+        m_topDetailFields.emplace_back(label, control);
+    }
+}
+
+void ResultsView::relayoutTopDetail()
+{
+    delete m_topDetail->layout();
+    auto *grid = new QGridLayout(m_topDetail);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    // A wide, low panel above or below the grid takes the fields in three columns; a tall one beside it, one.
+    const bool across = m_edge == ResultLayout::Edge::Top || m_edge == ResultLayout::Edge::Bottom;
+    const int columns = across ? 3 : 1;
+    const int rows = int((m_topDetailFields.size() + columns - 1) / columns);
+    for (int i = 0; i < int(m_topDetailFields.size()); ++i) {
+        const int row = i % rows;
+        const int column = i / rows;
+        grid->addWidget(m_topDetailFields[i].first, row, column * 2);
+        grid->addWidget(m_topDetailFields[i].second, row, column * 2 + 1);
+        grid->setColumnStretch(column * 2 + 1, 1);
+    }
+    grid->setRowStretch(rows, 1);
+}
+
+void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
+{
+    m_edge = area.detailEdge;
+    m_topLayout->setEdge(area.detailEdge, area.detailSize);
+    relayoutTopDetail();
+    if (topAreaHeight() < area.minimumHeight)
+        setTopAreaHeight(area.minimumHeight);
+}
+
+void ResultsView::setSimplePanelVisible(bool visible)
+{
+    m_simple->setVisible(visible);
+}
+
+void ResultsView::setDetailPanelsVisible(bool visible)
+{
+    m_topDetail->setVisible(visible);
+    m_detail->setVisible(visible);
+}
+
+void ResultsView::setSplitterMinimumSize(int size)
+{
+    m_splitterMinimum = size;
+    // The splitter stops the top area at the smallest size it accepts.
+    m_topArea->setMinimumHeight(size + 1);
+}
+
+int ResultsView::topAreaHeight() const
+{
+    const QList<int> sizes = m_splitter->sizes();
+    return sizes.isEmpty() ? 0 : sizes.first();
+}
+
+int ResultsView::gridHeight() const
+{
+    return m_grid->isVisible() ? m_grid->height() : 0;
+}
+
+void ResultsView::setTopAreaHeight(int height)
+{
+    const int total = m_splitter->height() - m_splitter->handleWidth();
+    m_splitter->setSizes({height, std::max(1, total - height)});
+}
+
+void ResultsView::leftAlignNumberFields()
+{
+    for (QLineEdit *edit : m_numberFields)
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void ResultsView::TitleClick(int column)
+{
+    TDaoTable *table = m_dataSource->DataSet();
+    if (column < 0 || column >= m_grid->Columns().size() || !table)
+        return;
+    const ResultSortState::Step step = m_sort.titleClick(m_grid->Columns().at(column).FieldName, column);
+    table->setSortedBy({step.sortText});
+    table->Sort();
+
+    // The title shows the direction of its sort; the one sorted before goes back to a plain title.
+    QHeaderView *header = m_grid->horizontalHeader();
+    if (step.restoreColumn || m_sort.direction().isEmpty()) {
+        header->setSortIndicatorShown(false);
+    }
+    if (!m_sort.direction().isEmpty()) {
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(column + DaoGridModel::IndicatorColumn + 1,
+            m_sort.direction() == QLatin1String("ASC") ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+}
+
+void ResultsView::AfterScroll(const QFont &memoFont)
+{
+    TDaoTable *table = m_dataSource->DataSet();
+    TField *field = table ? table->FindField(m_body->DataField()) : nullptr;
+    if (!field)
+        return;
+    if (!field->AsString().startsWith(QLatin1String("{\\rtf")))
+        m_body->setDefaultTextFont(memoFont);
+}

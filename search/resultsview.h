@@ -1,0 +1,90 @@
+#pragma once
+
+#include "resultlayout.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class EdgeLayout;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class TDaoDBGrid;
+class TDaoTable;
+class TDataSource;
+class TDBRichEdit;
+struct ResultFieldDef;
+
+// The body of a result page (PanelMainI or PanelMainS): the top area with the grid and the top detail
+// panel, the splitter, and the lower area with the detail or simple panel above the record body.
+// One class serves both record kinds; the fields, columns and sizes come from the record kind.
+class ResultsView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // tableType 0 builds the illustration page, 1 the sermon page, bound to the page's data source.
+    ResultsView(int tableType, TDataSource *dataSource, QWidget *parent = nullptr);
+
+    int tableType() const { return m_tableType; }
+    TDataSource *dataSource() const { return m_dataSource; }
+    TDaoDBGrid *grid() const { return m_grid; }
+    TDBRichEdit *body() const { return m_body; }
+    QWidget *topArea() const { return m_topArea; }
+    QWidget *topDetailPanel() const { return m_topDetail; }
+    QWidget *detailPanel() const { return m_detail; }
+    QWidget *simplePanel() const { return m_simple; }
+    QSplitter *splitter() const { return m_splitter; }
+
+    // Places the top detail panel at its edge of the top area and raises the top area to its minimum.
+    void applyTopArea(const ResultLayout::TopArea &area);
+    ResultLayout::Edge detailEdge() const { return m_edge; }
+    void setSimplePanelVisible(bool visible);
+    void setDetailPanelsVisible(bool visible);
+
+    // SplitterMain1CanResize: the illustration page's splitter refuses top areas that are not above its
+    // minimum size.
+    void setSplitterMinimumSize(int size);
+    int splitterMinimumSize() const { return m_splitterMinimum; }
+
+    int topAreaHeight() const;
+    int gridHeight() const;
+    void setTopAreaHeight(int height);
+
+    // The numeric fields shown after a search stand at the left like the text fields.
+    void leftAlignNumberFields();
+
+    // DBGridResultsIllustrationTitleClick / DBGridResultsSermonTitleClick: sort by the column clicked.
+    void TitleClick(int column);
+    // TableIllustrationsAfterScroll / TableSermonsAfterScroll: plain bodies take the body font.
+    void AfterScroll(const QFont &memoFont);
+
+Q_SIGNALS:
+    // SplitterIllustrationsTabMoved / SplitterSermonMoved.
+    void splitterMoved();
+
+private:
+    void buildTopDetail(const std::vector<ResultFieldDef> &fields);
+    void relayoutTopDetail();
+    QWidget *makeField(const ResultFieldDef &def, QWidget *panel);
+
+    int m_tableType;
+    TDataSource *m_dataSource;
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_topArea = nullptr;
+    EdgeLayout *m_topLayout = nullptr;
+    QWidget *m_lowerArea = nullptr;
+    TDaoDBGrid *m_grid = nullptr;
+    QWidget *m_topDetail = nullptr;
+    QWidget *m_detail = nullptr;
+    QWidget *m_simple = nullptr;
+    QWidget *m_memoPanel = nullptr;
+    TDBRichEdit *m_body = nullptr;
+    std::vector<std::pair<QLabel *, QWidget *>> m_topDetailFields;
+    std::vector<QLineEdit *> m_numberFields;
+    ResultLayout::Edge m_edge = ResultLayout::Edge::None;
+    int m_splitterMinimum = 0;
+    ResultSortState m_sort;
+};

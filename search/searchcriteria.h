@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <stdexcept>
+
+// One criterion row of the search page: the texts that stand in its lists and its text box.
+struct SearchCriterion
+{
+    QString fieldText; // Search By list
+    QString comparisonText; // search type list
+    QString searchText; // text box, used as typed
+    int comparisonPosition = 0; // position chosen in the search type list, -1 when the text is typed
+
+    bool isActive() const { return !searchText.isEmpty(); }
+};
+
+struct SearchCriteria
+{
+    int tableType = 0;
+    std::array<SearchCriterion, 4> rows;
+    // Connector n joins row n + 2 to the rows before it ("And" or "Or", or what was typed).
+    std::array<QString, 3> connectors;
+};
+
+struct SearchStatement
+{
+    QString statement;
+    // One value per row, empty for inactive rows; bound to :searchText1 .. :searchText4.
+    std::array<QString, 4> pendingValues;
+    // Set when the criteria are refused; statement and values are then empty.
+    QString error;
+};
+
+// The SQL operator of a search type text: "Equals" "=", "Greater Than" ">", "Less Than" "<",
+// any other text unchanged.
+QString searchOperator(const QString &comparisonText);
+
+// Builds the statement of a search with named parameters and the values to bind to them.
+// A field name holding "]" would end the bracketed name early, so it is refused.
+SearchStatement buildSearchStatement(const SearchCriteria &criteria);
+
+// Parameter name of a row, counted from 0: "searchText1" .. "searchText4".
+QString searchParameterName(int row);
+
+// How ExecuteSearch binds the pending value of a row: as an integer for "Equals", "Greater Than" and
+// "Less Than" (position 2 or more) on a numeric field, as text otherwise.
+bool bindsAsInteger(const SearchCriterion &row);
+
+// A text that does not convert to the type asked for ("'abc' is not a valid integer value").
+class EConvertError : public std::runtime_error
+{
+public:
+    explicit EConvertError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    { }
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The integer of a pending value; throws EConvertError for a text that is not a 32-bit integer.
+int searchIntegerValue(const QString &value);

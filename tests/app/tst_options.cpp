@@ -1,0 +1,351 @@
+#include "app/appwindows.h"
+#include "app/startuplogic.h"
+#include "app/tdialogoptions.h"
+#include "app/tformmain.h"
+#include "app/toolbardock.h"
+#include "platform/nuvtestmain.h"
+#include "platform/prompts.h"
+#include "platform/scriptedprompts.h"
+#include "support/testcollection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+using DialogAction = std::function<void(TDialogOptions *)>;
+
+QString writeCollection(const QTemporaryDir &dir, const QString &fileName)
+{
+    TestCollection c;
+    c.addIllustration({{"Number", 7}, {"Title", "Manual"}, {"MorvaneID", 1000007}});
+    c.addIllustration({{"Number", 8}, {"Title", "Collection"}, {"MorvaneID", 345}});
+    c.addSermon({{"SermAuto", 2}, {"Title", "Manual"}, {"Morv-serm-ID", 1000002}});
+    c.addSermon({{"SermAuto", 3}, {"Title", "Collection"}, {"Morv-serm-ID", 999999}});
+    return c.write(dir, fileName);
+}
+
+QList<qint64> column(const QString &path, const QString &sql)
+{
+    QList<qint64> result;
+    for (const QVariantList &row : queryFile(path, sql))
+        result.append(row.at(0).toLongLong());
+    return result;
+}
+
+} // namespace
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompts> m_scripted;
+    std::unique_ptr<PromptsScope> m_scope;
+    QString m_collection;
+
+    // Opens the options dialog from the File menu, does what a person would inside it and closes it with
+    // the button named (OKBtn or CancelBtn).
+    void runDialog(const DialogAction &action, const char *closeWith = "OKBtn")
+    {
+        m_scripted->answerModal([action, closeWith](QDialog *dialog) {
+            auto *options = qobject_cast<TDialogOptions *>(dialog);
+            action(options);
+            options->findChild<QPushButton *>(QString::fromLatin1(closeWith))->click();
+            return dialog->result();
+        });
+        FormMain->menuItem("MMFOptions")->trigger();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_collection = writeCollection(*m_dir, "vessa.mdb");
+        QFile ini(m_dir->filePath("NUV.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[App]\nVersion=2.01\nDatabase=%1\n[View]\nShowSplashScreen=0\n")
+                      .arg(m_collection)
+                      .toUtf8());
+        ini.close();
+
+        m_scripted = std::make_unique<ScriptedPrompts>();
+        m_scope = std::make_unique<PromptsScope>(*m_scripted);
+        createApplicationWindows(m_dir->path(), 0);
+        FormMain->show();
+        QCOMPARE(m_scripted->texts(), QStringList());
+    }
+
+    void cleanup()
+    {
+        destroyApplicationWindows();
+        QVERIFY2(m_scripted->problems().isEmpty(), qPrintable(m_scripted->problems()));
+        m_scope.reset();
+        m_scripted.reset();
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    void showReadsTheMainWindow()
+    {
+        FormMain->setTreeToolBarAlignment(AlignRight);
+        FormMain->DBGridAlignment = 2;
+        FormMain->SetTreeToolBarCaptions(false);
+        FormMain->PanelTreeView->hide();
+        runDialog(
+            [this](TDialogOptions *d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("NUV - Options"));
+                QCOMPARE(d->ComboBoxTreeToolBarAlign->currentText(), QStringLiteral("Right"));
+                QCOMPARE(d->ComboBoxEditToolBarAlign->currentText(), QStringLiteral("Top"));
+                QCOMPARE(d->ComboBoxResultsGridAlign->currentText(), QStringLiteral("Left"));
+                QVERIFY(!d->CheckBoxShowTreeToolBarCaptions->isChecked());
+                QVERIFY(d->CheckBoxShowEditToolBarCaptions->isChecked());
+                QVERIFY(!d->CheckBoxShowSearchTree->isChecked());
+                QVERIFY(d->CheckBoxShowSearchTabs->isChecked());
+                QCOMPARE(d->EditDatabaseName->text(), m_collection);
+                QVERIFY(d->EditDatabaseName->isReadOnly());
+                QCOMPARE(d->LabelGridFont->text(), fontLabelText(FormMain->gridFont()));
+                QCOMPARE(d->LabelMemoFont->text(), fontLabelText(*FormMain->MemoFont));
+            },
+            "CancelBtn");
+    }
+
+    void dockingWithoutAnEdgeLeavesTheListAsItWas()
+    {
+        runDialog([](TDialogOptions *d) { d->ComboBoxTreeToolBarAlign->setCurrentIndex(2); }, "CancelBtn");
+        FormMain->setTreeToolBarAlignment(AlignClient);
+        runDialog([](TDialogOptions *d) { QCOMPARE(d->ComboBoxTreeToolBarAlign->currentText(), "Left"); }, "CancelBtn");
+        QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignClient));
+    }
+
+    void okAppliesTheOptions()
+    {
+        runDialog([](TDialogOptions *d) {
+            d->CheckBoxShowSearchTree->setChecked(false);
+            d->CheckBoxShowSearchTabs->setChecked(false);
+            d->ComboBoxTreeToolBarAlign->setCurrentText("Left");
+            d->ComboBoxEditToolBarAlign->setCurrentText("Bottom");
+            d->CheckBoxShowEditToolBarCaptions->setChecked(false);
+            d->CheckBoxShowTreeToolBarCaptions->setChecked(false);
+            d->ComboBoxResultsGridAlign->setCurrentText("Top");
+        });
+
+        QVERIFY(FormMain->PanelTreeView->isHidden());
+        QVERIFY(FormMain->PageControlSearch->tabBar()->isHidden());
+        QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
+        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditI->parentWidget())->alignment(), int(AlignBottom));
+        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditS->parentWidget())->alignment(), int(AlignBottom));
+        QVERIFY(!FormMain->editToolBarCaptions());
+        QCOMPARE(FormMain->ToolBarEditS->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(!FormMain->treeToolBarCaptions());
+        QCOMPARE(FormMain->DBGridAlignment, 0);
+
+        // The next show reads back what OK set.
+        runDialog(
+            [](TDialogOptions *d) {
+                QCOMPARE(d->ComboBoxTreeToolBarAlign->currentText(), QStringLiteral("Left"));
+                QVERIFY(!d->CheckBoxShowSearchTree->isChecked());
+                QVERIFY(!d->CheckBoxShowSearchTabs->isChecked());
+            },
+            "CancelBtn");
+    }
+
+    void okKeepsTheResultsViewType()
+    {
+        FormMain->SetResultsViewType(1);
+        runDialog([](TDialogOptions *) {});
+        QVERIFY(!FormMain->isSimpleViewDown());
+        FormMain->SetResultsViewType(0);
+        runDialog([](TDialogOptions *) {});
+        QVERIFY(FormMain->isSimpleViewDown());
+    }
+
+    void cancelDropsEditsButKeepsHeldValues()
+    {
+        runDialog(
+            [](TDialogOptions *d) {
+                d->CheckBoxShowSearchTree->setChecked(false);
+                d->ComboBoxTreeToolBarAlign->setCurrentText("Top");
+                d->CheckBoxShowSplash->setChecked(false);
+                d->CheckBoxShowSimpleInfo->setChecked(false);
+                d->EditManualStartID->setValue(1500000);
+            },
+            "CancelBtn");
+        QVERIFY(!FormMain->PanelTreeView->isHidden());
+        QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignBottom));
+
+        runDialog(
+            [](TDialogOptions *d) {
+                QVERIFY(d->CheckBoxShowSearchTree->isChecked());
+                QCOMPARE(d->ComboBoxTreeToolBarAlign->currentText(), QStringLiteral("Bottom"));
+                QVERIFY(!d->CheckBoxShowSplash->isChecked());
+                QVERIFY(!d->CheckBoxShowSimpleInfo->isChecked());
+                QCOMPARE(d->EditManualStartID->value(), 1500000);
+            },
+            "CancelBtn");
+
+        FormMain->close();
+        QFile ini(m_dir->filePath("NUV.INI"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        QVERIFY(text.contains("ShowSplashScreen=0"));
+        QVERIFY(text.contains("ShowSimpleInfoPanel=0"));
+        QVERIFY(text.contains("ManualStartID=1500000"));
+    }
+
+    void manualStartIdStaysInRange()
+    {
+        DialogOptions->setManualStartId(42);
+        QCOMPARE(DialogOptions->manualStartId(), kManualStartIdMin);
+        DialogOptions->setManualStartId(12345678);
+        QCOMPARE(DialogOptions->manualStartId(), kManualStartIdMax);
+    }
+
+    void browseForADatabase_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("switched");
+
+        QTest::newRow("a collection") << "other.mdb" << QString() << true;
+        QTest::newRow("a missing file") << "gone.mdb" << QString::fromLatin1(kMsgNoDatabase) << false;
+        QTest::newRow("a file without illustrations")
+            << "sermons.mdb" << QString::fromLatin1(kMsgNoIllustrationTable) << false;
+        QTest::newRow("cancelled") << "" << QString() << false;
+    }
+
+    void browseForADatabase()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        QFETCH(bool, switched);
+        writeCollection(*m_dir, "other.mdb");
+        TestDatabase sermonsOnly(0);
+        sermonsOnly.addTable(Schema::sermons());
+        sermonsOnly.write(*m_dir, "sermons.mdb");
+        const QString chosenPath = chosen.isEmpty() ? QString() : m_dir->filePath(chosen);
+
+        QString shown;
+        runDialog(
+            [&](TDialogOptions *d) {
+                m_scripted->answerOpenFile(chosenPath);
+                d->BtnOpenDatabse->click();
+                shown = d->EditDatabaseName->text();
+            },
+            "CancelBtn");
+
+        const PromptRecord &request = m_scripted->records().at(1);
+        QCOMPARE(request.kind, PromptKind::OpenFile);
+        QCOMPARE(request.file.title, QStringLiteral("NUV - Open Database"));
+        QCOMPARE(request.file.filter, QStringLiteral("Access database (*.mdb)|*.mdb|All Files (*.*)|*.*"));
+        QCOMPARE(request.file.defaultExtension, QStringLiteral("*.mdb"));
+        QCOMPARE(request.file.initialDir, m_dir->path());
+
+        QCOMPARE(m_scripted->texts(), message.isEmpty() ? QStringList() : QStringList {message});
+        const QString expected = switched ? chosenPath : m_collection;
+        QCOMPARE(shown, expected);
+        QCOMPARE(FormMain->MainDatabase.Database(), expected);
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->statusText(0), connectedStatusText(expected));
+    }
+
+    void fontButtons()
+    {
+        QFont chosen(QStringLiteral("Liberation Serif"));
+        chosen.setPointSize(14);
+        chosen.setBold(true);
+        const QFont memoBefore = *FormMain->MemoFont;
+        QString gridLabel;
+        QString memoLabel;
+        runDialog(
+            [&](TDialogOptions *d) {
+                m_scripted->answerFont(chosen);
+                d->BtnGridFont->click();
+                m_scripted->cancelFont();
+                d->BtnMemoFont->click();
+                gridLabel = d->LabelGridFont->text();
+                memoLabel = d->LabelMemoFont->text();
+            },
+            "CancelBtn");
+
+        QCOMPARE(FormMain->gridFont(), chosen);
+        QCOMPARE(gridLabel, QStringLiteral("Font: \"Liberation Serif\"   Size: 14"));
+        QCOMPARE(*FormMain->MemoFont, memoBefore);
+        QCOMPARE(memoLabel, fontLabelText(memoBefore));
+
+        runDialog(
+            [&](TDialogOptions *d) {
+                m_scripted->answerFont(chosen);
+                d->BtnMemoFont->click();
+                memoLabel = d->LabelMemoFont->text();
+            },
+            "CancelBtn");
+        QCOMPARE(*FormMain->MemoFont, chosen);
+        QCOMPARE(memoLabel, QStringLiteral("Font: \"Liberation Serif\"   Size: 14"));
+    }
+
+    void fontLabelOfAPixelHeightFont()
+    {
+        QFont font(QStringLiteral("Ms Sans Serif"));
+        font.setPixelSize(16);
+        QCOMPARE(fontLabelText(font), QStringLiteral("Font: \"Ms Sans Serif\"   Size: 12"));
+    }
+
+    void renumberManualRecords_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes renumbers") << true;
+        QTest::newRow("No leaves the IDs") << false;
+    }
+
+    void renumberManualRecords()
+    {
+        QFETCH(bool, yes);
+        // The statement of the search shown stays with its dataset for a later re-opening.
+        const QString search = QStringLiteral("SELECT * FROM [Illustrations] WHERE [Title] Like :searchText1");
+        FormMain->TableIllustrations->SQL().Add(search);
+        FormMain->TableIllustrations->Params().ParamByName("searchText1").setAsString("*Man*");
+        FormMain->TableIllustrations->Open();
+        runDialog(
+            [&](TDialogOptions *d) {
+                d->EditManualStartID->setValue(1500000);
+                yes ? m_scripted->answerYes() : m_scripted->answerNo();
+                d->BtnUpdate->click();
+            },
+            "CancelBtn");
+
+        QCOMPARE(m_scripted->texts(), QStringList {QString::fromLatin1(kMsgRenumber)});
+        QCOMPARE(m_scripted->records().at(1).icon, MessageIcon::Warning);
+        const QList<qint64> illustrations = column(m_collection, "SELECT MorvaneID FROM Illustrations ORDER BY Number");
+        const QList<qint64> sermons = column(m_collection, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto");
+        QCOMPARE(illustrations, yes ? QList<qint64>({1500007, 345}) : QList<qint64>({1000007, 345}));
+        QCOMPARE(sermons, yes ? QList<qint64>({1500002, 999999}) : QList<qint64>({1000002, 999999}));
+
+        TDaoTable *table = FormMain->TableIllustrations;
+        QCOMPARE(table->SQL().lines(), QStringList {search});
+        QCOMPARE(table->Params().ParamByName("searchText1").AsString(), QStringLiteral("*Man*"));
+        QVERIFY(table->Active());
+        table->Sort();
+        QCOMPARE(table->RecordCount(), 1);
+        QCOMPARE(FormMain->TableSermons->SQL().Count(), 0);
+        QCOMPARE(FormMain->TableSermons->TableName(), QStringLiteral("Sermons"));
+    }
+};
+
+NUV_TEST_MAIN(TestOptions)
+#include "tst_options.moc"

@@ -1,0 +1,486 @@
+#include "app/appwindows.h"
+#include "app/startuplogic.h"
+#include "app/tdialogabout.h"
+#include "search/tdialogbrowselist.h"
+#include "app/tdialogexport.h"
+#include "app/tdialogfind.h"
+#include "app/tdialogimport.h"
+#include "app/tdialogoptions.h"
+#include "app/tdialogprint.h"
+#include "app/tformmain.h"
+#include "app/tformsplash.h"
+#include "app/toolbardock.h"
+#include "app/treport1.h"
+#include "app/tsettingsinifile.h"
+#include "platform/nuvtestmain.h"
+#include "platform/prompts.h"
+#include "platform/scriptedprompts.h"
+#include "support/testcollection.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <set>
+
+namespace {
+
+// Illustrations 1 to 3 with the IDs 0, none and 345; sermons 1 and 2 with 0 and 777.
+QString writeCollection(const QTemporaryDir &dir, const QString &relativePath)
+{
+    QDir(dir.path()).mkpath(QFileInfo(dir.filePath(relativePath)).path());
+    TestCollection c;
+    c.addIllustration({{"Title", "Zero"}, {"MorvaneID", 0}});
+    c.addIllustration({{"Title", "Empty"}, {"MorvaneID", QVariant()}});
+    c.addIllustration({{"Title", "Collection"}, {"MorvaneID", 345}});
+    c.addSermon({{"Title", "Zero"}, {"Morv-serm-ID", 0}});
+    c.addSermon({{"Title", "Collection"}, {"Morv-serm-ID", 777}});
+    return c.write(dir, relativePath);
+}
+
+QList<qint64> ids(const QString &path, const QString &sql)
+{
+    QList<qint64> result;
+    for (const QVariantList &row : queryFile(path, sql))
+        result.append(row.at(0).isNull() ? -1 : row.at(0).toLongLong());
+    return result;
+}
+
+QList<qint64> illustrationIds(const QString &path)
+{
+    return ids(path, "SELECT MorvaneID FROM Illustrations ORDER BY Number");
+}
+
+QList<qint64> sermonIds(const QString &path)
+{
+    return ids(path, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto");
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+const QString kIniVersion201 = "[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n";
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompts> m_scripted;
+    std::unique_ptr<PromptsScope> m_scope;
+    QString m_collection;
+
+    QString iniPath() const { return m_dir->filePath("NUV.INI"); }
+    void start()
+    {
+        createApplicationWindows(m_dir->path(), 0);
+        FormMain->show();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        // The default database is found from the folder the program is started in.
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_collection = writeCollection(*m_dir, "Data/vessa.mdb");
+        m_scripted = std::make_unique<ScriptedPrompts>();
+        m_scope = std::make_unique<PromptsScope>(*m_scripted);
+    }
+
+    void cleanup()
+    {
+        destroyApplicationWindows();
+        QVERIFY2(m_scripted->problems().isEmpty(), qPrintable(m_scripted->problems()));
+        m_scope.reset();
+        m_scripted.reset();
+        QDir::setCurrent(QDir::tempPath());
+        m_dir.reset();
+    }
+
+    void windowsAndTitle()
+    {
+        setUpApplication();
+        QCOMPARE(applicationTitle(), QStringLiteral(" NUV"));
+
+        writeText(iniPath(), kIniVersion201);
+        start();
+        QCOMPARE(FormMain->windowTitle(), QStringLiteral("NUV - V2.0.1"));
+        QStringList windows;
+        for (QObject *child : FormMain->children()) {
+            if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isWindow())
+                windows.append(widget->objectName());
+        }
+        QCOMPARE(windows,
+            QStringList({"DialogOptions", "DialogBrowseList", "DialogAbout", "DialogPrint", "Report1", "DialogExport",
+                "DialogImport", "DialogFind"}));
+        QVERIFY(DialogOptions && DialogBrowseList && DialogAbout && DialogPrint && Report1 && DialogExport
+            && DialogImport && DialogFind);
+        QCOMPARE(FormMain->settingsFilePath(), m_dir->filePath("NUV.INI"));
+        QCOMPARE(FormMain->helpFilePath(), m_dir->filePath("NUV.HLP"));
+    }
+
+    void startScenarios_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<bool>("splash");
+        QTest::addColumn<bool>("backfill");
+        QTest::addColumn<bool>("tabsShown");
+
+        QTest::newRow("no settings file") << QString() << true << true << false;
+        QTest::newRow("version 2.01") << kIniVersion201 << false << false << true;
+        QTest::newRow("version 1.1") << QString(kIniVersion201).replace("2.01", "1.1") << false << true << true;
+        QTest::newRow("no version key") << QString(kIniVersion201).remove("Version=2.01\n") << false << true << true;
+        QTest::newRow("version written with a comma")
+            << QString(kIniVersion201).replace("2.01", "2,01") << false << false << true;
+        QTest::newRow("splash on in the file")
+            << QString(kIniVersion201).replace("ShowSplashScreen=0", "ShowSplashScreen=1") << true << false << true;
+    }
+
+    void startScenarios()
+    {
+        QFETCH(QString, ini);
+        QFETCH(bool, splash);
+        QFETCH(bool, backfill);
+        QFETCH(bool, tabsShown);
+        if (!ini.isNull())
+            writeText(iniPath(), ini);
+        QGuiApplication::clipboard()->setText("left over");
+
+        createApplicationWindows(m_dir->path(), 0);
+        QCOMPARE(FormSplash != nullptr, splash);
+        FormMain->show();
+        QVERIFY(!FormSplash);
+
+        QCOMPARE(m_scripted->texts(), QStringList());
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QVERIFY(!FormMain->PageControlSearch->isTabVisible(2));
+        QCOMPARE(FormMain->searchTabsShown(), tabsShown);
+        QVERIFY(FormMain->isSimpleViewDown());
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        if (backfill) {
+            QCOMPARE(illustrationIds(m_collection), QList<qint64>({1000001, 1000002, 345}));
+            QCOMPARE(sermonIds(m_collection), QList<qint64>({1000001, 777}));
+        } else {
+            QCOMPARE(illustrationIds(m_collection), QList<qint64>({0, -1, 345}));
+            QCOMPARE(sermonIds(m_collection), QList<qint64>({0, 777}));
+        }
+
+        FormMain->close();
+        const TSettingsIniFile written(iniPath());
+        QCOMPARE(written.ReadFloat("App", "Version", 0.0), 2.01);
+        QCOMPARE(written.ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
+        QCOMPARE(written.ReadInteger("View", "ShowSearchTabs", -1), tabsShown ? 1 : 0);
+        QCOMPARE(written.ReadInteger("View", "ShowSplashScreen", -1), splash ? 1 : 0);
+    }
+
+    void missingDatabaseAsksUntilAValidOneIsChosen()
+    {
+        writeText(iniPath(), QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "missing.mdb"));
+        // Cancelling brings the message and the dialog back; browsing to a collection ends the loop.
+        QString shownPath;
+        m_scripted->answerModal([](QDialog *) { return int(QDialog::Rejected); });
+        m_scripted->answerModal([&](QDialog *) {
+            shownPath = DialogOptions->EditDatabaseName->text();
+            DialogOptions->BtnOpenDatabse->click();
+            return int(QDialog::Rejected);
+        });
+        m_scripted->answerOpenFile(m_collection);
+        start();
+
+        const QString noDatabase = QString::fromLatin1(kMsgNoDatabase);
+        QCOMPARE(m_scripted->texts(), QStringList({noDatabase, noDatabase}));
+        QCOMPARE(shownPath, QStringLiteral("missing.mdb"));
+        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+    }
+
+    void databaseWithoutIllustrationsIsRefused()
+    {
+        TestDatabase sermonsOnly(0);
+        sermonsOnly.addTable(Schema::sermons());
+        const QString path = sermonsOnly.write(*m_dir, "sermons.mdb");
+        writeText(iniPath(), QString(kIniVersion201).replace(".\\Data\\vessa.mdb", path));
+        m_scripted->answerModal([](QDialog *) {
+            DialogOptions->BtnOpenDatabse->click();
+            return int(QDialog::Rejected);
+        });
+        m_scripted->answerOpenFile(m_collection);
+        start();
+
+        QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoIllustrationTable)}));
+        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+    }
+
+    void fileTheEngineRefusesCountsAsAFailedAttempt()
+    {
+        writeText(m_dir->filePath("notes.mdb"), "not a database");
+        writeText(iniPath(), QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "notes.mdb"));
+        m_scripted->answerModal([](QDialog *) {
+            DialogOptions->BtnOpenDatabse->click();
+            return int(QDialog::Rejected);
+        });
+        m_scripted->answerOpenFile(m_collection);
+        start();
+
+        QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
+        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        QVERIFY(FormMain->MainDatabase.Connected());
+    }
+
+    void failedStartUpStillRemovesTheSplash()
+    {
+        // No settings file: the splash shows and the back-fill runs, on a table without the ID column.
+        QFile::remove(m_collection);
+        TestDatabase odd(0);
+        odd.addTable(
+            TableDef {"Illustrations", {{"Number", ColumnKind::AutoNumber}, {"Title", ColumnKind::Text, 50}}, {}});
+        odd.addTable(Schema::sermons());
+        odd.writeFile(m_collection);
+
+        createApplicationWindows(m_dir->path(), 0);
+        QVERIFY(FormSplash);
+        FormMain->show();
+        QVERIFY(!FormSplash);
+        QCOMPARE(m_scripted->records().size(), 1);
+        QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
+    }
+
+    void statusBarNamesOnlyTheFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Windows path") << "D:\\Lib\\sermons.mdb"
+                                      << "Connected: sermons.mdb";
+        QTest::newRow("relative path") << "./Data/vessa.mdb"
+                                       << "Connected: vessa.mdb";
+        QTest::newRow("bare name") << "vessa.mdb"
+                                   << "Connected: vessa.mdb";
+    }
+
+    void statusBarNamesOnlyTheFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QCOMPARE(connectedStatusText(path), text);
+    }
+
+    void reconnectShowsTheNewFile()
+    {
+        writeText(iniPath(), kIniVersion201);
+        start();
+        const QString other = writeCollection(*m_dir, "Lib/sermons.mdb");
+        QVERIFY(FormMain->OpenDatabase(other));
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
+        QVERIFY(!FormMain->OpenDatabase(m_dir->filePath("gone.mdb")));
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
+        QCOMPARE(FormMain->MainDatabase.Database(), other);
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoDatabase)}));
+        QCOMPARE(FormMain->statusBar()->findChildren<QLabel *>().size(), 3);
+    }
+
+    void viewSettingsAreAppliedAndKept()
+    {
+        writeText(iniPath(),
+            kIniVersion201
+                + "SearchTreeToolBarAlignment=3\nShowToolBarButtonNames=0\nShowSearchTree=0\n"
+                  "EditToolBarAlignment=2\nShowSearchTreeToolBarCaptions=0\nManualStartID=1500000\n"
+                  "ShowSimpleInfoPanel=0\nDBGridAlignment=1\nResultsViewType=1\n"
+                  "DBMemoFontFontName=Liberation Serif\nDBMemoFontFontStyle=3\n"
+                  "[SearchTree]\nItemCount=0\n[Elsewhere]\nKey=kept\n");
+        start();
+
+        QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
+        QCOMPARE(FormMain->ToolBarTree->orientation(), Qt::Vertical);
+        QVERIFY(!FormMain->treeToolBarCaptions());
+        QCOMPARE(FormMain->toolButton("ToolBtnCopy")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(FormMain->PanelTreeView->isHidden());
+        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditS->parentWidget())->alignment(), int(AlignBottom));
+        QCOMPARE(FormMain->editToolBarAlignment(), int(AlignBottom));
+        QCOMPARE(DialogOptions->manualStartId(), 1500000);
+        QVERIFY(!DialogOptions->showSimpleInfo());
+        QCOMPARE(FormMain->DBGridAlignment, 1);
+        QVERIFY(!FormMain->isSimpleViewDown());
+        QCOMPARE(FormMain->MemoFont->family(), QStringLiteral("Liberation Serif"));
+        QVERIFY(FormMain->MemoFont->bold() && FormMain->MemoFont->italic());
+
+        FormMain->close();
+        const TSettingsIniFile written(iniPath());
+        QCOMPARE(written.ReadString("View", "ShowToolBarButtonNames", ""), QStringLiteral("0"));
+        QCOMPARE(written.ReadInteger("View", "SearchTreeToolBarAlignment", -1), 3);
+        QCOMPARE(written.ReadInteger("View", "EditToolBarAlignment", -1), 2);
+        QCOMPARE(written.ReadInteger("View", "ShowSearchTree", -1), 0);
+        QCOMPARE(written.ReadInteger("View", "ManualStartID", -1), 1500000);
+        QCOMPARE(written.ReadInteger("View", "ResultsViewType", -1), 1);
+        QCOMPARE(written.ReadInteger("View", "DBMemoFontFontStyle", -1), 3);
+        QCOMPARE(written.ReadString("Elsewhere", "Key", ""), QStringLiteral("kept"));
+        QCOMPARE(written.ReadInteger("SearchTree", "ItemCount", -1), 0);
+    }
+
+    void closeAsksAboutTheClipboard_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("empty record clipboard: no question") << 0 << false << false;
+        QTest::newRow("records, Yes clears") << 2 << true << true;
+        QTest::newRow("records, No keeps") << 2 << false << false;
+    }
+
+    void closeAsksAboutTheClipboard()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, yes);
+        QFETCH(bool, cleared);
+        writeText(iniPath(), kIniVersion201);
+        start();
+        QGuiApplication::clipboard()->setText("two records");
+        FormMain->ClipboardCount = count;
+        if (count > 0)
+            yes ? m_scripted->answerYes() : m_scripted->answerNo();
+
+        FormMain->menuItem("MMFExit")->trigger();
+
+        QVERIFY(!FormMain->isVisible());
+        QVERIFY(QFile::exists(iniPath()));
+        const QStringList expected = count > 0 ? QStringList {QString::fromLatin1(kMsgClearClipboard)} : QStringList {};
+        QCOMPARE(m_scripted->texts(), expected);
+        if (count > 0)
+            QCOMPARE(m_scripted->records().last().icon, MessageIcon::Information);
+        QCOMPARE(QGuiApplication::clipboard()->text().isEmpty(), cleared);
+    }
+
+    void searchTabsFollowTheTableType()
+    {
+        writeText(iniPath(), kIniVersion201);
+        start();
+        QTabWidget *pages = FormMain->PageControlSearch;
+        pages->setCurrentWidget(FormMain->TabIllustrationResults);
+        FormMain->SetSearchTabsVisible(false);
+        QVERIFY(pages->tabBar()->isHidden());
+        QVERIFY(!FormMain->ShowSearchTabs);
+        QCOMPARE(pages->currentWidget(), FormMain->TabIllustrationResults);
+        FormMain->SetSearchTabsVisible(true);
+        QVERIFY(!pages->tabBar()->isHidden());
+        QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1) && !pages->isTabVisible(2));
+        QVERIFY(FormMain->searchTabsShown());
+    }
+
+    void treeSelectionClearsWhenFocusLeavesTheTree()
+    {
+        writeText(iniPath(), kIniVersion201);
+        start();
+        QTreeWidget *tree = FormMain->TreeViewSearch;
+        auto *item = new QTreeWidgetItem(tree, QStringList {"Illustrations"});
+        tree->setCurrentItem(item);
+
+        auto *editor = new QLineEdit(tree->viewport());
+        FormMain->ActiveControlChanged(tree, editor);
+        QCOMPARE(tree->currentItem(), item);
+
+        FormMain->ActiveControlChanged(tree, FormMain->PageControlSearch);
+        QVERIFY(tree->selectedItems().isEmpty());
+        QVERIFY(!tree->currentItem());
+    }
+
+    void toolbarCaptionSizes()
+    {
+        writeText(iniPath(), kIniVersion201);
+        start();
+        auto sizes = [](QToolBar *bar) {
+            std::set<std::pair<int, int>> result;
+            for (QAction *action : bar->actions()) {
+                if (QWidget *button = bar->widgetForAction(action))
+                    result.insert({button->width(), button->height()});
+            }
+            return result;
+        };
+        FormMain->SetTreeToolBarCaptions(true);
+        QCOMPARE(sizes(FormMain->ToolBarTree), (std::set<std::pair<int, int>> {{38, 36}}));
+        FormMain->SetTreeToolBarCaptions(false);
+        QCOMPARE(sizes(FormMain->ToolBarTree), (std::set<std::pair<int, int>> {{16, 16}}));
+        QVERIFY(!FormMain->treeToolBarCaptions());
+        FormMain->SetEditToolBarCaptions(false);
+        QVERIFY(!FormMain->editToolBarCaptions());
+        QCOMPARE(FormMain->ToolBarEditS->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+
+    void everyShortcutHasOneOwner()
+    {
+        writeText(iniPath(), kIniVersion201);
+        start();
+        QStringList seen;
+        for (QAction *action : FormMain->findChildren<QAction *>()) {
+            if (action->shortcut().isEmpty())
+                continue;
+            const QString key = action->shortcut().toString();
+            QVERIFY2(!seen.contains(key), qPrintable(key + " is used twice"));
+            seen.append(key);
+        }
+        QCOMPARE(FormMain->menuItem("MMECancelUpdate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QVERIFY(!FormMain->menuItem("MMECancelUpdate")->isEnabled());
+        QVERIFY(FormMain->menuItem("MMENewRecord")->isEnabled());
+    }
+
+    void engineVersion_data()
+    {
+        QTest::addColumn<bool>("dynamic");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("installed engine") << true << true << "3.6";
+        QTest::newRow("no engine: the program stops") << true << false << "";
+        QTest::newRow("fixed version is not checked") << false << false << "3.5";
+    }
+
+    void engineVersion()
+    {
+        QFETCH(bool, dynamic);
+        QFETCH(bool, installed);
+        QFETCH(QString, version);
+        QCOMPARE(engineVersionFor(dynamic, installed, "3.5"), version);
+    }
+
+    void statementTexts()
+    {
+        QCOMPARE(illustrationRenumberStatement(2000000),
+            QStringLiteral("UPDATE [Illustrations] set [MorvaneID] = 2000000 + [Number] where [MorvaneID] >= 1000000"));
+        QCOMPARE(sermonRenumberStatement(2000000),
+            QStringLiteral(
+                "UPDATE [Sermons] set [Morv-serm-ID] = 2000000 + [SermAuto] where [Morv-serm-ID] >= 1000000"));
+        QCOMPARE(sermonIdBackfillStatement(),
+            QStringLiteral("UPDATE [Sermons] set [Morv-serm-ID] = 1000000 + [SermAuto] where [Morv-serm-ID] = 0 or "
+                           "[Morv-serm-ID] is null"));
+        QCOMPARE(illustrationIdBackfillStatement(),
+            QStringLiteral("UPDATE [Illustrations] set [MorvaneID] = 1000000 + [Number] where [MorvaneID] = 0 or "
+                           "[MorvaneID] is null"));
+        QVERIFY(needsIdBackfill(1.15) && !needsIdBackfill(1.16) && needsIdBackfill(0.0));
+    }
+};
+
+NUV_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
