@@ -36,14 +36,6 @@ IconDef iconDef(AppIcon icon)
         return {"document-save-as", QStyle::SP_DialogSaveButton};
     case AppIcon::Help:
         return {"help-browser", QStyle::SP_DialogHelpButton};
-    case AppIcon::TreeSearch:
-        return {"edit-find", QStyle::SP_FileDialogContentsView};
-    case AppIcon::TreeFolder:
-        return {"folder-new", QStyle::SP_FileDialogNewFolder};
-    case AppIcon::TreeBookmark:
-        return {"bookmark-new", QStyle::SP_FileLinkIcon};
-    case AppIcon::TreeDelete:
-        return {"user-trash", QStyle::SP_TrashIcon};
     }
     return {"", QStyle::SP_FileIcon};
 }

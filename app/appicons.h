@@ -2,7 +2,8 @@
 
 #include <QIcon>
 
-// Images of the menus and toolbars, taken from the desktop's icon theme.
+// Images of the main toolbar, taken from the desktop's icon theme. The search tree's commands show the
+// tree's own images (tree/searchtreeicons.h).
 enum class AppIcon
 {
     ViewSearch,
@@ -16,10 +17,6 @@ enum class AppIcon
     Import,
     Export,
     Help,
-    TreeSearch,
-    TreeFolder,
-    TreeBookmark,
-    TreeDelete,
 };
 
 // The theme's icon, or the Qt style's nearest standard icon when the theme has none.

@@ -1,6 +1,9 @@
 #include "appicons.h"
 #include "tformmain.h"
 
+#include "tree/searchtreedata.h"
+#include "tree/searchtreeicons.h"
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
@@ -83,10 +86,10 @@ const MenuDef kMainMenu[] = {
 };
 
 // Images shown beside the tree commands, the same as on the tree's toolbar.
-const std::pair<const char *, AppIcon> kMenuImages[] = {
-    {"MMSAddFolder", AppIcon::TreeFolder},
-    {"MMSAddBookmark", AppIcon::TreeBookmark},
-    {"MMSAddSearch", AppIcon::TreeSearch},
+const std::pair<const char *, int> kMenuImages[] = {
+    {"MMSAddFolder", SearchTreeKind::Folder},
+    {"MMSAddBookmark", SearchTreeKind::Bookmark},
+    {"MMSAddSearch", SearchTreeKind::SavedSearch},
 };
 
 struct ToolButtonDef
@@ -143,8 +146,8 @@ void TFormMain::buildMainMenu()
                 menu->addSeparator();
         }
     }
-    for (const auto &[name, icon] : kMenuImages)
-        menuItem(name)->setIcon(appIcon(icon));
+    for (const auto &[name, image] : kMenuImages)
+        menuItem(name)->setIcon(searchTreeIcon(image));
 
     connect(menuItem("MMFExit"), &QAction::triggered, this, &TFormMain::MMFExitClick);
     connect(menuItem("MMFOptions"), &QAction::triggered, this, &TFormMain::MMFOptionsClick);

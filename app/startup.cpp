@@ -3,6 +3,9 @@
 #include "tformmain.h"
 #include "tformsplash.h"
 
+#include "search/searchcontroller.h"
+#include "tree/searchtreemanager.h"
+
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
@@ -38,6 +41,12 @@ void TFormMain::FormShow()
     PageControlSearch->setCurrentWidget(TabSearch);
     PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
     TableSermons->Close();
+    // The dialogs are created after the main window; their commands are connected here.
+    wireSearchDialogs();
+    wireRecordCommands();
+
+    searchController()->FillSearchByLists();
+    createSearchTree();
 
     {
         // The splash goes also when start-up ends with an error, or it would stay on top of everything.
@@ -149,9 +158,11 @@ bool TFormMain::OpenDatabase(const QString &path)
 void TFormMain::FormClose()
 {
     SaveSettings();
+    setSearchTreeSettings({}, {});
+    m_searchTree.reset();
     MemoFont.reset();
 
-    if (ClipboardCount > 0 && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
+    if (clipboardCount() > 0 && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
         QGuiApplication::clipboard()->clear();
 
     disconnect(m_focusHook);

@@ -1,14 +1,23 @@
 #include "tformmain.h"
 
 #include "appicons.h"
-#include "dbui/tdatasource.h"
-#include "platform/prompts.h"
 #include "tdialogoptions.h"
 #include "toolbardock.h"
 
+#include "dbui/tdatasource.h"
+#include "platform/prompts.h"
+#include "records/recordclipboard.h"
+#include "records/recordcommands.h"
+#include "records/trecordtoolbar.h"
+#include "search/searchcontroller.h"
+#include "search/searchpage.h"
+#include "tree/searchcriteriaaccess.h"
+#include "tree/searchtreeicons.h"
+#include "tree/searchtreemanager.h"
+#include "tree/searchtreeview.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +28,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TFormMain *FormMain = nullptr;
@@ -128,6 +136,9 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     PanelMain->installEventFilter(this);
     connect(SplitterSearch, &QSplitter::splitterMoved, this, &TFormMain::SplitterSearchMoved);
 
+    wireSearch();
+    wireRecords();
+    setMainWindowServices(this);
     FormCreate();
 }
 
@@ -135,6 +146,15 @@ TFormMain::~TFormMain()
 {
     // The windows and controls go before the data sources and datasets they show, and those before the
     // connection they run on.
+    m_searchTree.reset();
+    // The datasets' events reach the pages' handlers, which go with the widgets.
+    for (TDaoTable *table : {TableIllustrations, TableSermons}) {
+        table->AfterScroll = nullptr;
+        table->AfterEdit = nullptr;
+        table->BeforePost = nullptr;
+        table->AfterPost = nullptr;
+        table->AfterCancel = nullptr;
+    }
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     delete DataSourceIllustrations;
     delete DataSourceSermons;
@@ -143,6 +163,8 @@ TFormMain::~TFormMain()
     delete TableQuery;
     if (FormMain == this)
         FormMain = nullptr;
+    if (mainWindowServices() == static_cast<MainWindowServices *>(this))
+        setMainWindowServices(nullptr);
 }
 
 void TFormMain::buildTreePane()
@@ -158,16 +180,16 @@ void TFormMain::buildTreePane()
         const char *name;
         const char *caption;
         const char *hint;
-        AppIcon icon;
+        int image;
     };
     const TreeButton buttons[] = {
-        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", AppIcon::TreeFolder},
-        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", AppIcon::TreeDelete},
-        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", AppIcon::TreeSearch},
-        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", AppIcon::TreeBookmark},
+        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", SearchTreeKind::Folder},
+        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", SearchTreeImage::Delete},
+        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", SearchTreeKind::SavedSearch},
+        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", SearchTreeKind::Bookmark},
     };
     for (const TreeButton &def : buttons) {
-        QAction *action = ToolBarTree->addAction(appIcon(def.icon), QString::fromLatin1(def.caption));
+        QAction *action = ToolBarTree->addAction(searchTreeIcon(def.image), QString::fromLatin1(def.caption));
         action->setObjectName(QString::fromLatin1(def.name));
         action->setToolTip(QString::fromLatin1(def.hint));
         ToolBarTree->widgetForAction(action)->setObjectName(QString::fromLatin1(def.name));
@@ -175,9 +197,7 @@ void TFormMain::buildTreePane()
 
     PanelTreeView = new ToolBarDock(ToolBarTree, this);
     PanelTreeView->setObjectName(QStringLiteral("PanelTreeView"));
-    TreeViewSearch = new QTreeWidget(PanelTreeView);
-    TreeViewSearch->setObjectName(QStringLiteral("TreeViewSearch"));
-    TreeViewSearch->setHeaderHidden(true);
+    TreeViewSearch = new SearchTreeView(PanelTreeView);
     PanelTreeView->setBody(TreeViewSearch);
     setTreeToolBarAlignment(AlignBottom);
     SetTreeToolBarCaptions(true);
@@ -194,12 +214,12 @@ void TFormMain::buildPages()
     PageControlSearch->addTab(TabSearch, QStringLiteral("Search"));
 
     // Each result page docks its record toolbar at the edge the settings choose; the page body takes the rest.
-    auto resultPage = [this](const char *tabName, const char *toolBarName, const char *bodyName, QToolBar *&toolBar,
+    auto resultPage = [this](const char *tabName, RecordKind kind, const char *bodyName, TRecordToolBar *&toolBar,
                           QWidget *&body, ToolBarDock *&dock) {
         QWidget *tab = namedPanel(tabName, PageControlSearch);
         auto *layout = new QVBoxLayout(tab);
         layout->setContentsMargins(0, 0, 0, 0);
-        toolBar = namedToolBar(toolBarName, tab);
+        toolBar = new TRecordToolBar(kind, tab);
         dock = new ToolBarDock(toolBar, tab);
         body = namedPanel(bodyName, dock);
         new QVBoxLayout(body);
@@ -208,11 +228,11 @@ void TFormMain::buildPages()
         layout->addWidget(dock);
         return tab;
     };
-    TabIllustrationResults
-        = resultPage("TabIllustrationResults", "ToolBarEditI", "PanelMainI", ToolBarEditI, PanelMainI, m_resultDockI);
+    TabIllustrationResults = resultPage(
+        "TabIllustrationResults", RecordKind::Illustrations, "PanelMainI", ToolBarEditI, PanelMainI, m_resultDockI);
     PageControlSearch->addTab(TabIllustrationResults, QStringLiteral("Illustration Results"));
     TabSermonResults
-        = resultPage("TabSermonResults", "ToolBarEditS", "PanelMainS", ToolBarEditS, PanelMainS, m_resultDockS);
+        = resultPage("TabSermonResults", RecordKind::Sermons, "PanelMainS", ToolBarEditS, PanelMainS, m_resultDockS);
     PageControlSearch->addTab(TabSermonResults, QStringLiteral("Sermon Results"));
     SetEditToolBarCaptions(true);
 
@@ -249,9 +269,7 @@ QString TFormMain::statusText(int panel) const
 
 int TFormMain::tableType() const
 {
-    // The search page owns the list; until it is filled in, illustrations are searched.
-    const auto *list = findChild<QComboBox *>(QStringLiteral("ComboBoxTableType"));
-    return list && list->currentIndex() == 1 ? 1 : 0;
+    return searchPage()->tableType() == 1 ? 1 : 0;
 }
 
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)
@@ -349,14 +367,6 @@ bool TFormMain::isSimpleViewDown() const
     return toolButton("ToolBtnSimpleView")->isChecked();
 }
 
-void TFormMain::SetResultsViewType(int viewType)
-{
-    if (viewType == 0)
-        toolButton("ToolBtnSimpleView")->setChecked(true);
-    else if (viewType == 1)
-        toolButton("ToolBtnDetailedView")->setChecked(true);
-}
-
 void TFormMain::setGridFont(const QFont &font)
 {
     m_gridFont.font = font;
@@ -383,6 +393,8 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PanelMain && event->type() == QEvent::Resize)
         applySearchTreeRatio();
+    else if ((watched == TabIllustrationResults || watched == TabSermonResults) && event->type() == QEvent::Show)
+        applyGridResultRatioOnce();
     return QMainWindow::eventFilter(watched, event);
 }
 

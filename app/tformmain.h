@@ -1,9 +1,15 @@
 #pragma once
 
 #include "startuplogic.h"
+#include "tsettingsinifile.h"
+
+#include "platform/mainwindowservices.h"
+#include "records/recordrenderer.h"
+#include "records/trecordtoolbar.h"
+#include "search/searchhost.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
-#include "tsettingsinifile.h"
+#include "tree/searchtreeview.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -13,14 +19,21 @@
 #include <memory>
 #include <vector>
 
+class MainMenuShortcuts;
 class QAction;
-class TDataSource;
 class QLabel;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
+class RecordClipboard;
+class RecordCommands;
+class ResultGridAccess;
+class SearchController;
+class SearchCriteriaAccess;
+class SearchPage;
+class SearchTreeManager;
+class TDataSource;
 class ToolBarDock;
 
 // The dataset a statement runs through: the one of the illustrations or of the sermons.
@@ -31,8 +44,9 @@ enum class StatementTable
 };
 
 // The main window: owns the connection for the whole run, hosts the search page, the two result pages and
-// the search-tree pane, and runs start-up and shutdown.
-class TFormMain : public QMainWindow
+// the search-tree pane, and runs start-up and shutdown. The search, the records and the tree are the
+// feature folders' own; the window creates them, wires their commands and serves their shared entry points.
+class TFormMain : public QMainWindow, public MainWindowServices, public SearchHost
 {
     Q_OBJECT
 
@@ -46,7 +60,7 @@ public:
     void FormCreate();
     void FormShow();
     void LoadSettingsAndConnect();
-    bool OpenDatabase(const QString &path);
+    bool OpenDatabase(const QString &path) override;
     void FormClose();
     void SaveSettings();
     void ActiveControlChanged(QWidget *old, QWidget *now);
@@ -56,8 +70,8 @@ public:
     void SetSearchTabsVisible(bool show);
     void SetTreeToolBarCaptions(bool on);
     void SetEditToolBarCaptions(bool on);
-    // The toggle buttons of the view type; 0 simple, 1 detailed.
-    void SetResultsViewType(int viewType);
+    // 0 simple, 1 detailed.
+    void SetResultsViewType(int viewType) override;
 
     // Runs a statement that returns no rows through the dataset of the illustrations or the sermons. The
     // dataset's own statement and parameter values are back in place afterwards, so a result set open on
@@ -68,7 +82,7 @@ public:
     QString helpFilePath() const { return m_helpFile; }
 
     // Text of a status bar panel (0 to 2).
-    void setStatusText(int panel, const QString &text);
+    void setStatusText(int panel, const QString &text) override;
     QString statusText(int panel) const;
 
     // The table type chosen on the search page: 0 illustrations, 1 sermons.
@@ -93,6 +107,41 @@ public:
     // Colours of the grid font and of MemoFont, as the settings file gives them.
     QColor gridFontColor() const;
     QColor memoFontColor() const;
+
+    // Shared entry points of the feature folders.
+    void ExecuteSearch(int tableType, const QString &statement) override;
+    void setPendingValue(int row, const QString &value) override;
+    void EnableRecordCommands() override;
+    RecordKind currentRecordKind() const override;
+    int chosenTableType() const override { return tableType(); }
+    int manualStartId() const override;
+    QFont memoFont() const override;
+    void setMemoFont(const QFont &font) override;
+    int RenderAllIllustrations() override { return m_renderer.RenderAllIllustrations(); }
+    int RenderAllSermons() override { return m_renderer.RenderAllSermons(); }
+    int RenderSelectedIllustrations() override { return m_renderer.RenderSelectedIllustrations(); }
+    int RenderSelectedSermons() override { return m_renderer.RenderSelectedSermons(); }
+    QTextDocument *renderBuffer() override { return m_renderer.renderBuffer(); }
+    // ClipboardCount, and the content of RichEditClipboard.
+    int clipboardCount() const override;
+    const QTextDocument *recordClipboard() const override;
+
+    // What the search pages ask of the window.
+    bool isRecordToolBarEditing(int tableType) const override;
+    void applySearchTabsVisible() override { SetSearchTabsVisible(ShowSearchTabs); }
+    int gridAlignment() const override { return DBGridAlignment; }
+    void setGridResultRatio(double ratio) override { DBGridResultRatio = ratio; }
+    bool showSimpleInfo() const override;
+    QString findText() const override;
+    void clearFindText() override;
+    void repeatFind() override;
+
+    SearchController *searchController() const { return m_search; }
+    SearchPage *searchPage() const;
+    RecordCommands *recordCommands() const { return m_records; }
+    RecordClipboard *recordClipboardCommands() const { return m_clipboard; }
+    // Created by FormShow and freed by FormClose; nullptr outside that time.
+    SearchTreeManager *searchTreeManager() const { return m_searchTree.get(); }
 
     // The search tree keeps its own section of the settings file: the owner of the tree installs how it is
     // read at start-up (after the view settings) and written at close (after them).
@@ -120,7 +169,6 @@ public:
     int DBGridAlignment = 3;
     std::unique_ptr<QFont> MemoFont;
     bool ShowSearchTabs = false;
-    int ClipboardCount = 0;
 
     QWidget *PanelMain = nullptr;
     QSplitter *SplitterSearch = nullptr;
@@ -132,9 +180,9 @@ public:
     QWidget *PanelMainS = nullptr;
     ToolBarDock *PanelTreeView = nullptr;
     QToolBar *ToolBarTree = nullptr;
-    QTreeWidget *TreeViewSearch = nullptr;
-    QToolBar *ToolBarEditI = nullptr;
-    QToolBar *ToolBarEditS = nullptr;
+    SearchTreeView *TreeViewSearch = nullptr;
+    TRecordToolBar *ToolBarEditI = nullptr;
+    TRecordToolBar *ToolBarEditS = nullptr;
     QToolBar *ToolBarSearch = nullptr;
 
 protected:
@@ -154,6 +202,16 @@ private:
     void runConnectionLoop();
     void runIdBackfill();
 
+    // The feature folders' parts: the search in the constructor, the records and the tree once the dialogs
+    // they use exist (FormShow).
+    void wireSearch();
+    void wireSearchDialogs();
+    void wireRecords();
+    void wireRecordCommands();
+    void createSearchTree();
+    // The top areas of the result pages take their share of the page once the pages have their size.
+    void applyGridResultRatioOnce();
+
     bool m_shown = false;
     bool m_closed = false;
     QString m_appDir;
@@ -170,6 +228,16 @@ private:
     QLabel *m_statusPanels[3] = {};
     std::vector<QToolButton *> m_searchToolButtons;
     QMetaObject::Connection m_focusHook;
+
+    SearchController *m_search = nullptr;
+    RecordRenderer m_renderer;
+    RecordClipboard *m_clipboard = nullptr;
+    RecordCommands *m_records = nullptr;
+    MainMenuShortcuts *m_menuShortcuts = nullptr;
+    std::unique_ptr<SearchCriteriaAccess> m_criteriaAccess;
+    std::unique_ptr<ResultGridAccess> m_gridAccess[2];
+    std::unique_ptr<SearchTreeManager> m_searchTree;
+    bool m_gridRatioApplied = false;
 };
 
 extern TFormMain *FormMain;

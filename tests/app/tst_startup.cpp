@@ -1,9 +1,7 @@
 #include "app/appwindows.h"
 #include "app/startuplogic.h"
 #include "app/tdialogabout.h"
-#include "search/tdialogbrowselist.h"
 #include "app/tdialogexport.h"
-#include "records/tdialogfind.h"
 #include "app/tdialogimport.h"
 #include "app/tdialogoptions.h"
 #include "app/tdialogprint.h"
@@ -15,6 +13,9 @@
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
+#include "records/tdialogfind.h"
+#include "search/searchcontroller.h"
+#include "search/tdialogbrowselist.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -339,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(written.ReadInteger("View", "ResultsViewType", -1), 1);
         QCOMPARE(written.ReadInteger("View", "DBMemoFontFontStyle", -1), 3);
         QCOMPARE(written.ReadString("Elsewhere", "Key", ""), QStringLiteral("kept"));
-        QCOMPARE(written.ReadInteger("SearchTree", "ItemCount", -1), 0);
+        // A section without items keeps the default roots, which are written back.
+        QCOMPARE(written.ReadInteger("SearchTree", "ItemCount", -1), 3);
     }
 
     void closeAsksAboutTheClipboard_data()
@@ -359,8 +361,11 @@ private Q_SLOTS:
         QFETCH(bool, cleared);
         writeText(iniPath(), kIniVersion201);
         start();
+        FormMain->searchController()->RunSearchClick();
+        for (int i = 0; i < count; ++i)
+            FormMain->toolButton("ToolBtnCopy")->click();
+        QCOMPARE(FormMain->clipboardCount(), count);
         QGuiApplication::clipboard()->setText("two records");
-        FormMain->ClipboardCount = count;
         if (count > 0)
             yes ? m_scripted->answerYes() : m_scripted->answerNo();
 
@@ -436,7 +441,8 @@ private Q_SLOTS:
         start();
         QStringList seen;
         for (QAction *action : FormMain->findChildren<QAction *>()) {
-            if (action->shortcut().isEmpty())
+            // A key that works only where its own control has the focus is no window key.
+            if (action->shortcut().isEmpty() || action->shortcutContext() == Qt::WidgetShortcut)
                 continue;
             const QString key = action->shortcut().toString();
             QVERIFY2(!seen.contains(key), qPrintable(key + " is used twice"));

@@ -1,0 +1,79 @@
+// The record toolbars and the Edit menu, the record clipboard and the record text, the find commands.
+
+#include "tformmain.h"
+
+#include "dbui/tdaodbgrid.h"
+#include "dbui/tdbrichedit.h"
+#include "records/mainmenushortcuts.h"
+#include "records/recordclipboard.h"
+#include "records/recordcommands.h"
+#include "records/tdialogfind.h"
+#include "records/trecordtoolbar.h"
+#include "search/resultsview.h"
+#include "search/searchcontroller.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+void TFormMain::wireRecords()
+{
+    auto results = [this](RecordKind kind) {
+        ResultsView *view = m_search->resultsView(int(kind));
+        TDaoTable *table = kind == RecordKind::Illustrations ? TableIllustrations : TableSermons;
+        m_renderer.setResults(
+            kind, [table] { return table; },
+            [view] {
+                const auto &rows = view->grid()->SelectedRows().items();
+                return QList<TBookmark>(rows.begin(), rows.end());
+            });
+    };
+    results(RecordKind::Illustrations);
+    results(RecordKind::Sermons);
+
+    m_clipboard = new RecordClipboard(*this, m_renderer, this);
+    m_clipboard->setButtons(toolButton("ToolBtnCopy"), toolButton("ToolBtnClear"));
+
+    QList<QAction *> menuItems;
+    for (QAction *menu : menuBar()->actions()) {
+        if (menu->menu())
+            menuItems += menu->menu()->actions();
+    }
+    m_menuShortcuts = new MainMenuShortcuts(this, menuItems, this);
+}
+
+void TFormMain::wireRecordCommands()
+{
+    m_records = new RecordCommands(*this, DialogFind, this);
+    auto parts = [this](RecordKind kind) {
+        const bool illustrations = kind == RecordKind::Illustrations;
+        ResultsView *view = m_search->resultsView(int(kind));
+        RecordCommands::KindParts p;
+        p.table = illustrations ? TableIllustrations : TableSermons;
+        p.body = view->body();
+        p.grid = view->grid();
+        p.titleEdit = view->findChild<QWidget *>(illustrations ? "DBEditIDTitle" : "DBEditSDTitle");
+        p.toolBar = illustrations ? ToolBarEditI : ToolBarEditS;
+        m_records->setParts(kind, p);
+    };
+    parts(RecordKind::Illustrations);
+    parts(RecordKind::Sermons);
+    m_records->setMenu(RecordCommands::findMenu(this));
+}
+
+void TFormMain::EnableRecordCommands()
+{
+    if (m_records)
+        m_records->EnableRecordCommands();
+}
+
+int TFormMain::clipboardCount() const
+{
+    return m_clipboard->count();
+}
+
+const QTextDocument *TFormMain::recordClipboard() const
+{
+    return &m_clipboard->document();
+}
