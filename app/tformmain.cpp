@@ -19,8 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -35,6 +37,8 @@ TFormMain *FormMain = nullptr;
 namespace {
 
 constexpr int kStatusPanelWidths[3] = {200, 100, 50};
+constexpr int kFirstRunWidth = 1024;
+constexpr int kFirstRunHeight = 720;
 
 QWidget *namedPanel(const char *name, QWidget *parent)
 {
@@ -61,10 +65,26 @@ QList<QToolButton *> toolBarButtons(const QToolBar *bar)
     return buttons;
 }
 
+// The small toolbars beside the tree and on the result pages: 16-pixel images, captions in a small face.
+QFont smallCaptionFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(7);
+    return font;
+}
+
 void setToolBarCaptions(QToolBar *bar, bool on, QSize withCaptions)
 {
     bar->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-    const QSize size = on ? withCaptions : QSize(16, 16);
+    QSize size = on ? withCaptions : QSize(16, 16);
+    if (on) {
+        // The width is the least a button gets: as on a toolbar that shows captions, the buttons widen
+        // together to the longest caption rather than cut it off.
+        constexpr int captionMargin = 4;
+        const QFontMetrics metrics(bar->font());
+        for (const QToolButton *button : toolBarButtons(bar))
+            size.setWidth(std::max(size.width(), metrics.horizontalAdvance(button->text()) + 2 * captionMargin));
+    }
     for (QToolButton *button : toolBarButtons(bar)) {
         button->setToolButtonStyle(bar->toolButtonStyle());
         button->setFixedSize(size);
@@ -82,8 +102,14 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     , m_memoFontStored {QApplication::font()}
 {
     setObjectName(QStringLiteral("FormMain"));
-    resize(696, 480);
-    move(282, 208);
+    // A first run, without a settings file, opens large enough for a result page's grid, detail fields and
+    // body side by side; the settings file keeps whatever size the user gives the window.
+    resize(kFirstRunWidth, kFirstRunHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize(std::min(kFirstRunWidth, available.width()), std::min(kFirstRunHeight, available.height()));
+        move(available.center() - rect().center());
+    }
 
     MainDatabase.setDatabaseType(QStringLiteral("Access"));
     MainDatabase.setUserName(QStringLiteral("Admin"));
@@ -171,10 +197,7 @@ void TFormMain::buildTreePane()
 {
     ToolBarTree = namedToolBar("ToolBarTree", this);
     ToolBarTree->setIconSize(QSize(16, 16));
-    // Captions have to fit buttons 38 pixels wide.
-    QFont captionFont(QStringLiteral("Arial"));
-    captionFont.setPointSize(7);
-    ToolBarTree->setFont(captionFont);
+    ToolBarTree->setFont(smallCaptionFont());
     struct TreeButton
     {
         const char *name;
@@ -220,6 +243,8 @@ void TFormMain::buildPages()
         auto *layout = new QVBoxLayout(tab);
         layout->setContentsMargins(0, 0, 0, 0);
         toolBar = new TRecordToolBar(kind, tab);
+        toolBar->setIconSize(QSize(16, 16));
+        toolBar->setFont(smallCaptionFont());
         dock = new ToolBarDock(toolBar, tab);
         body = namedPanel(bodyName, dock);
         new QVBoxLayout(body);
