@@ -96,6 +96,8 @@ QGroupBox *SearchPage::buildRow(int row)
     edit->setObjectName(QStringLiteral("EditSearch") + n);
     edit->setToolTip(QStringLiteral("Enter the text to search for in the database"));
     edit->installEventFilter(this);
+    // The lists keep their widths; the text box is never squeezed below a few words.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 16);
     auto *editLabel = new QLabel(QStringLiteral("Text:"), box);
     editLabel->setBuddy(edit);
 
