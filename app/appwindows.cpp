@@ -4,7 +4,6 @@
 
 #include "tdialogabout.h"
 #include "tdialogexport.h"
-#include "tdialogfind.h"
 #include "tdialogimport.h"
 #include "tdialogoptions.h"
 #include "tdialogprint.h"
@@ -12,6 +11,7 @@
 #include "treport1.h"
 
 #include "platform/prompts.h"
+#include "records/tdialogfind.h"
 #include "search/tdialogbrowselist.h"
 
 #include <QIcon>

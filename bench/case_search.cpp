@@ -106,6 +106,16 @@ public:
     {
         return pageControl->isTabVisible(1) ? RecordKind::Illustrations : RecordKind::Sermons;
     }
+    int chosenTableType() const override { return 0; }
+    int manualStartId() const override { return 1000000; }
+    void setMemoFont(const QFont &) override { }
+    int RenderAllIllustrations() override { return 0; }
+    int RenderAllSermons() override { return 0; }
+    int RenderSelectedIllustrations() override { return 0; }
+    int RenderSelectedSermons() override { return 0; }
+    QTextDocument *renderBuffer() override { return nullptr; }
+    int clipboardCount() const override { return 0; }
+    const QTextDocument *recordClipboard() const override { return nullptr; }
     bool isRecordToolBarEditing(int) const override { return false; }
     void applySearchTabsVisible() override
     {

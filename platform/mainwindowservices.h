@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+
+class QTextDocument;
 
 // The kind of record shown: illustrations while their result page is visible, otherwise sermons.
 // The values are the table types (0 illustrations, 1 sermons).
@@ -32,6 +35,27 @@ public:
     // Text of a status bar panel (0 based).
     virtual void setStatusText(int panel, const QString &text) = 0;
     virtual RecordKind currentRecordKind() const = 0;
+
+    // The table type chosen on the search page (0 illustrations, 1 sermons); Copy follows it.
+    virtual int chosenTableType() const = 0;
+    // The start of manual collection IDs, as the options dialog shows it (1000000 to 9999999).
+    virtual int manualStartId() const = 0;
+    // The font of plain-text bodies (the setting DBMemoFont).
+    virtual QFont memoFont() const = 0;
+    virtual void setMemoFont(const QFont &font) = 0;
+
+    // Record text for print and export. Each empties the render buffer and appends the record text of every
+    // record, or of every selected row in the grid's selection order, of the kind's results; each returns
+    // how many records it rendered and leaves the dataset on the last record visited.
+    virtual int RenderAllIllustrations() = 0;
+    virtual int RenderAllSermons() = 0;
+    virtual int RenderSelectedIllustrations() = 0;
+    virtual int RenderSelectedSermons() = 0;
+    // The buffer the render operations fill; never the record clipboard.
+    virtual QTextDocument *renderBuffer() = 0;
+    // The record clipboard: records are held while the count is above 0. Readers never change it.
+    virtual int clipboardCount() const = 0;
+    virtual const QTextDocument *recordClipboard() const = 0;
 };
 
 // The installed main window services; nullptr before the main window exists.

@@ -3,7 +3,7 @@
 #include "app/tdialogabout.h"
 #include "search/tdialogbrowselist.h"
 #include "app/tdialogexport.h"
-#include "app/tdialogfind.h"
+#include "records/tdialogfind.h"
 #include "app/tdialogimport.h"
 #include "app/tdialogoptions.h"
 #include "app/tdialogprint.h"

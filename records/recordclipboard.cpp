@@ -1,0 +1,100 @@
+#include "recordclipboard.h"
+
+#include "platform/errordisplay.h"
+#include "platform/mainwindowservices.h"
+#include "platform/prompts.h"
+#include "recordrenderer.h"
+#include "rtf/rtfwriter.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QUrl>
+
+QString copyButtonCaption(int clipboardCount)
+{
+    return clipboardCount > 0 ? QStringLiteral(" &Copy (%1) ").arg(clipboardCount) : QStringLiteral("    &Copy    ");
+}
+
+void appendDocument(QTextDocument *target, const QTextDocument &source)
+{
+    // Pictures live in the document's resources, which a fragment does not carry.
+    QSet<QString> pictures;
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                pictures.insert(format.toImageFormat().name());
+        }
+    }
+    for (const QString &name : pictures) {
+        const QVariant picture = source.resource(QTextDocument::ImageResource, QUrl(name));
+        if (picture.isValid())
+            target->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    }
+    QTextCursor end(target);
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(&source));
+}
+
+QMimeData *recordTextMimeData(const QTextDocument &doc)
+{
+    auto *data = new QMimeData;
+    const QByteArray rtf = writeRtf(&doc);
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/rtf"), rtf);
+    data->setHtml(doc.toHtml());
+    data->setText(doc.toPlainText());
+    return data;
+}
+
+RecordClipboard::RecordClipboard(MainWindowServices &services, RecordRenderer &renderer, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_renderer(renderer)
+{
+    m_document.setObjectName(QStringLiteral("RichEditClipboard"));
+    m_document.setUndoRedoEnabled(false);
+}
+
+void RecordClipboard::setButtons(QAbstractButton *copy, QAbstractButton *clear)
+{
+    m_copyButton = copy;
+    if (copy)
+        connect(copy, &QAbstractButton::clicked, this, guarded([this] { ToolBtnCopyClick(); }));
+    if (clear)
+        connect(clear, &QAbstractButton::clicked, this, guarded([this] { ToolBtnClearClick(); }));
+}
+
+void RecordClipboard::ToolBtnCopyClick()
+{
+    // Rendering goes to the scratch buffer first, so a failure leaves the record clipboard as it was.
+    const int n
+        = m_services.chosenTableType() == 0 ? m_renderer.CopyCurrentIllustration() : m_renderer.CopyCurrentSermon();
+    if (n <= 0) {
+        prompts().showMessage(QStringLiteral("Unable to copy data to clipboard - no selected records"));
+        return;
+    }
+    if (m_count <= 0)
+        m_document.clear();
+    appendDocument(&m_document, *m_renderer.scratchBuffer());
+    m_count += n;
+    QGuiApplication::clipboard()->setMimeData(recordTextMimeData(m_document));
+    if (m_copyButton)
+        m_copyButton->setText(copyButtonCaption(m_count));
+}
+
+void RecordClipboard::ToolBtnClearClick()
+{
+    QGuiApplication::clipboard()->clear();
+    if (m_copyButton)
+        m_copyButton->setText(copyButtonCaption(0));
+    m_count = 0;
+    m_document.clear();
+}

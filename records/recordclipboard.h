@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTextDocument>
+
+class MainWindowServices;
+class QAbstractButton;
+class QMimeData;
+class RecordRenderer;
+
+// The caption of the Copy button: "    &Copy    " while the record clipboard is empty, else the count.
+QString copyButtonCaption(int clipboardCount);
+
+// Appends a document's content at the end of target with its formatting and its pictures.
+void appendDocument(QTextDocument *target, const QTextDocument &source);
+
+// The document for the system clipboard: as RTF ("text/rtf" and "application/rtf"), HTML and plain text.
+QMimeData *recordTextMimeData(const QTextDocument &doc);
+
+// The record clipboard: the record texts copied since start-up or the last Clear, and their count, with
+// the Copy and Clear commands of the search toolbar. The count is the only authority: at 0 the clipboard
+// is empty, whatever the document held. Search, edits, print and export never change it.
+class RecordClipboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    RecordClipboard(MainWindowServices &services, RecordRenderer &renderer, QObject *parent = nullptr);
+
+    // ToolBtnCopy and ToolBtnClear of the search toolbar; their clicks run the handlers below.
+    void setButtons(QAbstractButton *copy, QAbstractButton *clear);
+
+    // The content of RichEditClipboard.
+    const QTextDocument &document() const { return m_document; }
+    // ClipboardCount.
+    int count() const { return m_count; }
+
+    // Adds the current record of the results of the table type chosen on the search page.
+    void ToolBtnCopyClick();
+    // Empties the system clipboard and the record clipboard.
+    void ToolBtnClearClick();
+
+private:
+    MainWindowServices &m_services;
+    RecordRenderer &m_renderer;
+    QPointer<QAbstractButton> m_copyButton;
+    QTextDocument m_document;
+    int m_count = 0;
+};

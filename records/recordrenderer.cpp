@@ -1,0 +1,132 @@
+#include "recordrenderer.h"
+
+#include "recordtext.h"
+
+#include <QTextCursor>
+
+namespace {
+
+int indexOf(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? 0 : 1;
+}
+
+// Bound controls would show every record on the way; they follow once, to the last record visited.
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(TDaoTable &table)
+        : m_table(table)
+    {
+        m_table.DisableControls();
+    }
+    ~ControlsDisabled() { m_table.EnableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    TDaoTable &m_table;
+};
+
+// One edit of the buffer for a whole rendering: the document reports one change at the end.
+class BufferEdit
+{
+public:
+    explicit BufferEdit(QTextDocument &doc)
+        : m_cursor(&doc)
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~BufferEdit() { m_cursor.endEditBlock(); }
+    BufferEdit(const BufferEdit &) = delete;
+    BufferEdit &operator=(const BufferEdit &) = delete;
+
+private:
+    QTextCursor m_cursor;
+};
+
+} // namespace
+
+RecordRenderer::RecordRenderer()
+{
+    m_scratch.setObjectName(QStringLiteral("RichEditScratch"));
+    m_renderBuffer.setObjectName(QStringLiteral("RenderBuffer"));
+    // The buffers are rebuilt, never edited: an undo history would only hold every rendering.
+    m_scratch.setUndoRedoEnabled(false);
+    m_renderBuffer.setUndoRedoEnabled(false);
+}
+
+void RecordRenderer::setResults(RecordKind kind, DatasetSource dataset, SelectionSource selection)
+{
+    m_results[indexOf(kind)] = {std::move(dataset), std::move(selection)};
+}
+
+TDaoTable *RecordRenderer::datasetOf(RecordKind kind) const
+{
+    const Results &results = m_results[indexOf(kind)];
+    return results.dataset ? results.dataset() : nullptr;
+}
+
+void RecordRenderer::RenderIllustrationText(TDaoTable *dataset)
+{
+    if (dataset)
+        renderRecordText(&m_scratch, RecordKind::Illustrations, recordTextSource(*dataset, RecordKind::Illustrations));
+}
+
+void RecordRenderer::RenderSermonText(TDaoTable *dataset)
+{
+    if (dataset)
+        renderRecordText(&m_scratch, RecordKind::Sermons, recordTextSource(*dataset, RecordKind::Sermons));
+}
+
+void RecordRenderer::AppendRecordText(QTextDocument *target, TDaoTable *dataset, RecordKind kind)
+{
+    appendRecordText(target, kind, recordTextSource(*dataset, kind));
+}
+
+int RecordRenderer::copyCurrent(RecordKind kind)
+{
+    TDaoTable *dataset = datasetOf(kind);
+    // A closed dataset, before the first search, holds no records.
+    if (!dataset || dataset->RecordCount() < 1)
+        return 0;
+    if (kind == RecordKind::Illustrations)
+        RenderIllustrationText(dataset);
+    else
+        RenderSermonText(dataset);
+    return 1;
+}
+
+int RecordRenderer::renderAll(RecordKind kind)
+{
+    m_renderBuffer.clear();
+    TDaoTable *dataset = datasetOf(kind);
+    if (!dataset || dataset->IsEmpty())
+        return 0;
+    {
+        ControlsDisabled quiet(*dataset);
+        BufferEdit edit(m_renderBuffer);
+        for (dataset->First(); !dataset->Eof(); dataset->Next())
+            AppendRecordText(&m_renderBuffer, dataset, kind);
+    }
+    return dataset->RecordCount();
+}
+
+int RecordRenderer::renderSelected(RecordKind kind)
+{
+    m_renderBuffer.clear();
+    TDaoTable *dataset = datasetOf(kind);
+    const Results &results = m_results[indexOf(kind)];
+    const QList<TBookmark> selected = results.selection ? results.selection() : QList<TBookmark>();
+    if (!dataset || selected.isEmpty())
+        return 0;
+    {
+        ControlsDisabled quiet(*dataset);
+        BufferEdit edit(m_renderBuffer);
+        for (const TBookmark &bookmark : selected) {
+            dataset->GotoBookmark(bookmark);
+            AppendRecordText(&m_renderBuffer, dataset, kind);
+        }
+    }
+    return int(selected.size());
+}

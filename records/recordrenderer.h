@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/mainwindowservices.h"
+#include "store/tdaotable.h"
+
+#include <QList>
+#include <QTextDocument>
+
+#include <functional>
+
+// The record text of result sets: one record into a scratch buffer, or all or the selected records of a
+// record kind's results into RenderBuffer for print and export. Neither buffer is the record clipboard.
+class RecordRenderer
+{
+public:
+    using DatasetSource = std::function<TDaoTable *()>;
+    using SelectionSource = std::function<QList<TBookmark>()>;
+
+    RecordRenderer();
+    RecordRenderer(const RecordRenderer &) = delete;
+    RecordRenderer &operator=(const RecordRenderer &) = delete;
+
+    // The results of a kind: the dataset behind its grid and the grid's list of selected bookmarks.
+    void setResults(RecordKind kind, DatasetSource dataset, SelectionSource selection);
+
+    // The buffer the single-record renderings replace.
+    QTextDocument *scratchBuffer() { return &m_scratch; }
+    QTextDocument *renderBuffer() { return &m_renderBuffer; }
+
+    // Replace the scratch buffer by the record text of the dataset's current record; nullptr does nothing.
+    void RenderIllustrationText(TDaoTable *dataset);
+    void RenderSermonText(TDaoTable *dataset);
+    // Appends the current record's text at the end of target.
+    void AppendRecordText(QTextDocument *target, TDaoTable *dataset, RecordKind kind);
+
+    // Render the current record of the kind's results into the scratch buffer; 1 when the results hold
+    // records, else 0.
+    int CopyCurrentIllustration() { return copyCurrent(RecordKind::Illustrations); }
+    int CopyCurrentSermon() { return copyCurrent(RecordKind::Sermons); }
+
+    int RenderAllIllustrations() { return renderAll(RecordKind::Illustrations); }
+    int RenderAllSermons() { return renderAll(RecordKind::Sermons); }
+    int RenderSelectedIllustrations() { return renderSelected(RecordKind::Illustrations); }
+    int RenderSelectedSermons() { return renderSelected(RecordKind::Sermons); }
+
+private:
+    struct Results
+    {
+        DatasetSource dataset;
+        SelectionSource selection;
+    };
+
+    TDaoTable *datasetOf(RecordKind kind) const;
+    int copyCurrent(RecordKind kind);
+    int renderAll(RecordKind kind);
+    int renderSelected(RecordKind kind);
+
+    QTextDocument m_scratch;
+    QTextDocument m_renderBuffer;
+    Results m_results[2];
+};

@@ -1,0 +1,214 @@
+#include "recordhost.h"
+
+#include "platform/nuvtestmain.h"
+#include "platform/scriptedprompts.h"
+#include "records/recordtext.h"
+#include "rtf/rtfreader.h"
+#include "store/errors.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray richBody
+    = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 Rich {\\b bold} body\\par}";
+
+TestCollection fixtureCollection()
+{
+    TestCollection c;
+    c.addIllustration({{"Title", "First"}, {"Source", "S1"}, {"Author", "A1"}, {"Date", "May 1990"},
+        {"Illustration", "Plain body one"}});
+    c.addIllustration({{"Source", "S2"}, {"Author", "A2"}, {"Illustration", QString::fromLatin1(richBody)}});
+    c.addIllustration({{"Title", "Third"}, {"Source", "S3"}});
+    c.addSermon({{"SermonID", 77}, {"Title", "A sermon"}, {"Preacher", "P"}, {"Sermon", "Sermon body"}});
+    return c;
+}
+
+// The record text of one record on its own, as plain text.
+QString renderedAlone(TDaoTable &table, RecordKind kind, int row)
+{
+    table.moveToRow(row);
+    QTextDocument doc;
+    renderRecordText(&doc, kind, recordTextSource(table, kind));
+    return doc.toPlainText();
+}
+
+bool isBoldAt(QTextDocument &doc, const QString &word)
+{
+    const QTextCursor found = doc.find(word);
+    if (found.isNull())
+        return false;
+    QTextCursor at(&doc);
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat().fontWeight() == QFont::Bold;
+}
+
+struct Fixture
+{
+    Fixture()
+        : host(fixtureCollection())
+    {
+        copy.setObjectName(QStringLiteral("ToolBtnCopy"));
+        copy.setText(QStringLiteral("    &Copy    "));
+        clear.setObjectName(QStringLiteral("ToolBtnClear"));
+        host.clipboard.setButtons(&copy, &clear);
+    }
+
+    void copyRow(int row)
+    {
+        host.TableIllustrations.moveToRow(row);
+        copy.click();
+    }
+
+    RecordHost host;
+    QToolButton copy;
+    QToolButton clear;
+    ScriptedPrompts scripted;
+    PromptsScope scope {scripted};
+};
+
+} // namespace
+
+class TestRecordClipboard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void threeCopiesThenClear();
+    void copyWithoutRecordsChangesNothing_data();
+    void copyWithoutRecordsChangesNothing();
+    void copyFollowsTheChosenTableType();
+    void aRenderingErrorKeepsTheCount();
+    void renderAllAndSelected();
+};
+
+void TestRecordClipboard::threeCopiesThenClear()
+{
+    Fixture f;
+    f.host.openAll(0);
+    QString expected;
+    for (int row : {2, 0, 1})
+        expected += renderedAlone(f.host.TableIllustrations, RecordKind::Illustrations, row);
+
+    for (int row : {2, 0, 1})
+        f.copyRow(row);
+    QCOMPARE(f.copy.text(), QStringLiteral(" &Copy (3) "));
+    QCOMPARE(f.host.clipboard.count(), 3);
+    QCOMPARE(f.host.clipboard.document().toPlainText(), expected);
+    QCOMPARE(f.host.clipboard.document().toPlainText().count(QString(52, QLatin1Char('_'))), 3);
+
+    // The system clipboard holds the whole record clipboard, rich and plain.
+    const QMimeData *system = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(system->hasFormat(QStringLiteral("text/rtf")));
+    QCOMPARE(system->data(QStringLiteral("application/rtf")), system->data(QStringLiteral("text/rtf")));
+    QVERIFY(system->hasHtml());
+    QCOMPARE(system->text(), expected);
+    QTextDocument pasted;
+    QVERIFY(readRtf(system->data(QStringLiteral("text/rtf")), &pasted).isRich());
+    QCOMPARE(pasted.toPlainText(), expected);
+    QVERIFY(isBoldAt(pasted, QStringLiteral("bold")));
+    QVERIFY(!isBoldAt(pasted, QStringLiteral("Plain body one")));
+
+    f.clear.click();
+    QCOMPARE(f.copy.text(), QStringLiteral("    &Copy    "));
+    QCOMPARE(f.host.clipboard.count(), 0);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+
+    f.copyRow(1);
+    QCOMPARE(f.copy.text(), QStringLiteral(" &Copy (1) "));
+    QCOMPARE(f.host.clipboard.document().toPlainText(),
+        renderedAlone(f.host.TableIllustrations, RecordKind::Illustrations, 1));
+    QVERIFY(f.scripted.records().isEmpty());
+}
+
+void TestRecordClipboard::copyWithoutRecordsChangesNothing_data()
+{
+    QTest::addColumn<QString>("sermonStatement");
+    QTest::newRow("before the first search") << QString();
+    QTest::newRow("an empty result") << QStringLiteral("SELECT * FROM [Sermons] WHERE SermAuto = -1");
+}
+
+void TestRecordClipboard::copyWithoutRecordsChangesNothing()
+{
+    QFETCH(QString, sermonStatement);
+    Fixture f;
+    f.host.openAll(0);
+    f.copyRow(0);
+    const QString held = f.host.clipboard.document().toPlainText();
+    if (!sermonStatement.isEmpty())
+        f.host.ExecuteSearch(1, sermonStatement);
+    f.host.chosenType = 1;
+
+    f.copy.click();
+    QCOMPARE(f.scripted.texts(), QStringList {"Unable to copy data to clipboard - no selected records"});
+    QCOMPARE(f.scripted.records().first().kind, PromptKind::Message);
+    QCOMPARE(f.host.clipboard.count(), 1);
+    QCOMPARE(f.copy.text(), QStringLiteral(" &Copy (1) "));
+    QCOMPARE(f.host.clipboard.document().toPlainText(), held);
+}
+
+void TestRecordClipboard::copyFollowsTheChosenTableType()
+{
+    Fixture f;
+    f.host.openAll(1);
+    f.host.openAll(0);
+    // The illustration results are shown; the search page has sermons chosen.
+    f.host.chosenType = 1;
+    f.copy.click();
+    const QStringList lines = f.host.clipboard.document().toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(0, 3), (QStringList {"VESSA SERMON COLLECTION", "ID Number: 77", "PREACHER: P"}));
+}
+
+void TestRecordClipboard::aRenderingErrorKeepsTheCount()
+{
+    Fixture f;
+    f.host.openAll(0);
+    f.copyRow(0);
+    const QString held = f.host.clipboard.document().toPlainText();
+    f.host.ExecuteSearch(0, QStringLiteral("SELECT [Number], [Title] FROM [Illustrations]"));
+
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.host.clipboard.ToolBtnCopyClick());
+    QCOMPARE(f.host.clipboard.count(), 1);
+    QCOMPARE(f.copy.text(), QStringLiteral(" &Copy (1) "));
+    QCOMPARE(f.host.clipboard.document().toPlainText(), held);
+}
+
+void TestRecordClipboard::renderAllAndSelected()
+{
+    Fixture f;
+    QCOMPARE(f.host.RenderAllIllustrations(), 0);
+    QVERIFY(f.host.renderBuffer()->isEmpty());
+
+    f.host.openAll(0);
+    TDaoTable &table = f.host.TableIllustrations;
+    const QString records[] = {renderedAlone(table, RecordKind::Illustrations, 0),
+        renderedAlone(table, RecordKind::Illustrations, 1), renderedAlone(table, RecordKind::Illustrations, 2)};
+    f.copyRow(1);
+    const QString held = f.host.clipboard.document().toPlainText();
+    table.moveToRow(1);
+
+    QCOMPARE(f.host.RenderAllIllustrations(), 3);
+    QCOMPARE(f.host.renderBuffer()->toPlainText(), records[0] + records[1] + records[2]);
+    QCOMPARE(table.currentRow(), 2);
+    QVERIFY(isBoldAt(*f.host.renderBuffer(), QStringLiteral("bold")));
+
+    // The selection list's order, not the result order; the buffer starts afresh.
+    f.host.selectedIllustrations = {table.bookmarkAt(2), table.bookmarkAt(0)};
+    QCOMPARE(f.host.RenderSelectedIllustrations(), 2);
+    QCOMPARE(f.host.renderBuffer()->toPlainText(), records[2] + records[0]);
+    QCOMPARE(table.currentRow(), 0);
+
+    f.host.selectedIllustrations.clear();
+    QCOMPARE(f.host.RenderSelectedIllustrations(), 0);
+    QVERIFY(f.host.renderBuffer()->isEmpty());
+    QCOMPARE(f.host.RenderAllSermons(), 0);
+
+    QCOMPARE(f.host.clipboard.count(), 1);
+    QCOMPARE(f.host.clipboard.document().toPlainText(), held);
+}
+
+NUV_TEST_MAIN(TestRecordClipboard)
+#include "tst_recordclipboard.moc"
