@@ -60,6 +60,17 @@ public:
     bool OpenDatabase(const QString &) override { return true; }
     void setStatusText(int, const QString &) override { }
     RecordKind currentRecordKind() const override { return kind; }
+    int chosenTableType() const override { return 0; }
+    int manualStartId() const override { return 1000000; }
+    QFont memoFont() const override { return {}; }
+    void setMemoFont(const QFont &) override { }
+    int RenderAllIllustrations() override { return 0; }
+    int RenderAllSermons() override { return 0; }
+    int RenderSelectedIllustrations() override { return 0; }
+    int RenderSelectedSermons() override { return 0; }
+    QTextDocument *renderBuffer() override { return nullptr; }
+    int clipboardCount() const override { return 0; }
+    const QTextDocument *recordClipboard() const override { return nullptr; }
 };
 
 class FixedGrid : public ResultGridAccess
