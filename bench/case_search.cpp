@@ -186,13 +186,9 @@ int runSearchChild(int &argc, char **argv)
         if (shown != expected || !scripted.records().isEmpty())
             throw std::runtime_error(
                 QStringLiteral("the search showed %1 records, the count is %2").arg(shown).arg(expected).toStdString());
-        double oursMs = 1e300;
-        double referenceMs = 1e300;
-        for (int i = 0; i < repeats; ++i) {
-            referenceMs = std::min(referenceMs, benchBestMs(1, [&] { bareCount(reference); }));
-            oursMs = std::min(oursMs, benchBestMs(1, [&] { runSearch(window); }));
-        }
-        std::printf("%.3f %.3f %lld\n", oursMs, referenceMs, static_cast<long long>(expected));
+        const BenchTimes times = benchBestByTurns(
+            repeats, [&] { bareCount(reference); }, [&] { runSearch(window); });
+        std::printf("%.3f %.3f %lld\n", times.oursMs, times.referenceMs, static_cast<long long>(expected));
         std::fflush(stdout);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -207,10 +203,7 @@ double runSearchCase(const QStringList &)
     const QString path = cachedCollection(illustrations, 0);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    benchPrepareChild(child);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(searchChild), path});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         throw std::runtime_error("the search run failed");
