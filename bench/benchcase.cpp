@@ -1,11 +1,18 @@
 #include "benchcase.h"
 
+#include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 #include <limits>
+#include <stdexcept>
 
 std::map<QString, BenchCase> &benchCases()
 {
@@ -15,7 +22,7 @@ std::map<QString, BenchCase> &benchCases()
 
 BenchRegistrar::BenchRegistrar(const QString &name, const QString &description, BenchFunction run)
 {
-    benchCases()[name] = BenchCase{description, std::move(run)};
+    benchCases()[name] = BenchCase {description, std::move(run)};
 }
 
 std::map<QString, BenchChildEntry> &benchChildEntries()
@@ -46,6 +53,46 @@ double benchBestMs(int repeats, const std::function<void()> &fn)
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+BenchTimes benchBestByTurns(int repeats, const std::function<void()> &reference, const std::function<void()> &ours)
+{
+    BenchTimes best {1e300, 1e300};
+    for (int i = 0; i < repeats; ++i) {
+        best.referenceMs = std::min(best.referenceMs, benchBestMs(1, reference));
+        best.oursMs = std::min(best.oursMs, benchBestMs(1, ours));
+    }
+    return best;
+}
+
+void benchOpenDataset(TDaoDatabase &db, TDaoTable &table, const QString &path, const QString &statement)
+{
+    db.F_Set_Database(path);
+    db.Open();
+    table.setDatabase(&db);
+    table.SQL().Add(statement);
+}
+
+BenchSqlite::BenchSqlite(const QString &path)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(m_db);
+        sqlite3_close(m_db);
+        throw std::runtime_error(message);
+    }
+}
+
+BenchSqlite::~BenchSqlite()
+{
+    sqlite3_close(m_db);
+}
+
+void benchPrepareChild(QProcess &child)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 long benchPeakRssKb()

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+class QProcess;
+class TDaoDatabase;
+class TDaoTable;
+struct sqlite3;
+
 #include <functional>
 #include <map>
 
@@ -38,6 +43,39 @@ QString benchCacheDir();
 
 // Wall-clock time of fn in milliseconds, the best of `repeats` runs.
 double benchBestMs(int repeats, const std::function<void()> &fn);
+
+struct BenchTimes
+{
+    double oursMs;
+    double referenceMs;
+};
+
+// The best time of each of two runs over `repeats` rounds; a round runs the reference and then ours,
+// so that both meet the machine in the same state.
+BenchTimes benchBestByTurns(int repeats, const std::function<void()> &reference, const std::function<void()> &ours);
+
+// Connects db to the collection at path and gives table the statement, not yet opened.
+void benchOpenDataset(TDaoDatabase &db, TDaoTable &table, const QString &path, const QString &statement);
+
+// A read-only SQLite connection of its own to a collection: the reference of most cases.
+class BenchSqlite
+{
+public:
+    // Throws when the file cannot be opened.
+    explicit BenchSqlite(const QString &path);
+    ~BenchSqlite();
+    BenchSqlite(const BenchSqlite &) = delete;
+    BenchSqlite &operator=(const BenchSqlite &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Sets up a child process of nuv-bench itself: offscreen, its errors shown on ours. The caller starts
+// it with QCoreApplication::applicationFilePath().
+void benchPrepareChild(QProcess &child);
 
 // Peak resident set size of the process so far, in kilobytes.
 long benchPeakRssKb();

@@ -3,7 +3,6 @@
 
 #include "store/engine.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -48,42 +47,30 @@ double runLikeScan(const QStringList &)
 
     EngineDatabase ours;
     ours.open(path, false, true);
-    sqlite3 *reference = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &reference, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(reference);
-        sqlite3_close(reference);
-        throw std::runtime_error(message);
-    }
+    const BenchSqlite reference(path);
 
     const QString jet = QStringLiteral("SELECT Count(*) FROM [Illustrations] WHERE [Illustration] Like \"*grace*\"");
     // Both runs read the file once first, so that neither pays for the cold cache.
-    const qint64 expected = builtinLikeCount(reference);
+    const qint64 expected = builtinLikeCount(reference.handle());
     const qint64 counted = engineCount(ours, jet);
-    if (counted != expected) {
-        sqlite3_close(reference);
+    if (counted != expected)
         throw std::runtime_error(
             QStringLiteral("counts differ: engine %1, SQLite %2").arg(counted).arg(expected).toStdString());
-    }
 
-    double oursMs = 1e300;
-    double referenceMs = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        referenceMs = std::min(referenceMs, benchBestMs(1, [&] { builtinLikeCount(reference); }));
-        oursMs = std::min(oursMs, benchBestMs(1, [&] { engineCount(ours, jet); }));
-    }
+    const BenchTimes times = benchBestByTurns(
+        repeats, [&] { builtinLikeCount(reference.handle()); }, [&] { engineCount(ours, jet); });
     // For the record: a pattern that SQLite's LIKE cannot express runs through our own matcher.
     const QString listJet
         = QStringLiteral("SELECT Count(*) FROM [Illustrations] WHERE [Illustration] Like \"*grac[eé]*\"");
     const double matcherMs = benchBestMs(3, [&] { engineCount(ours, listJet); });
-    sqlite3_close(reference);
 
     out << "records: " << illustrations << ", matching *grace*: " << counted << "\n";
-    out << "engine Like \"*grace*\": " << QString::number(oursMs, 'f', 1) << " ms\n";
-    out << "SQLite LIKE '%grace%': " << QString::number(referenceMs, 'f', 1) << " ms\n";
+    out << "engine Like \"*grace*\": " << QString::number(times.oursMs, 'f', 1) << " ms\n";
+    out << "SQLite LIKE '%grace%': " << QString::number(times.referenceMs, 'f', 1) << " ms\n";
     out << "engine Like \"*grac[eé]*\" (own matcher, not in the ratio): " << QString::number(matcherMs, 'f', 1)
         << " ms\n";
     out.flush();
-    return oursMs / referenceMs;
+    return times.oursMs / times.referenceMs;
 }
 
 const BenchRegistrar registrar(QStringLiteral("like-scan"),

@@ -4,7 +4,6 @@
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -47,42 +46,26 @@ double runOpenKeyset(const QStringList &)
     const QString path = cachedCollection(illustrations, 0);
 
     TDaoDatabase db;
-    db.F_Set_Database(path);
-    db.Open();
     TDaoTable table;
-    table.setDatabase(&db);
-    table.SQL().Add(QStringLiteral("SELECT * FROM [Illustrations]"));
-
-    sqlite3 *reference = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &reference, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(reference);
-        sqlite3_close(reference);
-        throw std::runtime_error(message);
-    }
+    benchOpenDataset(db, table, path, QStringLiteral("SELECT * FROM [Illustrations]"));
+    const BenchSqlite reference(path);
 
     // Both read the file once first, so that neither pays for the cold cache.
-    const qint64 expected = readAllRowids(reference);
+    const qint64 expected = readAllRowids(reference.handle());
     const int counted = openAndCount(table);
-    if (counted != expected) {
-        sqlite3_close(reference);
+    if (counted != expected)
         throw std::runtime_error(
             QStringLiteral("counts differ: dataset %1, SQLite %2").arg(counted).arg(expected).toStdString());
-    }
 
-    double oursMs = 1e300;
-    double referenceMs = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        referenceMs = std::min(referenceMs, benchBestMs(1, [&] { readAllRowids(reference); }));
-        oursMs = std::min(oursMs, benchBestMs(1, [&] { openAndCount(table); }));
-    }
-    sqlite3_close(reference);
+    const BenchTimes times = benchBestByTurns(
+        repeats, [&] { readAllRowids(reference.handle()); }, [&] { openAndCount(table); });
 
     out << "records: " << counted << "\n";
-    out << "TDaoTable Open + RecordCount of SELECT * FROM [Illustrations]: " << QString::number(oursMs, 'f', 1)
+    out << "TDaoTable Open + RecordCount of SELECT * FROM [Illustrations]: " << QString::number(times.oursMs, 'f', 1)
         << " ms\n";
-    out << "SQLite reading every rowid: " << QString::number(referenceMs, 'f', 1) << " ms\n";
+    out << "SQLite reading every rowid: " << QString::number(times.referenceMs, 'f', 1) << " ms\n";
     out.flush();
-    return oursMs / referenceMs;
+    return times.oursMs / times.referenceMs;
 }
 
 const BenchRegistrar registrar(QStringLiteral("open-keyset"),

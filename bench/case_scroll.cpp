@@ -4,7 +4,6 @@
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 
-#include <QFile>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -64,11 +63,8 @@ double runScroll(const QStringList &)
     const QString path = cachedCollection(illustrations, 0);
 
     TDaoDatabase db;
-    db.F_Set_Database(path);
-    db.Open();
     TDaoTable table;
-    table.setDatabase(&db);
-    table.SQL().Add(QStringLiteral("SELECT * FROM [Illustrations]"));
+    benchOpenDataset(db, table, path, QStringLiteral("SELECT * FROM [Illustrations]"));
 
     // The first pass, before anything else ran, also gives the memory the dataset adds.
     const long rssBefore = benchPeakRssKb();
@@ -76,21 +72,13 @@ double runScroll(const QStringList &)
     const double firstMs = benchBestMs(1, [&] { scrollAll(table); });
     const long addedKb = benchPeakRssKb() - rssBefore;
 
-    sqlite3 *reference = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &reference, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(reference);
-        sqlite3_close(reference);
-        throw std::runtime_error(message);
-    }
-    plainSelectAll(reference);
+    const BenchSqlite reference(path);
+    plainSelectAll(reference.handle());
 
-    double oursMs = firstMs;
-    double referenceMs = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        referenceMs = std::min(referenceMs, benchBestMs(1, [&] { plainSelectAll(reference); }));
-        oursMs = std::min(oursMs, benchBestMs(1, [&] { scrollAll(table); }));
-    }
-    sqlite3_close(reference);
+    const BenchTimes times = benchBestByTurns(
+        repeats, [&] { plainSelectAll(reference.handle()); }, [&] { scrollAll(table); });
+    const double oursMs = std::min(firstMs, times.oursMs);
+    const double referenceMs = times.referenceMs;
 
     out << "records: " << table.RecordCount() << ", fields: " << table.FieldCount() << "\n";
     out << "TDaoTable every field of every row, page by page: " << QString::number(oursMs, 'f', 1) << " ms\n";

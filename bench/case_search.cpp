@@ -3,7 +3,6 @@
 
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
-#include "platform/mainwindowservices.h"
 #include "platform/nuvapplication.h"
 #include "platform/scriptedprompts.h"
 #include "search/resultsview.h"
@@ -14,6 +13,7 @@
 #include "store/engine.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
+#include "tests/support/nullmainwindowservices.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -35,7 +35,7 @@ constexpr int repeats = 7;
 constexpr auto searchChild = "--search-child";
 
 // The parts of the main window a search goes through: datasets, pages, toolbar buttons, status bar.
-class SearchWindow : public QWidget, public MainWindowServices, public SearchHost
+class SearchWindow : public QWidget, public NullMainWindowServices, public SearchHost
 {
 public:
     explicit SearchWindow(const QString &path)
@@ -94,7 +94,6 @@ public:
         controller.ExecuteSearch(tableType, statement);
     }
     void setPendingValue(int row, const QString &value) override { controller.setPendingValue(row, value); }
-    void EnableRecordCommands() override { }
     void SetResultsViewType(int viewType) override { controller.SetResultsViewType(viewType); }
     bool OpenDatabase(const QString &) override { return database.Connected(); }
     void setStatusText(int panel, const QString &text) override
@@ -106,16 +105,6 @@ public:
     {
         return pageControl->isTabVisible(1) ? RecordKind::Illustrations : RecordKind::Sermons;
     }
-    int chosenTableType() const override { return 0; }
-    int manualStartId() const override { return 1000000; }
-    void setMemoFont(const QFont &) override { }
-    int RenderAllIllustrations() override { return 0; }
-    int RenderAllSermons() override { return 0; }
-    int RenderSelectedIllustrations() override { return 0; }
-    int RenderSelectedSermons() override { return 0; }
-    QTextDocument *renderBuffer() override { return nullptr; }
-    int clipboardCount() const override { return 0; }
-    const QTextDocument *recordClipboard() const override { return nullptr; }
     bool isRecordToolBarEditing(int) const override { return false; }
     void applySearchTabsVisible() override
     {
@@ -197,13 +186,9 @@ int runSearchChild(int &argc, char **argv)
         if (shown != expected || !scripted.records().isEmpty())
             throw std::runtime_error(
                 QStringLiteral("the search showed %1 records, the count is %2").arg(shown).arg(expected).toStdString());
-        double oursMs = 1e300;
-        double referenceMs = 1e300;
-        for (int i = 0; i < repeats; ++i) {
-            referenceMs = std::min(referenceMs, benchBestMs(1, [&] { bareCount(reference); }));
-            oursMs = std::min(oursMs, benchBestMs(1, [&] { runSearch(window); }));
-        }
-        std::printf("%.3f %.3f %lld\n", oursMs, referenceMs, static_cast<long long>(expected));
+        const BenchTimes times = benchBestByTurns(
+            repeats, [&] { bareCount(reference); }, [&] { runSearch(window); });
+        std::printf("%.3f %.3f %lld\n", times.oursMs, times.referenceMs, static_cast<long long>(expected));
         std::fflush(stdout);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -218,10 +203,7 @@ double runSearchCase(const QStringList &)
     const QString path = cachedCollection(illustrations, 0);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    benchPrepareChild(child);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(searchChild), path});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         throw std::runtime_error("the search run failed");

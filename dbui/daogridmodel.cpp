@@ -6,21 +6,10 @@ DaoGridModel::DaoGridModel(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-DaoGridModel::~DaoGridModel()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
-
 void DaoGridModel::setDataSource(TDataSource *source)
 {
-    if (m_source == source)
+    if (!linkTo(source))
         return;
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
     m_selected.Clear();
     reset();
 }

@@ -5,7 +5,6 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QPointer>
 
 // A column of the grid: the field it shows, its title, its width in pixels and whether it is shown.
 struct TColumn
@@ -29,11 +28,10 @@ public:
     static constexpr int IndicatorColumn = 0;
 
     explicit DaoGridModel(QObject *parent = nullptr);
-    ~DaoGridModel() override;
 
-    TDataSource *dataSource() const { return m_source; }
+    TDataSource *dataSource() const { return linkedSource(); }
     void setDataSource(TDataSource *source);
-    TDaoTable *dataSet() const { return m_source ? m_source->DataSet() : nullptr; }
+    TDaoTable *dataSet() const { return linkedDataSet(); }
     // Without defined columns every field of the dataset is a column.
     void setColumns(const QList<TColumn> &columns);
     const QList<TColumn> &columns() const { return m_columns; }
@@ -67,7 +65,6 @@ private:
     void rowChanged(int row);
     void selectionChangedAll();
 
-    QPointer<TDataSource> m_source;
     QList<TColumn> m_columns;
     // Snapshots taken at each reset, so that the model changes only with its notifications.
     QList<TColumn> m_shown;

@@ -79,3 +79,21 @@ void TDataSource::dataEvent(TDaoTable &, DataEvent event, qint64 info)
         break;
     }
 }
+
+DataSourceLink::~DataSourceLink()
+{
+    if (m_source)
+        m_source->removeLink(this);
+}
+
+bool DataSourceLink::linkTo(TDataSource *source)
+{
+    if (m_source == source)
+        return false;
+    if (m_source)
+        m_source->removeLink(this);
+    m_source = source;
+    if (m_source)
+        m_source->addLink(this);
+    return true;
+}

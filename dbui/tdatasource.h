@@ -7,15 +7,7 @@
 
 #include <vector>
 
-// Something bound to a data source: a data-aware control's field link, the grid's model.
-class DataSourceLink
-{
-public:
-    virtual ~DataSourceLink() = default;
-    // Called directly, not through a signal, so that an error of a control writing its value (a text
-    // that is no valid date) leaves Post as an exception.
-    virtual void dataSourceEvent(DataEvent event, qint64 info) = 0;
-};
+class DataSourceLink;
 
 // Connects a dataset to the controls that show it, and tells the program when the current record or
 // the state changes.
@@ -53,4 +45,28 @@ private:
     QPointer<TDaoTable> m_dataSet;
     bool m_autoEdit = true;
     std::vector<DataSourceLink *> m_links;
+};
+
+// Something bound to a data source: a data-aware control's field link, the grid's model. It stays in
+// the source's list of links while both live.
+class DataSourceLink
+{
+public:
+    DataSourceLink() = default;
+    virtual ~DataSourceLink();
+    DataSourceLink(const DataSourceLink &) = delete;
+    DataSourceLink &operator=(const DataSourceLink &) = delete;
+
+    // Called directly, not through a signal, so that an error of a control writing its value (a text
+    // that is no valid date) leaves Post as an exception.
+    virtual void dataSourceEvent(DataEvent event, qint64 info) = 0;
+
+protected:
+    TDataSource *linkedSource() const { return m_source; }
+    TDaoTable *linkedDataSet() const { return m_source ? m_source->DataSet() : nullptr; }
+    // Moves the link to another source (or to none); false when it is bound to that source already.
+    bool linkTo(TDataSource *source);
+
+private:
+    QPointer<TDataSource> m_source;
 };

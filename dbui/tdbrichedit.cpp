@@ -1,6 +1,5 @@
 #include "tdbrichedit.h"
 
-#include "platform/errordisplay.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 
@@ -23,13 +22,9 @@ QString bodyOfDocument(const QTextDocument *document, bool rich)
 }
 
 TDBRichEdit::TDBRichEdit(QWidget *parent)
-    : QTextEdit(parent)
+    : TDBFieldControl(parent)
     , m_defaultFont(document()->defaultFont())
 {
-    m_link.onDataChange = [this] { showField(); };
-    m_link.onStateChange = [this] { QTextEdit::setReadOnly(!m_link.CanModify()); };
-    m_link.onUpdateData = [this] { m_link.Field()->setAsString(bodyOfDocument(document(), m_rich)); };
-    QTextEdit::setReadOnly(true);
     connect(this, &QTextEdit::textChanged, this, &TDBRichEdit::userChanged);
 }
 
@@ -47,17 +42,10 @@ void TDBRichEdit::showField()
     document()->setDefaultFont(m_defaultFont);
     m_rich = loadBody(document(), field ? field->AsString() : QString());
     setAcceptRichText(m_rich);
-    QTextEdit::setReadOnly(!m_link.CanModify());
+    followLinkState();
 }
 
-void TDBRichEdit::userChanged()
+QString TDBRichEdit::fieldText() const
 {
-    if (m_showing)
-        return;
-    bool editing = false;
-    runGuarded([&] { editing = m_link.Edit(); });
-    if (editing)
-        m_link.setModified();
-    else
-        showField();
+    return bodyOfDocument(document(), m_rich);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tfielddatalink.h"
+#include "tdbfieldcontrol.h"
 
 #include <QFont>
 #include <QTextEdit>
@@ -8,20 +8,12 @@
 // The body editor bound to a field. A body that is an RTF document shows with its own formatting and
 // is written back as RTF; any other body shows as plain text in the default text font and is written
 // back as plain text.
-class TDBRichEdit : public QTextEdit
+class TDBRichEdit : public TDBFieldControl<QTextEdit>
 {
     Q_OBJECT
 
 public:
     explicit TDBRichEdit(QWidget *parent = nullptr);
-
-    TDataSource *DataSource() const { return m_link.DataSource(); }
-    void setDataSource(TDataSource *source) { m_link.setDataSource(source); }
-    QString DataField() const { return m_link.FieldName(); }
-    void setDataField(const QString &name) { m_link.setFieldName(name); }
-    bool ReadOnly() const { return m_link.ReadOnly(); }
-    void setReadOnly(bool on) { m_link.setReadOnly(on); }
-    TField *Field() const { return m_link.Field(); }
 
     // The font of text without formatting of its own: plain bodies show in it at once.
     void setDefaultTextFont(const QFont &font);
@@ -30,13 +22,11 @@ public:
     bool isRichBody() const { return m_rich; }
 
 private:
-    void userChanged();
-    void showField();
+    void showField() override;
+    QString fieldText() const override;
 
-    TFieldDataLink m_link;
     QFont m_defaultFont;
     bool m_rich = false;
-    bool m_showing = false;
 };
 
 // Fills the document with a body: RTF through the RTF reader, anything else as plain text. Returns

@@ -2,22 +2,10 @@
 
 #include <QScopedValueRollback>
 
-TFieldDataLink::~TFieldDataLink()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
-
 void TFieldDataLink::setDataSource(TDataSource *source)
 {
-    if (m_source == source)
-        return;
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
-    reload();
+    if (linkTo(source))
+        reload();
 }
 
 void TFieldDataLink::setFieldName(const QString &name)
@@ -57,7 +45,7 @@ bool TFieldDataLink::Edit()
         return false;
     if (!Editing()) {
         QScopedValueRollback<bool> starting(m_startingEdit, true);
-        m_source->Edit();
+        linkedSource()->Edit();
     }
     return Editing();
 }

@@ -2,7 +2,6 @@
 
 #include "tdatasource.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,19 +11,14 @@
 class TFieldDataLink : public DataSourceLink
 {
 public:
-    TFieldDataLink() = default;
-    ~TFieldDataLink() override;
-    TFieldDataLink(const TFieldDataLink &) = delete;
-    TFieldDataLink &operator=(const TFieldDataLink &) = delete;
-
-    TDataSource *DataSource() const { return m_source; }
+    TDataSource *DataSource() const { return linkedSource(); }
     void setDataSource(TDataSource *source);
     QString FieldName() const { return m_fieldName; }
     void setFieldName(const QString &name);
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
 
-    TDaoTable *DataSet() const { return m_source ? m_source->DataSet() : nullptr; }
+    TDaoTable *DataSet() const { return linkedDataSet(); }
     // The bound field of the open dataset, or nullptr.
     TField *Field() const;
     bool Editing() const;
@@ -48,7 +42,6 @@ public:
 private:
     void reload();
 
-    QPointer<TDataSource> m_source;
     QString m_fieldName;
     bool m_readOnly = false;
     bool m_modified = false;

@@ -287,8 +287,12 @@ QString createTableSql(const TableDef &table, const QString &tableName)
         QString line = quoted(c.name) + QLatin1Char(' ') + declaredType(c);
         if (c.kind == ColumnKind::AutoNumber)
             line += QLatin1String(" PRIMARY KEY AUTOINCREMENT");
+        // A required number defaults to 0, as the collection's number columns always have, so a new record
+        // saved from a form that has no control for it is not refused.
         if (c.required)
-            line += QLatin1String(" NOT NULL");
+            line += (c.kind == ColumnKind::Integer || c.kind == ColumnKind::SmallInteger)
+                ? QLatin1String(" NOT NULL DEFAULT 0")
+                : QLatin1String(" NOT NULL");
         if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Memo)
             line += QLatin1String(" COLLATE NOCASE");
         columns.append(line);

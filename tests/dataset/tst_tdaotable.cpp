@@ -566,12 +566,19 @@ void TestTDaoTable::engineErrorsLeaveDatasetAsItWas()
     t.Open();
     t.Append();
     t.SetFieldValue(QStringLiteral("Title"), QStringLiteral("Untyped"));
+    t.SetFieldValue(QStringLiteral("Type"), QVariant());
     QVERIFY_THROWS_EXCEPTION(EEngineError, t.Post());
     QCOMPARE(t.State(), TDataSetState::dsInsert);
     QCOMPARE(t.GetFieldValue(QStringLiteral("Title")).toString(), QStringLiteral("Untyped"));
     t.SetFieldValue(QStringLiteral("Type"), 2);
     t.Post();
     QCOMPARE(t.RecordCount(), 2);
+
+    // A new sermon saved from a form without a Type control takes the column's default.
+    t.Append();
+    t.SetFieldValue(QStringLiteral("Title"), QStringLiteral("Defaulted"));
+    t.Post();
+    QCOMPARE(t.GetFieldValue(QStringLiteral("Type")), QVariant(0));
 }
 
 void TestTDaoTable::emptyTable()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/mainwindowservices.h"
 #include "records/recordclipboard.h"
 #include "records/recordrenderer.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
+#include "support/nullmainwindowservices.h"
 #include "support/testcollection.h"
 
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@
 
 // The main window as the record commands see it: the connection, the two result datasets and the
 // entry points, with ExecuteSearch opening its statement in the dataset of the table type.
-class RecordHost : public MainWindowServices
+class RecordHost : public NullMainWindowServices
 {
 public:
     explicit RecordHost(const TestCollection &collection)
@@ -53,15 +53,12 @@ public:
         chosenType = tableType;
         EnableRecordCommands();
     }
-    void setPendingValue(int, const QString &) override { }
     void EnableRecordCommands() override
     {
         if (enableRecordCommands)
             enableRecordCommands();
     }
     void SetResultsViewType(int viewType) override { viewTypes.append(viewType); }
-    bool OpenDatabase(const QString &) override { return true; }
-    void setStatusText(int, const QString &) override { }
     RecordKind currentRecordKind() const override { return kind; }
     int chosenTableType() const override { return chosenType; }
     int manualStartId() const override { return startId; }

@@ -5,7 +5,6 @@
 // main-window services and the search host the way the main window does.
 
 #include "dbui/tdatasource.h"
-#include "platform/mainwindowservices.h"
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchhost.h"
@@ -13,6 +12,7 @@
 #include "search/tdialogbrowselist.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
+#include "support/nullmainwindowservices.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-class SearchTestHost : public QMainWindow, public MainWindowServices, public SearchHost
+class SearchTestHost : public QMainWindow, public NullMainWindowServices, public SearchHost
 {
 public:
     explicit SearchTestHost(const QString &databasePath)
@@ -123,16 +123,6 @@ public:
         return PageControlSearch->isTabVisible(1) ? RecordKind::Illustrations : RecordKind::Sermons;
     }
 
-    int chosenTableType() const override { return 0; }
-    int manualStartId() const override { return 1000000; }
-    void setMemoFont(const QFont &) override { }
-    int RenderAllIllustrations() override { return 0; }
-    int RenderAllSermons() override { return 0; }
-    int RenderSelectedIllustrations() override { return 0; }
-    int RenderSelectedSermons() override { return 0; }
-    QTextDocument *renderBuffer() override { return nullptr; }
-    int clipboardCount() const override { return 0; }
-    const QTextDocument *recordClipboard() const override { return nullptr; }
     bool isRecordToolBarEditing(int tableType) const override { return editing[tableType == 0 ? 0 : 1]; }
     void applySearchTabsVisible() override
     {

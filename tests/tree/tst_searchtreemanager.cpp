@@ -5,9 +5,9 @@
 #include "tree/searchtreeview.h"
 
 #include "platform/errordisplay.h"
-#include "platform/mainwindowservices.h"
 #include "platform/nuvtestmain.h"
 #include "platform/scriptedprompts.h"
+#include "support/nullmainwindowservices.h"
 
 #include <QLineEdit>
 #include <QMap>
@@ -47,18 +47,13 @@ public:
     }
 };
 
-class RecordingServices : public MainWindowServices
+class RecordingServices : public NullMainWindowServices
 {
 public:
     RecordKind kind = RecordKind::Illustrations;
     QList<std::pair<int, QString>> searches;
 
     void ExecuteSearch(int tableType, const QString &statement) override { searches.append({tableType, statement}); }
-    void setPendingValue(int, const QString &) override { }
-    void EnableRecordCommands() override { }
-    void SetResultsViewType(int) override { }
-    bool OpenDatabase(const QString &) override { return true; }
-    void setStatusText(int, const QString &) override { }
     RecordKind currentRecordKind() const override { return kind; }
     int chosenTableType() const override { return 0; }
     int manualStartId() const override { return 1000000; }
