@@ -55,17 +55,6 @@ public:
 
     void ExecuteSearch(int tableType, const QString &statement) override { searches.append({tableType, statement}); }
     RecordKind currentRecordKind() const override { return kind; }
-    int chosenTableType() const override { return 0; }
-    int manualStartId() const override { return 1000000; }
-    QFont memoFont() const override { return {}; }
-    void setMemoFont(const QFont &) override { }
-    int RenderAllIllustrations() override { return 0; }
-    int RenderAllSermons() override { return 0; }
-    int RenderSelectedIllustrations() override { return 0; }
-    int RenderSelectedSermons() override { return 0; }
-    QTextDocument *renderBuffer() override { return nullptr; }
-    int clipboardCount() const override { return 0; }
-    const QTextDocument *recordClipboard() const override { return nullptr; }
 };
 
 class FixedGrid : public ResultGridAccess
