@@ -190,6 +190,24 @@ private Q_SLOTS:
         QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
         QCOMPARE(m_scripted->texts(), QStringList());
     }
+
+    void recordEditsThroughTheResultPage()
+    {
+        FormMain->menuItem("MMSRun")->trigger();
+        FormMain->toolButton("ToolBtnDetailedView")->click();
+        auto *title = FormMain->findChild<QLineEdit *>("DBEditIDTitle");
+        title->setFocus();
+        QTest::keyClicks(title, " keeper");
+        QVERIFY(FormMain->isRecordToolBarEditing(0));
+        QVERIFY(FormMain->menuItem("MMEUpdateRecord")->isEnabled());
+
+        FormMain->menuItem("MMEUpdateRecord")->trigger();
+        QVERIFY(!FormMain->isRecordToolBarEditing(0));
+        QCOMPARE(
+            queryFile(m_dir->filePath("Data/vessa.mdb"), "SELECT Title, MorvaneID FROM Illustrations WHERE Number = 1"),
+            QList<QVariantList>({{QStringLiteral("Lighthouse keeper"), qint64(1000001)}}));
+        QCOMPARE(m_scripted->texts(), QStringList());
+    }
 };
 
 NUV_TEST_MAIN(TestMainWindow)
