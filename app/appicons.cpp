@@ -1,7 +1,6 @@
 #include "appicons.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "platform/themeicon.h"
 
 namespace {
 
@@ -45,8 +44,5 @@ IconDef iconDef(AppIcon icon)
 QIcon appIcon(AppIcon icon)
 {
     const IconDef def = iconDef(icon);
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(def.themeName));
-    if (!themed.isNull())
-        return themed;
-    return QApplication::style()->standardIcon(def.fallback);
+    return themeIcon(def.themeName, def.fallback);
 }

@@ -1,9 +1,9 @@
 #include "trecordtoolbar.h"
 
+#include "platform/themeicon.h"
+
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
-#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
 
@@ -60,10 +60,7 @@ TRecordToolBar::TRecordToolBar(RecordKind kind, QWidget *parent)
     for (int i = 0; i < ButtonCount; ++i) {
         const ButtonDef &def = kButtons[i];
         const QString name = QString::fromLatin1(illustrations ? def.illustrationName : def.sermonName);
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(def.themeIcon));
-        if (icon.isNull())
-            icon = QApplication::style()->standardIcon(def.fallbackIcon);
-        QAction *action = addAction(icon, QString::fromLatin1(def.caption));
+        QAction *action = addAction(themeIcon(def.themeIcon, def.fallbackIcon), QString::fromLatin1(def.caption));
         action->setObjectName(name);
         m_actions[i] = action;
         const char *hint = illustrations ? def.illustrationHint : def.sermonHint;

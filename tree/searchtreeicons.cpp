@@ -1,7 +1,6 @@
 #include "searchtreeicons.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "platform/themeicon.h"
 
 namespace {
 
@@ -33,15 +32,10 @@ IconChoice iconChoice(int imageIndex)
 
 } // namespace
 
-QIcon searchTreeIcon(int imageIndex, const QStyle *style)
+QIcon searchTreeIcon(int imageIndex)
 {
     const IconChoice choice = iconChoice(imageIndex);
     if (!choice.themeName)
         return {};
-    const QString name = QString::fromLatin1(choice.themeName);
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    if (!style)
-        style = QApplication::style();
-    return style->standardIcon(choice.fallback);
+    return themeIcon(choice.themeName, choice.fallback);
 }

@@ -2,9 +2,7 @@
 
 #include <QIcon>
 
-class QStyle;
-
 // The 16-pixel image of a node kind or tree command: 1 saved search, 2 table root, 3 folder,
 // 4 bookmark, 5 delete, 6 favourites; an empty icon for any other index. Theme icons where the
-// desktop has them, the style's standard pixmaps otherwise.
-QIcon searchTreeIcon(int imageIndex, const QStyle *style = nullptr);
+// desktop has them, the style's standard pixmaps otherwise, looked up when first drawn.
+QIcon searchTreeIcon(int imageIndex);
