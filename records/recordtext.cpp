@@ -179,17 +179,15 @@ void RecordTextAppender::insertDefaultText(QString text, bool breakFirst)
             from = first + 1;
         }
     }
-    const qsizetype last = text.lastIndexOf(QLatin1Char('\n'));
-    if (last >= from) {
-        QString lines = text.sliced(from, last - from);
-        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        if (!lines.isEmpty())
-            m_cursor.insertText(lines, QTextCharFormat());
-        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        from = last + 1;
-    }
-    if (from < text.size())
-        m_cursor.insertText(text.sliced(from), QTextCharFormat());
+    // The cursor's paragraph has the default formats here, and a paragraph separator in the text starts the
+    // next paragraph in the formats of the one before: the rest goes in with one insertion.
+    QString rest = text.sliced(from);
+    const qsizetype last = rest.lastIndexOf(QLatin1Char('\n'));
+    rest.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (last >= 0)
+        rest[last] = QChar::ParagraphSeparator;
+    if (!rest.isEmpty())
+        m_cursor.insertText(rest, QTextCharFormat());
 }
 
 void appendRecordText(QTextDocument *target, RecordKind kind, const RecordTextSource &record)
