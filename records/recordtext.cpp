@@ -128,8 +128,8 @@ void RecordTextAppender::append(RecordKind kind, const RecordTextSource &record)
         insertDefaultText(text, false);
         m_cursor.setCharFormat(QTextCharFormat());
         insertRtf(m_cursor, *record.body);
-        const bool endsWithLineBreak = m_cursor.atBlockStart()
-            || m_cursor.document()->characterAt(m_cursor.position() - 1) == QChar(QChar::LineSeparator);
+        // A paragraph's start follows its separator, so the character before tells both ways of ending.
+        const bool endsWithLineBreak = isLineBreak(m_cursor.document()->characterAt(m_cursor.position() - 1));
         // The rule stands on lines of its own, in a paragraph of the default formats after the body's last.
         insertDefaultText(endsWithLineBreak ? recordSeparatorText() + QStringLiteral("\r\n")
                                             : QStringLiteral("\r\n") + recordSeparatorText(),
