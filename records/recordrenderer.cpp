@@ -106,8 +106,9 @@ int RecordRenderer::renderAll(RecordKind kind)
     {
         ControlsDisabled quiet(*dataset);
         BufferEdit edit(m_renderBuffer);
+        RecordTextAppender appender(&m_renderBuffer);
         for (dataset->First(); !dataset->Eof(); dataset->Next())
-            AppendRecordText(&m_renderBuffer, dataset, kind);
+            appender.append(kind, recordTextSource(*dataset, kind));
     }
     return dataset->RecordCount();
 }
@@ -123,9 +124,10 @@ int RecordRenderer::renderSelected(RecordKind kind)
     {
         ControlsDisabled quiet(*dataset);
         BufferEdit edit(m_renderBuffer);
+        RecordTextAppender appender(&m_renderBuffer);
         for (const TBookmark &bookmark : selected) {
             dataset->GotoBookmark(bookmark);
-            AppendRecordText(&m_renderBuffer, dataset, kind);
+            appender.append(kind, recordTextSource(*dataset, kind));
         }
     }
     return int(selected.size());

@@ -58,31 +58,12 @@ QString valueText(const QVariant &value)
     return value.typeId() == QMetaType::QString ? value.toString() : fieldDisplayText(value);
 }
 
-// Inserts text in the document's default formats, so that nothing of a rich body before it carries over.
-// Its last line break, and its first when breakFirst is set, end a paragraph; the ones between are line
-// breaks inside one paragraph. The plain text is the same either way, and a paragraph of lines costs the
-// document far less than a paragraph per line.
-void insertLines(QTextCursor &cursor, QString text, bool breakFirst)
+// The characters after which the next text starts on a new line: the document breaks its paragraphs at
+// the last three (the two frame marks) as well.
+bool isLineBreak(QChar c)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString run;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            if ((i == 1 && breakFirst) || i == lines.size() - 1) {
-                if (!run.isEmpty())
-                    cursor.insertText(run, QTextCharFormat());
-                run.clear();
-                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-            } else {
-                run += QChar::LineSeparator;
-            }
-        }
-        run += lines.at(i);
-    }
-    if (!run.isEmpty())
-        cursor.insertText(run, QTextCharFormat());
+    return c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar(0xfdd0)
+        || c == QChar(0xfdd1);
 }
 
 } // namespace
@@ -132,40 +113,86 @@ RecordTextSource recordTextSource(TDaoTable &dataset, RecordKind kind)
     return record;
 }
 
-void appendRecordText(QTextDocument *target, RecordKind kind, const RecordTextSource &record)
+RecordTextAppender::RecordTextAppender(QTextDocument *target)
+    : m_cursor(target)
 {
-    QTextCursor cursor(target);
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    // A record starts a paragraph of its own in the default formats.
-    if (!cursor.atBlockStart()) {
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    m_cursor.movePosition(QTextCursor::End);
+}
+
+void RecordTextAppender::append(RecordKind kind, const RecordTextSource &record)
+{
+    m_cursor.beginEditBlock();
+    startRecordParagraph();
+    QString text = recordHeaderText(kind, record.fields) + QStringLiteral("\r\n");
+    if (record.body && looksLikeRtf(*record.body)) {
+        insertDefaultText(text, false);
+        m_cursor.setCharFormat(QTextCharFormat());
+        insertRtf(m_cursor, *record.body);
+        // A paragraph's start follows its separator, so the character before tells both ways of ending.
+        const bool endsWithLineBreak = isLineBreak(m_cursor.document()->characterAt(m_cursor.position() - 1));
+        // The rule stands on lines of its own, in a paragraph of the default formats after the body's last.
+        insertDefaultText(endsWithLineBreak ? recordSeparatorText() + QStringLiteral("\r\n")
+                                            : QStringLiteral("\r\n") + recordSeparatorText(),
+            true);
     } else {
-        if (cursor.blockFormat() != QTextBlockFormat())
-            cursor.setBlockFormat(QTextBlockFormat());
-        if (cursor.blockCharFormat() != QTextCharFormat())
-            cursor.setBlockCharFormat(QTextCharFormat());
+        if (record.body)
+            text += decodePlainText(*record.body);
+        text += isLineBreak(text.back()) ? recordSeparatorText() + QStringLiteral("\r\n")
+                                         : QStringLiteral("\r\n") + recordSeparatorText();
+        insertDefaultText(text, false);
     }
-    insertLines(cursor, recordHeaderText(kind, record.fields) + QStringLiteral("\r\n"), false);
-    if (record.body) {
-        cursor.setCharFormat(QTextCharFormat());
-        if (looksLikeRtf(*record.body)) {
-            insertRtf(cursor, *record.body);
-        } else {
-            // A plain body's lines are the same text as paragraphs at a fraction of the document's cost.
-            QString text = decodePlainText(*record.body);
-            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            cursor.insertText(text, QTextCharFormat());
+    // The rule's last line break ends a paragraph in the default formats.
+    m_atRecordStart = true;
+    m_cursor.endEditBlock();
+}
+
+// A record starts a paragraph of its own in the default formats.
+void RecordTextAppender::startRecordParagraph()
+{
+    if (m_atRecordStart)
+        return;
+    if (!m_cursor.atBlockStart()) {
+        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        return;
+    }
+    if (m_cursor.blockFormat() != QTextBlockFormat())
+        m_cursor.setBlockFormat(QTextBlockFormat());
+    if (m_cursor.blockCharFormat() != QTextCharFormat())
+        m_cursor.setBlockCharFormat(QTextCharFormat());
+}
+
+// Inserts text in the document's default formats, so that nothing of a rich body before it carries over.
+// Its last line break, and its first when breakFirst is set, end a paragraph; the ones between are line
+// breaks inside one paragraph. The plain text is the same either way, and a paragraph of lines costs the
+// document far less than a paragraph per line.
+void RecordTextAppender::insertDefaultText(QString text, bool breakFirst)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    qsizetype from = 0;
+    if (breakFirst) {
+        const qsizetype first = text.indexOf(QLatin1Char('\n'));
+        if (first >= 0) {
+            if (first > 0)
+                m_cursor.insertText(text.first(first), QTextCharFormat());
+            m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            from = first + 1;
         }
     }
-    // The rule stands on lines of its own.
-    const bool endsWithLineBreak
-        = cursor.atBlockStart() || target->characterAt(cursor.position() - 1) == QChar(QChar::LineSeparator);
-    insertLines(cursor,
-        endsWithLineBreak ? recordSeparatorText() + QStringLiteral("\r\n")
-                          : QStringLiteral("\r\n") + recordSeparatorText(),
-        true);
-    cursor.endEditBlock();
+    // The cursor's paragraph has the default formats here, and a paragraph separator in the text starts the
+    // next paragraph in the formats of the one before: the rest goes in with one insertion.
+    QString rest = text.sliced(from);
+    const qsizetype last = rest.lastIndexOf(QLatin1Char('\n'));
+    rest.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (last >= 0)
+        rest[last] = QChar::ParagraphSeparator;
+    if (!rest.isEmpty())
+        m_cursor.insertText(rest, QTextCharFormat());
+}
+
+void appendRecordText(QTextDocument *target, RecordKind kind, const RecordTextSource &record)
+{
+    RecordTextAppender(target).append(kind, record);
 }
 
 void renderRecordText(QTextDocument *target, RecordKind kind, const RecordTextSource &record)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
 #include <QVariant>
 
 #include <optional>
@@ -39,9 +40,28 @@ QString recordHeaderText(RecordKind kind, const RecordValues &values);
 // The current record of an open dataset, read for its record text.
 RecordTextSource recordTextSource(TDaoTable &dataset, RecordKind kind);
 
-// Appends the record text at the end of the document, keeping what it holds and its formatting. It works
-// at the end only, so appending costs in proportion to the record, whatever the document already holds.
-// The header and the separator take the document's default font; an RTF body keeps its own formatting.
+// Appends record texts one after another at the end of a document, keeping what it holds and its
+// formatting. The header and the separator take the document's default font; an RTF body keeps its own
+// formatting. It keeps one cursor at the end and knows how the record before ended, so a run of records
+// asks the document nothing between them and a plain record is one paragraph, inserted in one piece:
+// every edit of a large document costs more than the same edit of a small one.
+class RecordTextAppender
+{
+public:
+    explicit RecordTextAppender(QTextDocument *target);
+
+    void append(RecordKind kind, const RecordTextSource &record);
+
+private:
+    void startRecordParagraph();
+    void insertDefaultText(QString text, bool breakFirst);
+
+    QTextCursor m_cursor;
+    // The cursor stands at the start of a paragraph in the default formats, where a record begins.
+    bool m_atRecordStart = false;
+};
+
+// Appends one record text at the end of the document (see RecordTextAppender).
 void appendRecordText(QTextDocument *target, RecordKind kind, const RecordTextSource &record);
 
 // Replaces the document's content by the record text.

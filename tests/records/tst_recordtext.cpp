@@ -53,6 +53,7 @@ private Q_SLOTS:
     void plainTextView();
     void richBodyKeepsItsFormatting();
     void nextRecordBeginsAfterTheRule();
+    void runOfRecordsMatchesSingleAppends();
     void renderReplacesTheContent();
 };
 
@@ -166,6 +167,29 @@ void TestRecordText::nextRecordBeginsAfterTheRule()
     QCOMPARE(lines.size(), 14 + 14);
     // The second header does not inherit the italic end of the first body.
     QVERIFY(!formatAt(doc, QStringLiteral("ID Number: 43")).fontItalic());
+}
+
+void TestRecordText::runOfRecordsMatchesSingleAppends()
+{
+    // Rich and plain bodies in turn, so each kind of ending meets each kind of start.
+    const QList<OptionalBytes> bodies {
+        richBody, QByteArray("B"), OptionalBytes(), richBody, richBody, QByteArray("ends with a break\n"), richBody};
+    QTextDocument single;
+    QTextDocument run;
+    run.setPlainText(QStringLiteral("earlier content"));
+    single.setPlainText(QStringLiteral("earlier content"));
+    RecordTextAppender appender(&run);
+    int number = 1;
+    for (const OptionalBytes &body : bodies) {
+        RecordValues values = exampleIllustration;
+        values.insert("Number", number++);
+        appendRecordText(&single, RecordKind::Illustrations, {values, body});
+        appender.append(RecordKind::Illustrations, {values, body});
+    }
+    QCOMPARE(run.toPlainText(), single.toPlainText());
+    QCOMPARE(run.toHtml(), single.toHtml());
+    QCOMPARE(linesOf(run).count(QStringLiteral("VESSA ILLUSTRATION COLLECTION")), bodies.size());
+    QVERIFY(!formatAt(run, QStringLiteral("ID Number: 5")).fontItalic());
 }
 
 void TestRecordText::renderReplacesTheContent()
