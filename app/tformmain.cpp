@@ -9,6 +9,7 @@
 #include "records/recordclipboard.h"
 #include "records/recordcommands.h"
 #include "records/trecordtoolbar.h"
+#include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
 #include "tree/searchcriteriaaccess.h"
@@ -395,9 +396,9 @@ bool TFormMain::isSimpleViewDown() const
 void TFormMain::setGridFont(const QFont &font)
 {
     m_gridFont.font = font;
-    for (const char *name : {"DBGridResults1", "DBGridResults2"}) {
-        if (auto *grid = findChild<QWidget *>(QString::fromLatin1(name)))
-            grid->setFont(font);
+    if (m_search) {
+        for (int tableType : {0, 1})
+            m_search->resultsView(tableType)->setGridFont(font);
     }
 }
 

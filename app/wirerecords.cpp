@@ -51,11 +51,17 @@ void TFormMain::wireRecordCommands()
         ResultsView *view = m_search->resultsView(int(kind));
         RecordCommands::KindParts p;
         p.table = illustrations ? TableIllustrations : TableSermons;
-        p.body = view->body();
-        p.grid = view->grid();
-        p.titleEdit = view->findChild<QWidget *>(illustrations ? "DBEditIDTitle" : "DBEditSDTitle");
         p.toolBar = illustrations ? ToolBarEditI : ToolBarEditS;
         m_records->setParts(kind, p);
+        // The page's editors exist once the page is first shown or searched.
+        auto handOver = [this, kind, view, illustrations] {
+            m_records->setViewParts(kind, view->body(), view->grid(),
+                view->findChild<QWidget *>(illustrations ? "DBEditIDTitle" : "DBEditSDTitle"));
+        };
+        if (view->isBuilt())
+            handOver();
+        else
+            connect(view, &ResultsView::built, this, handOver, Qt::SingleShotConnection);
     };
     parts(RecordKind::Illustrations);
     parts(RecordKind::Sermons);

@@ -106,6 +106,19 @@ void RecordCommands::setParts(RecordKind kind, const KindParts &parts)
         buildPopup(kind);
 }
 
+void RecordCommands::setViewParts(RecordKind kind, QTextEdit *body, QWidget *grid, QWidget *titleEdit)
+{
+    KindParts &parts = m_parts[index(kind)];
+    parts.body = body;
+    parts.grid = grid;
+    parts.titleEdit = titleEdit;
+    // A record appended before the page existed is still being edited there.
+    if (grid && isRecordToolBarEditing(int(kind)))
+        grid->setEnabled(false);
+    if (body)
+        buildPopup(kind);
+}
+
 void RecordCommands::setMenu(const Menu &menu)
 {
     m_menu = menu;

@@ -54,6 +54,8 @@ public:
     // Connects the kind's toolbar and body editor to the handlers here and takes over the dataset's
     // AfterEdit, BeforePost, AfterPost and AfterCancel events.
     void setParts(RecordKind kind, const KindParts &parts);
+    // The kind's body editor, grid and title field, for a result page built after setParts.
+    void setViewParts(RecordKind kind, QTextEdit *body, QWidget *grid, QWidget *titleEdit);
     void setMenu(const Menu &menu);
     const KindParts &parts(RecordKind kind) const { return m_parts[index(kind)]; }
 

@@ -186,6 +186,94 @@ ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent
     : QWidget(parent)
     , m_tableType(tableType == 0 ? 0 : 1)
     , m_dataSource(dataSource)
+{ }
+
+void ResultsView::setVisible(bool visible)
+{
+    // Built before showing so the new children are shown with the page, not a moment later.
+    if (visible)
+        ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
+void ResultsView::ensureBuilt()
+{
+    if (isBuilt())
+        return;
+    build();
+    applyPending();
+    Q_EMIT built();
+}
+
+TDaoDBGrid *ResultsView::grid()
+{
+    ensureBuilt();
+    return m_grid;
+}
+
+TDBRichEdit *ResultsView::body()
+{
+    ensureBuilt();
+    return m_body;
+}
+
+QWidget *ResultsView::topArea()
+{
+    ensureBuilt();
+    return m_topArea;
+}
+
+QWidget *ResultsView::topDetailPanel()
+{
+    ensureBuilt();
+    return m_topDetail;
+}
+
+QWidget *ResultsView::detailPanel()
+{
+    ensureBuilt();
+    return m_detail;
+}
+
+QWidget *ResultsView::simplePanel()
+{
+    ensureBuilt();
+    return m_simple;
+}
+
+QSplitter *ResultsView::splitter()
+{
+    ensureBuilt();
+    return m_splitter;
+}
+
+void ResultsView::applyPending()
+{
+    if (m_pendingTopArea)
+        applyTopArea(*m_pendingTopArea);
+    if (m_pendingTopHeight)
+        setTopAreaHeight(*m_pendingTopHeight);
+    if (m_pendingSimpleVisible)
+        setSimplePanelVisible(*m_pendingSimpleVisible);
+    if (m_pendingDetailVisible)
+        setDetailPanelsVisible(*m_pendingDetailVisible);
+    if (m_splitterMinimumGiven)
+        setSplitterMinimumSize(m_splitterMinimum);
+    if (m_pendingGridFont)
+        setGridFont(*m_pendingGridFont);
+    if (m_numbersLeft)
+        leftAlignNumberFields();
+    if (m_pendingMemoFont)
+        AfterScroll(*m_pendingMemoFont);
+    m_pendingTopArea.reset();
+    m_pendingTopHeight.reset();
+    m_pendingSimpleVisible.reset();
+    m_pendingDetailVisible.reset();
+    m_pendingGridFont.reset();
+    m_pendingMemoFont.reset();
+}
+
+void ResultsView::build()
 {
     const PageDef &page = m_tableType == 0 ? illustrationPage : sermonPage;
     const std::vector<ResultFieldDef> fields = fieldsOf(m_tableType);
@@ -202,7 +290,7 @@ ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent
     m_grid = new TDaoDBGrid(m_topArea);
     m_grid->setObjectName(QLatin1String(page.grid));
     m_grid->setToolTip(QStringLiteral("List of illustions that match the current search criteria "));
-    m_grid->setDataSource(dataSource);
+    m_grid->setDataSource(m_dataSource);
     m_grid->setColumns(page.columns);
     m_grid->setMultiSelect(true);
     m_grid->setShowCheckBoxes(true);
@@ -276,7 +364,7 @@ ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent
     auto *bodyLabel = new QLabel(QLatin1String(page.bodyLabel), m_memoPanel);
     m_body = new TDBRichEdit(m_memoPanel);
     m_body->setObjectName(QLatin1String(page.body));
-    m_body->setDataSource(dataSource);
+    m_body->setDataSource(m_dataSource);
     m_body->setDataField(QLatin1String(page.bodyColumn));
     m_body->setTabChangesFocus(false);
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -348,6 +436,10 @@ void ResultsView::relayoutTopDetail()
 void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
 {
     m_edge = area.detailEdge;
+    if (!isBuilt()) {
+        m_pendingTopArea = area;
+        return;
+    }
     m_topLayout->setEdge(area.detailEdge, area.detailSize);
     relayoutTopDetail();
     if (topAreaHeight() < area.minimumHeight)
@@ -356,11 +448,19 @@ void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
 
 void ResultsView::setSimplePanelVisible(bool visible)
 {
+    if (!isBuilt()) {
+        m_pendingSimpleVisible = visible;
+        return;
+    }
     m_simple->setVisible(visible);
 }
 
 void ResultsView::setDetailPanelsVisible(bool visible)
 {
+    if (!isBuilt()) {
+        m_pendingDetailVisible = visible;
+        return;
+    }
     m_topDetail->setVisible(visible);
     m_detail->setVisible(visible);
 }
@@ -368,35 +468,55 @@ void ResultsView::setDetailPanelsVisible(bool visible)
 void ResultsView::setSplitterMinimumSize(int size)
 {
     m_splitterMinimum = size;
+    m_splitterMinimumGiven = true;
+    if (!isBuilt())
+        return;
     // The splitter stops the top area at the smallest size it accepts.
     m_topArea->setMinimumHeight(size + 1);
 }
 
 int ResultsView::topAreaHeight() const
 {
+    if (!isBuilt())
+        return m_pendingTopHeight.value_or(0);
     const QList<int> sizes = m_splitter->sizes();
     return sizes.isEmpty() ? 0 : sizes.first();
 }
 
 int ResultsView::gridHeight() const
 {
-    return m_grid->isVisible() ? m_grid->height() : 0;
+    return m_grid && m_grid->isVisible() ? m_grid->height() : 0;
 }
 
 void ResultsView::setTopAreaHeight(int height)
 {
+    if (!isBuilt()) {
+        m_pendingTopHeight = height;
+        return;
+    }
     const int total = m_splitter->height() - m_splitter->handleWidth();
     m_splitter->setSizes({height, std::max(1, total - height)});
 }
 
+void ResultsView::setGridFont(const QFont &font)
+{
+    if (!isBuilt()) {
+        m_pendingGridFont = font;
+        return;
+    }
+    m_grid->setFont(font);
+}
+
 void ResultsView::leftAlignNumberFields()
 {
+    m_numbersLeft = true;
     for (QLineEdit *edit : m_numberFields)
         edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void ResultsView::TitleClick(int column)
 {
+    ensureBuilt();
     TDaoTable *table = m_dataSource->DataSet();
     if (column < 0 || column >= m_grid->Columns().size() || !table)
         return;
@@ -418,6 +538,10 @@ void ResultsView::TitleClick(int column)
 
 void ResultsView::AfterScroll(const QFont &memoFont)
 {
+    if (!isBuilt()) {
+        m_pendingMemoFont = memoFont;
+        return;
+    }
     TDaoTable *table = m_dataSource->DataSet();
     TField *field = table ? table->FindField(m_body->DataField()) : nullptr;
     if (!field)

@@ -2,12 +2,13 @@
 
 #include "resultlayout.h"
 
+#include <QFont>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class EdgeLayout;
-class QFont;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -20,6 +21,8 @@ struct ResultFieldDef;
 // The body of a result page (PanelMainI or PanelMainS): the top area with the grid and the top detail
 // panel, the splitter, and the lower area with the detail or simple panel above the record body.
 // One class serves both record kinds; the fields, columns and sizes come from the record kind.
+// The contents are built when the page is first shown or a part is first asked for; settings given
+// before then are kept and applied at that time.
 class ResultsView : public QWidget
 {
     Q_OBJECT
@@ -30,13 +33,19 @@ public:
 
     int tableType() const { return m_tableType; }
     TDataSource *dataSource() const { return m_dataSource; }
-    TDaoDBGrid *grid() const { return m_grid; }
-    TDBRichEdit *body() const { return m_body; }
-    QWidget *topArea() const { return m_topArea; }
-    QWidget *topDetailPanel() const { return m_topDetail; }
-    QWidget *detailPanel() const { return m_detail; }
-    QWidget *simplePanel() const { return m_simple; }
-    QSplitter *splitter() const { return m_splitter; }
+    bool isBuilt() const { return m_splitter; }
+    void ensureBuilt();
+    void setVisible(bool visible) override;
+
+    TDaoDBGrid *grid();
+    TDBRichEdit *body();
+    QWidget *topArea();
+    QWidget *topDetailPanel();
+    QWidget *detailPanel();
+    QWidget *simplePanel();
+    QSplitter *splitter();
+    // DBGridFont.
+    void setGridFont(const QFont &font);
 
     // Places the top detail panel at its edge of the top area and raises the top area to its minimum.
     void applyTopArea(const ResultLayout::TopArea &area);
@@ -64,8 +73,12 @@ public:
 Q_SIGNALS:
     // SplitterIllustrationsTabMoved / SplitterSermonMoved.
     void splitterMoved();
+    // The contents now exist.
+    void built();
 
 private:
+    void build();
+    void applyPending();
     void buildTopDetail(const std::vector<ResultFieldDef> &fields);
     void relayoutTopDetail();
     QWidget *makeField(const ResultFieldDef &def, QWidget *panel);
@@ -87,4 +100,14 @@ private:
     ResultLayout::Edge m_edge = ResultLayout::Edge::None;
     int m_splitterMinimum = 0;
     ResultSortState m_sort;
+
+    // Settings given before the contents were built.
+    std::optional<ResultLayout::TopArea> m_pendingTopArea;
+    std::optional<int> m_pendingTopHeight;
+    std::optional<bool> m_pendingSimpleVisible;
+    std::optional<bool> m_pendingDetailVisible;
+    bool m_splitterMinimumGiven = false;
+    std::optional<QFont> m_pendingGridFont;
+    std::optional<QFont> m_pendingMemoFont;
+    bool m_numbersLeft = false;
 };

@@ -173,6 +173,8 @@ void SearchController::ExecuteSearch(int tableType, const QString &statement)
     table.Open();
 
     ResultsView *view = resultsView(tableType);
+    // The grid shows the results even while the window itself is hidden.
+    view->ensureBuilt();
     showPage(tableType == 0 ? m_pages.tabIllustrationResults : m_pages.tabSermonResults);
     view->leftAlignNumberFields();
 

@@ -96,11 +96,13 @@ private Q_SLOTS:
     void pageSwitching();
     void dataChangeRepeatsTheFind();
     void numberFieldsAlignLeftAfterASearch();
+    void settingsBeforeTheFirstShow();
 
 private:
     void search(int tableType);
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<PromptsScope> m_scope;
     std::unique_ptr<SearchTestHost> m_host;
@@ -109,10 +111,13 @@ private:
 void TestResultViews::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    const QString path = writeFixture(*m_dir);
+    m_path = writeFixture(*m_dir);
     m_prompts = std::make_unique<ScriptedPrompts>();
     m_scope = std::make_unique<PromptsScope>(*m_prompts);
-    m_host = std::make_unique<SearchTestHost>(path);
+    m_host = std::make_unique<SearchTestHost>(m_path);
+    // The cases below look at the pages' parts before the pages are shown.
+    m_host->illustrationResults()->ensureBuilt();
+    m_host->sermonResults()->ensureBuilt();
     m_host->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
 }
@@ -593,6 +598,34 @@ void TestResultViews::numberFieldsAlignLeftAfterASearch()
     search(1);
     for (const char *name : {"DBEditSDId", "DBEditSD"})
         QVERIFY(m_host->sermonResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignLeft);
+}
+
+void TestResultViews::settingsBeforeTheFirstShow()
+{
+    SearchTestHost host(m_path);
+    ResultsView *view = host.illustrationResults();
+    host.DBGridAlignment = 2;
+    host.SetResultsViewType(1);
+    QFont font = view->font();
+    font.setPointSize(font.pointSize() + 5);
+    view->setGridFont(font);
+    QVERIFY(!view->isBuilt());
+
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(!view->isBuilt());
+    host.PageControlSearch->setCurrentWidget(host.TabIllustrationResults);
+    settle();
+    QVERIFY(view->isBuilt());
+    QVERIFY(!host.sermonResults()->isBuilt());
+
+    QVERIFY(view->grid()->isVisible());
+    QVERIFY(view->topDetailPanel()->isVisible());
+    QVERIFY(view->detailPanel()->isVisible());
+    QVERIFY(!view->simplePanel()->isVisible());
+    QCOMPARE(view->detailEdge(), ResultLayout::topArea(0, 2)->detailEdge);
+    QCOMPARE(view->topArea()->minimumHeight(), view->splitterMinimumSize() + 1);
+    QCOMPARE(view->grid()->font().pointSize(), font.pointSize());
 }
 
 NUV_TEST_MAIN(TestResultViews)
