@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QSizeF>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CodePage;
+class QTextCursor;
+
+namespace rtfdetail {
+
+constexpr int DefaultHalfPoints = 24;
+constexpr double TwipsPerPixel = 15.0; // 1440 twips per inch, 96 pixels per inch
+
+enum class Vertical : quint8
+{
+    Baseline,
+    Super,
+    Sub,
+};
+
+struct CharState
+{
+    int font = -1; // number in the font table
+    int halfPoints = DefaultHalfPoints;
+    int foreground = -1; // index in the colour table, -1 automatic
+    int background = -1;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    Vertical vertical = Vertical::Baseline;
+
+    bool operator==(const CharState &) const = default;
+};
+
+struct CharStateHash
+{
+    size_t operator()(const CharState &s) const noexcept
+    {
+        size_t h = size_t(s.font) * 0x9E3779B97F4A7C15ull;
+        h ^= size_t(s.halfPoints) + 0x7F4A7C15 + (h << 6) + (h >> 2);
+        h ^= size_t(s.foreground + 1) * 131 + size_t(s.background + 1) * 65599 + (h << 6) + (h >> 2);
+        h ^= size_t(s.bold) | size_t(s.italic) << 1 | size_t(s.underline) << 2 | size_t(s.strike) << 3
+            | size_t(s.vertical) << 4;
+        return h;
+    }
+};
+
+enum class Align : quint8
+{
+    Left,
+    Center,
+    Right,
+    Justify,
+};
+
+// Paragraph properties in twips.
+struct ParaState
+{
+    Align align = Align::Left;
+    bool pageBreakBefore = false;
+    int left = 0;
+    int right = 0;
+    int firstLine = 0;
+    int before = 0;
+    int after = 0;
+
+    bool operator==(const ParaState &) const = default;
+};
+
+struct Piece
+{
+    int format = 0;
+    int picture = -1;
+    QString text;
+};
+
+struct Paragraph
+{
+    int block = 0;
+    int charFormat = 0;
+    size_t firstPiece = 0;
+};
+
+struct Picture
+{
+    QString name;
+    QByteArray data;
+    QSizeF size; // pixels
+};
+
+// What a parse produced, built into a document only when the whole parse succeeded.
+struct Content
+{
+    std::vector<Piece> pieces;
+    std::vector<Paragraph> paragraphs;
+    std::vector<QTextCharFormat> charFormats;
+    std::vector<QTextBlockFormat> blockFormats;
+    std::vector<Picture> pictures;
+    // The last paragraph was closed by \par with nothing after it.
+    bool endsWithParagraphMark = false;
+};
+
+// An entry of the font table.
+struct Font
+{
+    QString family;
+    const CodePage *codePage = nullptr; // null: the document's
+};
+
+// Makes each distinct character or paragraph state into a format of the content once.
+class FormatCache
+{
+public:
+    int charFormatIndex(
+        Content &content, const CharState &s, const QHash<int, Font> &fonts, const std::vector<QColor> &colors);
+    int blockFormatIndex(Content &content, const ParaState &s);
+
+private:
+    std::unordered_map<CharState, int, CharStateHash> m_charFormatIndex;
+    std::vector<std::pair<ParaState, int>> m_blockFormatIndex;
+};
+
+// Inserts the content at the cursor as one edit block, its pictures as resources of the cursor's document.
+void build(QTextCursor &cursor, const Content &c);
+
+} // namespace rtfdetail
