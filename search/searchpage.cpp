@@ -22,7 +22,11 @@ QComboBox *editableList(QWidget *parent, const QString &name, const QStringList 
 {
     auto *list = new QComboBox(parent);
     list->setObjectName(name);
-    list->setEditable(true);
+    // Made editable through its own line edit: setEditable() would also build the drop-down's popup
+    // now, for every list on the page; this way the popup is built when it is first opened.
+    auto *edit = new QLineEdit(list);
+    edit->setPalette(list->palette());
+    list->setLineEdit(edit);
     // Typed text is used as it stands; Enter must not turn it into a new entry.
     list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(items);
