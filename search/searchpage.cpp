@@ -3,6 +3,7 @@
 #include "store/fieldcatalogue.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,11 +19,57 @@ namespace {
 
 constexpr int connectorWidth = 64;
 
+// Completes typed text from the list's items, case-insensitively in place, as an editable list's own
+// completer does. The items are handed to it when the user first works in the list: attaching them is
+// costly, and most of the lists are never typed into. Keys and focus reach the list first and are passed
+// on to its line edit, so both are watched.
+class ListCompleter : public QCompleter
+{
+public:
+    ListCompleter(QComboBox *list, QLineEdit *edit)
+        : QCompleter(edit)
+        , m_list(list)
+    {
+        setCaseSensitivity(Qt::CaseInsensitive);
+        setCompletionMode(QCompleter::InlineCompletion);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            if (!model())
+                setModel(m_list->model());
+            break;
+        default:
+            break;
+        }
+        return QCompleter::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox *m_list;
+};
+
 QComboBox *editableList(QWidget *parent, const QString &name, const QStringList &items, const QString &hint)
 {
     auto *list = new QComboBox(parent);
     list->setObjectName(name);
-    list->setEditable(true);
+    // Made editable through its own line edit: setEditable() would also build the drop-down's popup
+    // now, for every list on the page; this way the popup is built when it is first opened. A line
+    // edit that brings its completer keeps the list from building its default one.
+    auto *edit = new QLineEdit(list);
+    edit->setPalette(list->palette());
+    auto *completer = new ListCompleter(list, edit);
+    edit->setCompleter(completer);
+    list->setLineEdit(edit);
+    list->setCompleter(completer);
+    list->installEventFilter(completer);
+    edit->installEventFilter(completer);
     // Typed text is used as it stands; Enter must not turn it into a new entry.
     list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(items);
