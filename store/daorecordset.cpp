@@ -1,5 +1,6 @@
 #include "daorecordset.h"
 
+#include "engine.h"
 #include "errors.h"
 
 #include <sqlite3.h>
@@ -349,25 +350,7 @@ void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &valu
     case ColumnKind::Blob:
         break;
     }
-    switch (type) {
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        return;
-    default:
-        bindText(stmt, index, value.toString());
-    }
+    bindEngineValue(stmt, index, value);
 }
 
 int DaoRecordset::rowOfKey(qint64 key) const

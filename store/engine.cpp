@@ -162,11 +162,11 @@ EngineStatement::~EngineStatement()
     sqlite3_finalize(m_stmt);
 }
 
-void EngineStatement::bind(int index, const QVariant &value)
+int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
+        rc = sqlite3_bind_null(stmt, index);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
@@ -179,42 +179,47 @@ void EngineStatement::bind(int index, const QVariant &value)
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
             break;
         case QMetaType::ULongLong:
         case QMetaType::ULong:
-            rc = sqlite3_bind_int64(m_stmt, index, qint64(value.toULongLong()));
+            rc = sqlite3_bind_int64(stmt, index, qint64(value.toULongLong()));
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDate: {
             const QByteArray text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
             rc = sqlite3_bind_text64(
-                m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         case QMetaType::QDateTime: {
             const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
             rc = sqlite3_bind_text64(
-                m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
             rc = sqlite3_bind_text64(
-                m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         }
     }
-    check(m_db, rc);
+    return rc;
+}
+
+void EngineStatement::bind(int index, const QVariant &value)
+{
+    check(m_db, bindEngineValue(m_stmt, index, value));
 }
 
 void EngineStatement::bind(const QString &name, const QVariant &value)

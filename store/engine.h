@@ -27,6 +27,10 @@ bool engineIsInstalled();
 // The engine's own version text, e.g. "3.40.1".
 QString engineVersionText();
 
+// Binds a value as the engine stores it: integers, reals, blobs, ISO date texts, anything else as text.
+// Returns SQLite's result code.
+int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value);
+
 // A prepared statement; a cursor over its rows. Move-only.
 class EngineStatement
 {

@@ -1,8 +1,8 @@
 #include "testcollection.h"
 
+#include "store/engine.h"
 #include "store/errors.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,38 +16,15 @@ QString quoted(QString identifier)
     return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
+// Bytes given by a test are stored as text, as the collection keeps bodies.
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
-    if (value.isNull()) {
-        sqlite3_bind_null(stmt, index);
+    if (value.typeId() == QMetaType::QByteArray && !value.isNull()) {
+        const QByteArray text = value.toByteArray();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        return;
-    default:
-        break;
-    }
-    QByteArray text;
-    if (value.typeId() == QMetaType::QDateTime)
-        text = Schema::dateTimeText(value.toDateTime()).toUtf8();
-    else if (value.typeId() == QMetaType::QDate)
-        text = Schema::dateText(value.toDate()).toUtf8();
-    else if (value.typeId() == QMetaType::QByteArray)
-        text = value.toByteArray();
-    else
-        text = value.toString().toUtf8();
-    sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    bindEngineValue(stmt, index, value);
 }
 
 void insertRow(sqlite3 *db, const QString &table, const QVariantMap &values)
