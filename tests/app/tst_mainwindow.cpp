@@ -3,6 +3,7 @@
 
 #include "app/appwindows.h"
 #include "app/tformmain.h"
+#include "appfixture.h"
 #include "dbui/tdaodbgrid.h"
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
@@ -48,15 +49,11 @@ QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &caption)
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, AppTestFolder
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompts> m_scripted;
-    std::unique_ptr<PromptsScope> m_scope;
-
     void start()
     {
         createApplicationWindows(m_dir->path(), 0);
@@ -81,28 +78,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        openFolder();
         writeCollection(*m_dir);
-        QFile ini(m_dir->filePath(QStringLiteral("NUV.INI")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n");
-        ini.close();
-        m_scripted = std::make_unique<ScriptedPrompts>();
-        m_scope = std::make_unique<PromptsScope>(*m_scripted);
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"));
         start();
     }
 
-    void cleanup()
-    {
-        destroyApplicationWindows();
-        QVERIFY2(m_scripted->problems().isEmpty(), qPrintable(m_scripted->problems()));
-        m_scope.reset();
-        m_scripted.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanup() { closeFolder(); }
 
     void searchRunsFromEveryCommand_data()
     {

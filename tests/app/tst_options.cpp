@@ -3,6 +3,7 @@
 #include "app/tdialogoptions.h"
 #include "app/tformmain.h"
 #include "app/toolbardock.h"
+#include "appfixture.h"
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
@@ -47,14 +48,11 @@ QList<qint64> column(const QString &path, const QString &sql)
 
 } // namespace
 
-class TestOptions : public QObject
+class TestOptions : public QObject, AppTestFolder
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompts> m_scripted;
-    std::unique_ptr<PromptsScope> m_scope;
     QString m_collection;
 
     // Opens the options dialog from the File menu, does what a person would inside it and closes it with
@@ -73,33 +71,15 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        openFolder();
         m_collection = writeCollection(*m_dir, "vessa.mdb");
-        QFile ini(m_dir->filePath("NUV.INI"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[App]\nVersion=2.01\nDatabase=%1\n[View]\nShowSplashScreen=0\n")
-                      .arg(m_collection)
-                      .toUtf8());
-        ini.close();
-
-        m_scripted = std::make_unique<ScriptedPrompts>();
-        m_scope = std::make_unique<PromptsScope>(*m_scripted);
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=%1\n[View]\nShowSplashScreen=0\n").arg(m_collection));
         createApplicationWindows(m_dir->path(), 0);
         FormMain->show();
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
-    void cleanup()
-    {
-        destroyApplicationWindows();
-        QVERIFY2(m_scripted->problems().isEmpty(), qPrintable(m_scripted->problems()));
-        m_scope.reset();
-        m_scripted.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanup() { closeFolder(); }
 
     void showReadsTheMainWindow()
     {

@@ -10,6 +10,7 @@
 #include "app/toolbardock.h"
 #include "app/treport1.h"
 #include "app/tsettingsinifile.h"
+#include "appfixture.h"
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
@@ -80,17 +81,13 @@ const QString kIniVersion201 = "[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb
 
 } // namespace
 
-class TestStartup : public QObject
+class TestStartup : public QObject, AppTestFolder
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompts> m_scripted;
-    std::unique_ptr<PromptsScope> m_scope;
     QString m_collection;
 
-    QString iniPath() const { return m_dir->filePath("NUV.INI"); }
     void start()
     {
         createApplicationWindows(m_dir->path(), 0);
@@ -100,31 +97,18 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        // The default database is found from the folder the program is started in.
-        QVERIFY(QDir::setCurrent(m_dir->path()));
+        openFolder();
         m_collection = writeCollection(*m_dir, "Data/vessa.mdb");
-        m_scripted = std::make_unique<ScriptedPrompts>();
-        m_scope = std::make_unique<PromptsScope>(*m_scripted);
     }
 
-    void cleanup()
-    {
-        destroyApplicationWindows();
-        QVERIFY2(m_scripted->problems().isEmpty(), qPrintable(m_scripted->problems()));
-        m_scope.reset();
-        m_scripted.reset();
-        QDir::setCurrent(QDir::tempPath());
-        m_dir.reset();
-    }
+    void cleanup() { closeFolder(); }
 
     void windowsAndTitle()
     {
         setUpApplication();
         QCOMPARE(applicationTitle(), QStringLiteral(" NUV"));
 
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         QCOMPARE(FormMain->windowTitle(), QStringLiteral("NUV - V2.0.1"));
         QStringList windows;
@@ -165,7 +149,7 @@ private Q_SLOTS:
         QFETCH(bool, backfill);
         QFETCH(bool, tabsShown);
         if (!ini.isNull())
-            writeText(iniPath(), ini);
+            writeIni(ini);
         QGuiApplication::clipboard()->setText("left over");
 
         createApplicationWindows(m_dir->path(), 0);
@@ -199,7 +183,7 @@ private Q_SLOTS:
 
     void missingDatabaseAsksUntilAValidOneIsChosen()
     {
-        writeText(iniPath(), QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "missing.mdb"));
+        writeIni(QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "missing.mdb"));
         // Cancelling brings the message and the dialog back; browsing to a collection ends the loop.
         QString shownPath;
         m_scripted->answerModal([](QDialog *) { return int(QDialog::Rejected); });
@@ -224,7 +208,7 @@ private Q_SLOTS:
         TestDatabase sermonsOnly(0);
         sermonsOnly.addTable(Schema::sermons());
         const QString path = sermonsOnly.write(*m_dir, "sermons.mdb");
-        writeText(iniPath(), QString(kIniVersion201).replace(".\\Data\\vessa.mdb", path));
+        writeIni(QString(kIniVersion201).replace(".\\Data\\vessa.mdb", path));
         m_scripted->answerModal([](QDialog *) {
             DialogOptions->BtnOpenDatabse->click();
             return int(QDialog::Rejected);
@@ -240,7 +224,7 @@ private Q_SLOTS:
     void fileTheEngineRefusesCountsAsAFailedAttempt()
     {
         writeText(m_dir->filePath("notes.mdb"), "not a database");
-        writeText(iniPath(), QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "notes.mdb"));
+        writeIni(QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "notes.mdb"));
         m_scripted->answerModal([](QDialog *) {
             DialogOptions->BtnOpenDatabse->click();
             return int(QDialog::Rejected);
@@ -292,7 +276,7 @@ private Q_SLOTS:
 
     void reconnectShowsTheNewFile()
     {
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         const QString other = writeCollection(*m_dir, "Lib/sermons.mdb");
         QVERIFY(FormMain->OpenDatabase(other));
@@ -307,13 +291,12 @@ private Q_SLOTS:
 
     void viewSettingsAreAppliedAndKept()
     {
-        writeText(iniPath(),
-            kIniVersion201
-                + "SearchTreeToolBarAlignment=3\nShowToolBarButtonNames=0\nShowSearchTree=0\n"
-                  "EditToolBarAlignment=2\nShowSearchTreeToolBarCaptions=0\nManualStartID=1500000\n"
-                  "ShowSimpleInfoPanel=0\nDBGridAlignment=1\nResultsViewType=1\n"
-                  "DBMemoFontFontName=Liberation Serif\nDBMemoFontFontStyle=3\n"
-                  "[SearchTree]\nItemCount=0\n[Elsewhere]\nKey=kept\n");
+        writeIni(kIniVersion201
+            + "SearchTreeToolBarAlignment=3\nShowToolBarButtonNames=0\nShowSearchTree=0\n"
+              "EditToolBarAlignment=2\nShowSearchTreeToolBarCaptions=0\nManualStartID=1500000\n"
+              "ShowSimpleInfoPanel=0\nDBGridAlignment=1\nResultsViewType=1\n"
+              "DBMemoFontFontName=Liberation Serif\nDBMemoFontFontStyle=3\n"
+              "[SearchTree]\nItemCount=0\n[Elsewhere]\nKey=kept\n");
         start();
 
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
@@ -359,7 +342,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(bool, yes);
         QFETCH(bool, cleared);
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         FormMain->searchController()->RunSearchClick();
         for (int i = 0; i < count; ++i)
@@ -382,7 +365,7 @@ private Q_SLOTS:
 
     void searchTabsFollowTheTableType()
     {
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         QTabWidget *pages = FormMain->PageControlSearch;
         pages->setCurrentWidget(FormMain->TabIllustrationResults);
@@ -398,7 +381,7 @@ private Q_SLOTS:
 
     void treeSelectionClearsWhenFocusLeavesTheTree()
     {
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         QTreeWidget *tree = FormMain->TreeViewSearch;
         auto *item = new QTreeWidgetItem(tree, QStringList {"Illustrations"});
@@ -415,7 +398,7 @@ private Q_SLOTS:
 
     void toolbarCaptionSizes()
     {
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         auto sizes = [](QToolBar *bar) {
             std::set<std::pair<int, int>> result;
@@ -437,7 +420,7 @@ private Q_SLOTS:
 
     void everyShortcutHasOneOwner()
     {
-        writeText(iniPath(), kIniVersion201);
+        writeIni(kIniVersion201);
         start();
         QStringList seen;
         for (QAction *action : FormMain->findChildren<QAction *>()) {
