@@ -10,16 +10,19 @@
 #include "tformmain.h"
 #include "treport1.h"
 
+#include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "records/tdialogfind.h"
 #include "search/tdialogbrowselist.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QStandardPaths>
 
 void setUpApplication()
 {
     setApplicationTitle(applicationTaskbarTitle());
+    QApplication::setStyle(new LazyIconStyle);
     // Without a desktop of their own (a bare window manager, no platform theme) Qt knows neither the
     // system's icon folders nor a theme; give it both, so the images come from the installed theme.
     QStringList searchPaths = QIcon::themeSearchPaths();

@@ -5,10 +5,13 @@
 #include "platform/nuvapplication.h"
 #include "platform/prompts.h"
 #include "platform/qtprompts.h"
+#include "platform/startupwarmup.h"
 
 int main(int argc, char *argv[])
 {
+    const FontConfigPreload fontConfig;
     NuvApplication app(argc, argv);
+    const StartupWarmUp warmUp(fontConfig);
     QtPrompts qtPrompts;
     PromptsScope promptsScope(qtPrompts);
     setUpApplication();

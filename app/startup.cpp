@@ -63,8 +63,8 @@ void TFormMain::FormShow()
         } removeSplash;
         LoadSettingsAndConnect();
     }
-    // Only now, with the window's style and fonts in place, does the tree's toolbar know its width.
-    fitTreePaneToToolBar();
+    // Only now, with the window's style and fonts in place, do the toolbars know their widths.
+    fitToolBarsToCaptions();
     QGuiApplication::clipboard()->clear();
 }
 

@@ -74,11 +74,21 @@ QFont smallCaptionFont()
     return font;
 }
 
-void setToolBarCaptions(QToolBar *bar, bool on, QSize withCaptions)
+constexpr QSize kTreeButtonWithCaption(38, 36);
+constexpr QSize kEditButtonWithCaption(41, 37);
+
+void setToolBarCaptions(QToolBar *bar, bool on)
 {
     bar->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-    QSize size = on ? withCaptions : QSize(16, 16);
-    if (on) {
+    for (QToolButton *button : toolBarButtons(bar))
+        button->setToolButtonStyle(bar->toolButtonStyle());
+}
+
+void fitToolBarButtons(QToolBar *bar, QSize withCaptions)
+{
+    const bool captions = bar->toolButtonStyle() != Qt::ToolButtonIconOnly;
+    QSize size = captions ? withCaptions : QSize(16, 16);
+    if (captions) {
         // The width is the least a button gets: as on a toolbar that shows captions, the buttons widen
         // together to the longest caption rather than cut it off.
         constexpr int captionMargin = 4;
@@ -86,10 +96,8 @@ void setToolBarCaptions(QToolBar *bar, bool on, QSize withCaptions)
         for (const QToolButton *button : toolBarButtons(bar))
             size.setWidth(std::max(size.width(), metrics.horizontalAdvance(button->text()) + 2 * captionMargin));
     }
-    for (QToolButton *button : toolBarButtons(bar)) {
-        button->setToolButtonStyle(bar->toolButtonStyle());
+    for (QToolButton *button : toolBarButtons(bar))
         button->setFixedSize(size);
-    }
 }
 
 } // namespace
@@ -143,11 +151,11 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     DataSourceIllustrations = source("DataSourceIllustrations", TableIllustrations);
     DataSourceSermons = source("DataSourceSermons", TableSermons);
 
-    buildMainMenu();
     buildToolBarSearch();
     buildTreePane();
     buildPages();
     buildStatusBar();
+    buildMainMenu();
 
     PanelMain = namedPanel("PanelMain", this);
     auto *mainLayout = new QHBoxLayout(PanelMain);
@@ -337,14 +345,21 @@ bool TFormMain::searchTabsShown() const
     return !PageControlSearch->tabBar()->isHidden() && PageControlSearch->isTabVisible(0);
 }
 
+// Measuring captions needs the font database, which is still loading while the window is built; the
+// buttons are fitted when the window is first shown, and at once after that.
 void TFormMain::SetTreeToolBarCaptions(bool on)
 {
-    setToolBarCaptions(ToolBarTree, on, QSize(38, 36));
-    fitTreePaneToToolBar();
+    setToolBarCaptions(ToolBarTree, on);
+    if (m_shown) {
+        fitToolBarButtons(ToolBarTree, kTreeButtonWithCaption);
+        fitTreePaneToToolBar();
+    }
 }
 
 void TFormMain::fitTreePaneToToolBar()
 {
+    if (!m_shown)
+        return;
     // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off.
     const bool across = ToolBarTree->orientation() == Qt::Horizontal;
     PanelTreeView->setMinimumWidth(across ? ToolBarTree->sizeHint().width() : ToolBarTree->sizeHint().width() + 40);
@@ -352,8 +367,19 @@ void TFormMain::fitTreePaneToToolBar()
 
 void TFormMain::SetEditToolBarCaptions(bool on)
 {
-    setToolBarCaptions(ToolBarEditI, on, QSize(41, 37));
-    setToolBarCaptions(ToolBarEditS, on, QSize(41, 37));
+    for (QToolBar *bar : {ToolBarEditI, ToolBarEditS}) {
+        setToolBarCaptions(bar, on);
+        if (m_shown)
+            fitToolBarButtons(bar, kEditButtonWithCaption);
+    }
+}
+
+void TFormMain::fitToolBarsToCaptions()
+{
+    fitToolBarButtons(ToolBarTree, kTreeButtonWithCaption);
+    fitToolBarButtons(ToolBarEditI, kEditButtonWithCaption);
+    fitToolBarButtons(ToolBarEditS, kEditButtonWithCaption);
+    fitTreePaneToToolBar();
 }
 
 bool TFormMain::treeToolBarCaptions() const

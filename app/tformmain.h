@@ -199,6 +199,7 @@ private:
     // Reads the settings file into the window and the options dialog; returns the settings version.
     double applySettings();
     void fitTreePaneToToolBar();
+    void fitToolBarsToCaptions();
     void runConnectionLoop();
     void runIdBackfill();
 

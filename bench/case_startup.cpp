@@ -6,6 +6,7 @@
 #include "platform/nuvapplication.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
+#include "platform/startupwarmup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,7 +46,9 @@ int runStartupChild(int &argc, char **argv)
 {
     if (argc < 3)
         return 2;
+    const FontConfigPreload fontConfig;
     NuvApplication app(argc, argv);
+    const StartupWarmUp warmUp(fontConfig);
     // Nothing may be asked on the way; a question would show up as a problem here.
     ScriptedPrompts scripted;
     PromptsScope scope(scripted);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <future>
+#include <thread>
+
+// Reads the system's font configuration on a worker thread from the first moment of the process, while
+// the application object is made. Create it before the application object.
+class FontConfigPreload
+{
+public:
+    FontConfigPreload();
+
+    void wait() const { m_done.wait(); }
+
+private:
+    std::future<void> m_done;
+};
+
+// Loads the font database and the image-format plugins on worker threads while the main thread builds
+// the windows. Both are needed for the first paint and both are safe to load from any thread; loaded one
+// after the other on the main thread they were most of the time before the main window appeared.
+// Create it right after the application object; it waits for the workers when destroyed.
+class StartupWarmUp
+{
+public:
+    // Waits for the font configuration first: a font database loaded while the configuration is still
+    // being read would read it a second time.
+    explicit StartupWarmUp(const FontConfigPreload &fontConfig);
+    ~StartupWarmUp();
+
+    StartupWarmUp(const StartupWarmUp &) = delete;
+    StartupWarmUp &operator=(const StartupWarmUp &) = delete;
+
+private:
+    std::thread m_fonts;
+    std::thread m_imageFormats;
+};
