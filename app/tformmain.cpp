@@ -6,6 +6,7 @@
 
 #include "dbui/tdatasource.h"
 #include "platform/prompts.h"
+#include "platform/startupwarmup.h"
 #include "records/recordclipboard.h"
 #include "records/recordcommands.h"
 #include "records/trecordtoolbar.h"
@@ -151,11 +152,14 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     DataSourceIllustrations = source("DataSourceIllustrations", TableIllustrations);
     DataSourceSermons = source("DataSourceSermons", TableSermons);
 
+    // What measures no text is built first, while the font configuration may still be loading.
     buildToolBarSearch();
     buildTreePane();
-    buildPages();
-    buildStatusBar();
     buildMainMenu();
+    buildPages();
+    waitForFontConfig();
+    buildStatusBar();
+    addPages();
 
     PanelMain = namedPanel("PanelMain", this);
     auto *mainLayout = new QHBoxLayout(PanelMain);
@@ -243,7 +247,6 @@ void TFormMain::buildPages()
 
     TabSearch = namedPanel("TabSearch", PageControlSearch);
     new QVBoxLayout(TabSearch);
-    PageControlSearch->addTab(TabSearch, QStringLiteral("Search"));
 
     // Each result page docks its record toolbar at the edge the settings choose; the page body takes the rest.
     auto resultPage = [this](const char *tabName, RecordKind kind, const char *bodyName, TRecordToolBar *&toolBar,
@@ -264,12 +267,17 @@ void TFormMain::buildPages()
     };
     TabIllustrationResults = resultPage(
         "TabIllustrationResults", RecordKind::Illustrations, "PanelMainI", ToolBarEditI, PanelMainI, m_resultDockI);
-    PageControlSearch->addTab(TabIllustrationResults, QStringLiteral("Illustration Results"));
     TabSermonResults
         = resultPage("TabSermonResults", RecordKind::Sermons, "PanelMainS", ToolBarEditS, PanelMainS, m_resultDockS);
-    PageControlSearch->addTab(TabSermonResults, QStringLiteral("Sermon Results"));
     SetEditToolBarCaptions(true);
+}
 
+// A page control measures its tab captions as the tabs are added.
+void TFormMain::addPages()
+{
+    PageControlSearch->addTab(TabSearch, QStringLiteral("Search"));
+    PageControlSearch->addTab(TabIllustrationResults, QStringLiteral("Illustration Results"));
+    PageControlSearch->addTab(TabSermonResults, QStringLiteral("Sermon Results"));
     // The headers show only once the settings or the options dialog ask for them.
     PageControlSearch->tabBar()->setVisible(false);
 }

@@ -194,6 +194,7 @@ private:
     void buildMainMenu();
     void buildToolBarSearch();
     void buildPages();
+    void addPages();
     void buildTreePane();
     void buildStatusBar();
     // Reads the settings file into the window and the options dialog; returns the settings version.

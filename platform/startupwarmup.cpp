@@ -3,18 +3,41 @@
 #include <QFontDatabase>
 #include <QImageReader>
 
+#include <atomic>
+
 #include <fontconfig/fontconfig.h>
 
+namespace {
+
+std::atomic<const FontConfigPreload *> preloading = nullptr;
+
+} // namespace
+
 FontConfigPreload::FontConfigPreload()
-    : m_done(std::async(std::launch::async, [] { FcInit(); }))
-{ }
+    : m_done(std::async(std::launch::async, [] { FcInit(); }).share())
+{
+    preloading = this;
+}
+
+FontConfigPreload::~FontConfigPreload()
+{
+    preloading = nullptr;
+    wait();
+}
+
+void waitForFontConfig()
+{
+    if (const FontConfigPreload *preload = preloading)
+        preload->wait();
+}
 
 StartupWarmUp::StartupWarmUp(const FontConfigPreload &fontConfig)
-{
-    fontConfig.wait();
-    m_fonts = std::thread([] { QFontDatabase::families(); });
-    m_imageFormats = std::thread([] { QImageReader::supportedImageFormats(); });
-}
+    : m_fonts([&fontConfig] {
+        fontConfig.wait();
+        QFontDatabase::families();
+    })
+    , m_imageFormats([] { QImageReader::supportedImageFormats(); })
+{ }
 
 StartupWarmUp::~StartupWarmUp()
 {
