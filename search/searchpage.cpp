@@ -19,19 +19,20 @@ namespace {
 
 constexpr int connectorWidth = 64;
 
-// Completes typed text from the list's items, case-insensitively in place, as an editable list's own
-// completer does. The items are handed to it when the user first works in the list: attaching them is
-// costly, and most of the lists are never typed into. Keys and focus reach the list first and are passed
-// on to its line edit, so both are watched.
-class ListCompleter : public QCompleter
+// Gives an editable list its completer when the user first works in the list: it completes typed text
+// from the list's items, case-insensitively in place, as an editable list's own completer does. Making a
+// completer costs about as much as the rest of the list, and most of the lists are never typed into.
+// Keys and focus reach the list first and are passed on to its line edit, so both are watched.
+class CompleterOnFirstUse : public QObject
 {
 public:
-    ListCompleter(QComboBox *list, QLineEdit *edit)
-        : QCompleter(edit)
+    CompleterOnFirstUse(QComboBox *list, QLineEdit *edit)
+        : QObject(list)
         , m_list(list)
+        , m_edit(edit)
     {
-        setCaseSensitivity(Qt::CaseInsensitive);
-        setCompletionMode(QCompleter::InlineCompletion);
+        list->installEventFilter(this);
+        edit->installEventFilter(this);
     }
 
 protected:
@@ -42,34 +43,45 @@ protected:
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
         case QEvent::InputMethod:
-            if (!model())
-                setModel(m_list->model());
+            attach();
             break;
         default:
             break;
         }
-        return QCompleter::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     }
 
 private:
+    void attach()
+    {
+        m_list->removeEventFilter(this);
+        m_edit->removeEventFilter(this);
+        auto *completer = new QCompleter(m_list->model(), m_edit);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        m_list->setCompleter(completer);
+        deleteLater();
+    }
+
     QComboBox *m_list;
+    QLineEdit *m_edit;
 };
 
-QComboBox *editableList(QWidget *parent, const QString &name, const QStringList &items, const QString &hint)
+// standIn: a completer the line edit holds while the list takes it, so that the list does not make its
+// default one; the line edit lets it go after.
+QComboBox *editableList(
+    QWidget *parent, QCompleter *standIn, const QString &name, const QStringList &items, const QString &hint)
 {
     auto *list = new QComboBox(parent);
     list->setObjectName(name);
     // Made editable through its own line edit: setEditable() would also build the drop-down's popup
-    // now, for every list on the page; this way the popup is built when it is first opened. A line
-    // edit that brings its completer keeps the list from building its default one.
+    // now, for every list on the page; this way the popup is built when it is first opened.
     auto *edit = new QLineEdit(list);
     edit->setPalette(list->palette());
-    auto *completer = new ListCompleter(list, edit);
-    edit->setCompleter(completer);
+    edit->setCompleter(standIn);
     list->setLineEdit(edit);
-    list->setCompleter(completer);
-    list->installEventFilter(completer);
-    edit->installEventFilter(completer);
+    edit->setCompleter(nullptr);
+    new CompleterOnFirstUse(list, edit);
     // Typed text is used as it stands; Enter must not turn it into a new entry.
     list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(items);
@@ -104,15 +116,17 @@ SearchPage::SearchPage(QWidget *parent)
     typeLayout->addWidget(m_btnSearch);
     page->addWidget(typeBox);
 
+    auto *standIn = new QCompleter(this);
     for (int row = 0; row < RowCount; ++row)
-        page->addWidget(buildRow(row));
+        page->addWidget(buildRow(row, standIn));
+    delete standIn;
     page->addStretch(1);
 
     connect(m_btnSearch, &QPushButton::clicked, this, &SearchPage::runSearchRequested);
     connect(m_tableType, &QComboBox::currentIndexChanged, this, [this](int index) { Q_EMIT tableTypeChanged(index); });
 }
 
-QGroupBox *SearchPage::buildRow(int row)
+QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
 {
     const QString n = QString::number(row + 1);
     auto *box = new QGroupBox(QStringLiteral("Search Criteria ") + n, this);
@@ -120,7 +134,7 @@ QGroupBox *SearchPage::buildRow(int row)
     auto *grid = new QGridLayout(box);
 
     if (row > 0) {
-        auto *andOr = editableList(box, QStringLiteral("ComboBoxAndOr") + QString::number(row),
+        auto *andOr = editableList(box, completerStandIn, QStringLiteral("ComboBoxAndOr") + QString::number(row),
             {QStringLiteral("And"), QStringLiteral("Or")}, QString());
         andOr->setFixedWidth(connectorWidth);
         m_andOr[row - 1] = andOr;
@@ -132,7 +146,7 @@ QGroupBox *SearchPage::buildRow(int row)
         grid->addWidget(gap, 0, 0);
     }
 
-    auto *searchBy = editableList(box, QStringLiteral("ComboBoxSearchBy") + n, {},
+    auto *searchBy = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchBy") + n, {},
         QStringLiteral("Displays the list of fields in the database that can be searched"));
     searchBy->setMaxVisibleItems(10);
     searchBy->setMinimumContentsLength(16);
@@ -148,7 +162,7 @@ QGroupBox *SearchPage::buildRow(int row)
     auto *editLabel = new QLabel(QStringLiteral("Text:"), box);
     editLabel->setBuddy(edit);
 
-    auto *searchType = editableList(box, QStringLiteral("ComboBoxSearchType") + n,
+    auto *searchType = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchType") + n,
         {QStringLiteral("Like"), QStringLiteral("Not Like"), QStringLiteral("Equals"), QStringLiteral("Greater Than"),
             QStringLiteral("Less Than")},
         QStringLiteral("The type of search to perform"));

@@ -7,6 +7,7 @@
 #include <array>
 
 class QComboBox;
+class QCompleter;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -61,7 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QGroupBox *buildRow(int row);
+    QGroupBox *buildRow(int row, QCompleter *completerStandIn);
 
     QComboBox *m_tableType = nullptr;
     QPushButton *m_btnSearch = nullptr;

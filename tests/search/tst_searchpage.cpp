@@ -6,6 +6,7 @@
 #include "support/testcollection.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void enterRunsTheSearch_data();
     void enterRunsTheSearch();
     void otherKeysAreTyped();
+    void listsCompleteTypedText();
     void integerBinding_data();
     void integerBinding();
     void conversionErrorOpensNothing();
@@ -174,6 +176,23 @@ void TestSearchPage::otherKeysAreTyped()
     QCOMPARE(page->editSearch(0)->text(), "gr");
     QVERIFY(!m_host->TableIllustrations.Active());
     QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSearch);
+}
+
+void TestSearchPage::listsCompleteTypedText()
+{
+    SearchPage *page = m_host->searchPage();
+    const std::pair<QComboBox *, const char *> cases[] = {
+        {page->comboBoxSearchBy(1), "title"},
+        {page->comboBoxSearchType(2), "greater Than"},
+    };
+    for (const auto &[list, completed] : cases) {
+        QVERIFY(!list->completer());
+        list->lineEdit()->clear();
+        list->setFocus();
+        QVERIFY(list->completer());
+        QTest::keyClicks(list->lineEdit(), QString::fromLatin1(completed).left(3));
+        QCOMPARE(list->currentText(), QString::fromLatin1(completed));
+    }
 }
 
 void TestSearchPage::integerBinding_data()
