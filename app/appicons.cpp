@@ -35,6 +35,8 @@ IconDef iconDef(AppIcon icon)
         return {"document-save-as", QStyle::SP_DialogSaveButton};
     case AppIcon::Help:
         return {"help-browser", QStyle::SP_DialogHelpButton};
+    case AppIcon::Count:
+        break;
     }
     return {"", QStyle::SP_FileIcon};
 }
@@ -45,4 +47,10 @@ QIcon appIcon(AppIcon icon)
 {
     const IconDef def = iconDef(icon);
     return themeIcon(def.themeName, def.fallback);
+}
+
+void lookUpAppIcons()
+{
+    for (int icon = 0; icon < int(AppIcon::Count); ++icon)
+        lookUpThemeIcon(iconDef(AppIcon(icon)).themeName);
 }

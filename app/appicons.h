@@ -17,7 +17,11 @@ enum class AppIcon
     Import,
     Export,
     Help,
+    Count,
 };
 
 // The theme's icon, or the Qt style's nearest standard icon when the theme has none.
 QIcon appIcon(AppIcon icon);
+
+// Looks every toolbar image up in the theme now (see lookUpThemeIcon).
+void lookUpAppIcons();

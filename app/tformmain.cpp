@@ -157,6 +157,9 @@ TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     buildTreePane();
     buildMainMenu();
     buildPages();
+    // The images of the first paint are looked up in the theme now: that needs no fonts either.
+    lookUpAppIcons();
+    lookUpSearchTreeIcons();
     waitForFontConfig();
     buildStatusBar();
     addPages();

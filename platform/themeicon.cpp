@@ -11,3 +11,9 @@ QIcon themeIcon(const char *themeName, QStyle::StandardPixmap fallback)
         return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
     });
 }
+
+void lookUpThemeIcon(const char *themeName)
+{
+    // The theme's icons are kept by name once looked up.
+    QIcon::hasThemeIcon(QString::fromLatin1(themeName));
+}

@@ -39,3 +39,9 @@ QIcon searchTreeIcon(int imageIndex)
         return {};
     return themeIcon(choice.themeName, choice.fallback);
 }
+
+void lookUpSearchTreeIcons()
+{
+    for (int imageIndex = 1; imageIndex <= 6; ++imageIndex)
+        lookUpThemeIcon(iconChoice(imageIndex).themeName);
+}

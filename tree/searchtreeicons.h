@@ -6,3 +6,6 @@
 // 4 bookmark, 5 delete, 6 favourites; an empty icon for any other index. Theme icons where the
 // desktop has them, the style's standard pixmaps otherwise, looked up when first drawn.
 QIcon searchTreeIcon(int imageIndex);
+
+// Looks every image of the tree up in the theme now (see lookUpThemeIcon in platform/themeicon.h).
+void lookUpSearchTreeIcons();
