@@ -357,11 +357,11 @@ bool TFormMain::searchTabsShown() const
 }
 
 // Measuring captions needs the font database, which is still loading while the window is built; the
-// buttons are fitted when the window is first shown, and at once after that.
+// buttons are fitted once when the window is first shown, after its settings, and at once after that.
 void TFormMain::SetTreeToolBarCaptions(bool on)
 {
     setToolBarCaptions(ToolBarTree, on);
-    if (m_shown) {
+    if (m_toolBarsFitted) {
         fitToolBarButtons(ToolBarTree, kTreeButtonWithCaption);
         fitTreePaneToToolBar();
     }
@@ -369,7 +369,7 @@ void TFormMain::SetTreeToolBarCaptions(bool on)
 
 void TFormMain::fitTreePaneToToolBar()
 {
-    if (!m_shown)
+    if (!m_toolBarsFitted)
         return;
     // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off.
     const bool across = ToolBarTree->orientation() == Qt::Horizontal;
@@ -380,13 +380,14 @@ void TFormMain::SetEditToolBarCaptions(bool on)
 {
     for (QToolBar *bar : {ToolBarEditI, ToolBarEditS}) {
         setToolBarCaptions(bar, on);
-        if (m_shown)
+        if (m_toolBarsFitted)
             fitToolBarButtons(bar, kEditButtonWithCaption);
     }
 }
 
 void TFormMain::fitToolBarsToCaptions()
 {
+    m_toolBarsFitted = true;
     fitToolBarButtons(ToolBarTree, kTreeButtonWithCaption);
     fitToolBarButtons(ToolBarEditI, kEditButtonWithCaption);
     fitToolBarButtons(ToolBarEditS, kEditButtonWithCaption);

@@ -215,6 +215,7 @@ private:
     void applyGridResultRatioOnce();
 
     bool m_shown = false;
+    bool m_toolBarsFitted = false;
     bool m_closed = false;
     QString m_appDir;
     int m_splashMs;
