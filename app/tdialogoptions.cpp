@@ -143,13 +143,6 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     idRow->addWidget(BtnUpdate);
     layout->addWidget(GroupBox1);
 
-    // The three lists line up under each other.
-    int labelWidth = 0;
-    for (QLabel *label : {Label1, Label2, Label3})
-        labelWidth = std::max(labelWidth, label->sizeHint().width());
-    for (QLabel *label : {Label1, Label2, Label3})
-        label->setMinimumWidth(labelWidth);
-
     for (QGroupBox *group : {GroupBoxDatabase, GroupBoxGridFont, GroupBoxMemoFont, GroupBox1})
         group->layout()->setContentsMargins(6, 2, 6, 4);
 
@@ -180,6 +173,12 @@ void TDialogOptions::showEvent(QShowEvent *event)
     // The dialog's size, unless the desktop's font needs more room; measured once, when first needed.
     if (!m_sized) {
         m_sized = true;
+        // The three lists line up under each other.
+        int labelWidth = 0;
+        for (QLabel *label : {Label1, Label2, Label3})
+            labelWidth = std::max(labelWidth, label->sizeHint().width());
+        for (QLabel *label : {Label1, Label2, Label3})
+            label->setMinimumWidth(labelWidth);
         setFixedSize(QSize(373, 441).expandedTo(layout()->totalMinimumSize()));
     }
     QDialog::showEvent(event);
