@@ -72,7 +72,7 @@ QString fontLabelText(const QFont &font)
         const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
         size = qRound(font.pixelSize() * 72.0 / dpi);
     }
-    return QStringLiteral("Font: \"%1\"   Size: %2").arg(font.family()).arg(size);
+    return QString::asprintf("Font: \"%s\"   Size: %d", font.family().toUtf8().constData(), size);
 }
 
 QString settingsFilePathIn(const QString &appDir)

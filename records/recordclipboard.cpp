@@ -19,7 +19,7 @@
 
 QString copyButtonCaption(int clipboardCount)
 {
-    return clipboardCount > 0 ? QStringLiteral(" &Copy (%1) ").arg(clipboardCount) : QStringLiteral("    &Copy    ");
+    return clipboardCount > 0 ? QString::asprintf(" &Copy (%d) ", clipboardCount) : QStringLiteral("    &Copy    ");
 }
 
 void appendDocument(QTextDocument *target, const QTextDocument &source)

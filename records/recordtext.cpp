@@ -70,7 +70,7 @@ bool isLineBreak(QChar c)
 
 QString recordSeparatorText()
 {
-    return QStringLiteral("\r\n") + QString(52, QLatin1Char('_')) + QStringLiteral("\r\n\r\n");
+    return QStringLiteral("\r\n____________________________________________________\r\n\r\n");
 }
 
 QStringList recordHeaderFields(RecordKind kind)

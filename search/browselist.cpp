@@ -127,8 +127,8 @@ QString caption(int tableType, int position)
 {
     const QString name = FieldCatalogue::displayNames(tableType == 0 ? 0 : 1).value(position);
     if (tableType == 0)
-        return QStringLiteral("NUV - Browse List - %1").arg(name);
-    return QStringLiteral("NUV Browse List - %1").arg(name);
+        return QString::asprintf("NUV - Browse List - %s", name.toUtf8().constData());
+    return QString::asprintf("NUV Browse List - %s", name.toUtf8().constData());
 }
 
 BrowseSource sourceOf(int tableType, int position)

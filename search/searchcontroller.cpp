@@ -187,7 +187,7 @@ void SearchController::ExecuteSearch(int tableType, const QString &statement)
     }
     TabResultClick();
     m_services.EnableRecordCommands();
-    m_services.setStatusText(1, QStringLiteral("Results: %1").arg(table.RecordCount()));
+    m_services.setStatusText(1, QString::asprintf("Results: %d", table.RecordCount()));
 }
 
 void SearchController::FillSearchByLists()
