@@ -327,6 +327,40 @@ private Q_SLOTS:
         QCOMPARE(written.ReadInteger("SearchTree", "ItemCount", -1), 3);
     }
 
+    // Zero bytes, as a file cut short by a crash holds them, end no value: every key and the tree survive
+    // a start and a close, and the damaged file is kept beside the new one.
+    void zeroBytesInTheSettingsLoseNothing()
+    {
+        const QByteArray damaged = QByteArrayLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\ves\0sa.mdb\n"
+                                                     "[View]\nShowSplashScreen=0\nDBGridAlignment=1\nUnknown=7\n"
+                                                     "[SearchTree]\nItemCount=2\nItem1Type=2\nItem1Name=Illustrations\n"
+                                                     "Item1Expanded=1\nItem1Child=2\nItem2Type=3\nItem2Name=Grace\n")
+            + QByteArray(512, '\0');
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        start();
+        QCOMPARE(m_scripted->texts(),
+            QStringList {QStringLiteral("The settings file %1 is damaged: it holds 513 zero bytes, which are left out. "
+                                        "NUV uses what it could read. When NUV closes, it keeps the damaged file as "
+                                        "%1.bad and writes a new one.")
+                             .arg(QDir::toNativeSeparators(iniPath()))});
+        QCOMPARE(FormMain->DBGridAlignment, 1);
+        FormMain->close();
+
+        QFile kept(iniPath() + QStringLiteral(".bad"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        const TSettingsIniFile written(iniPath());
+        QVERIFY(written.damage().isEmpty());
+        QCOMPARE(written.ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
+        QCOMPARE(written.ReadInteger("View", "DBGridAlignment", -1), 1);
+        QCOMPARE(written.ReadString("View", "Unknown", ""), QStringLiteral("7"));
+        QCOMPARE(written.ReadString("SearchTree", "Item2Name", ""), QStringLiteral("Grace"));
+    }
+
     void closeAsksAboutTheClipboard_data()
     {
         QTest::addColumn<int>("count");
