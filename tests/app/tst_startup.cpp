@@ -17,6 +17,8 @@
 #include "records/tdialogfind.h"
 #include "search/searchcontroller.h"
 #include "search/tdialogbrowselist.h"
+#include "store/engine.h"
+#include "support/readonlypath.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -253,6 +255,62 @@ private Q_SLOTS:
         QVERIFY(!FormSplash);
         QCOMPARE(m_scripted->records().size(), 1);
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
+    }
+
+    // A collection that cannot be written is searched all the same: no error at start, no ID back-fill,
+    // and the status bar says why it is read-only.
+    void readOnlyCollectionOpensReadOnly()
+    {
+        writeIni("[View]\nShowSplashScreen=0\n");
+        const ReadOnlyPath readOnly(m_collection);
+        if (!readOnly.isReadOnly())
+            QSKIP("nothing is read-only for this user here");
+        start();
+        QCOMPARE(m_scripted->texts(), QStringList());
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        const auto *note = FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"));
+        QCOMPARE(note->text(), QStringLiteral("Read-only"));
+        QCOMPARE(note->toolTip(),
+            QStringLiteral("The collection is open read-only: the file is read-only. Searching works; records "
+                           "cannot be changed."));
+        QCOMPARE(illustrationIds(m_collection), QList<qint64>({0, -1, 345}));
+        FormMain->close();
+    }
+
+    // Damaged pages are found beside the start: the user is told which file and what to do, and the collection
+    // is read-only from then on.
+    void damagedCollectionIsNamedAtOpen()
+    {
+        {
+            EngineDatabase db;
+            db.open(m_collection);
+            db.executeNative(QStringLiteral("CREATE TABLE Filler (t TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                            "ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Filler SELECT "
+                                            "printf('%0100d', i) FROM n"));
+            QCOMPARE(db.damage(), QString());
+        }
+        QFile file(m_collection);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() > 40 * pageSize);
+        QVERIFY(file.seek(file.size() - 20 * pageSize));
+        file.write(QByteArray(pageSize, '\x55'));
+        file.close();
+
+        writeIni(kIniVersion201);
+        start();
+        QTRY_COMPARE(m_scripted->texts().size(), 1);
+        const QStringList texts = m_scripted->texts();
+        QVERIFY2(
+            texts.first().startsWith(QStringLiteral("The collection %1 is damaged (Page ")
+                                         .arg(QDir::toNativeSeparators(QFileInfo(m_collection).absoluteFilePath()))),
+            qPrintable(texts.first()));
+        QVERIFY2(texts.first().endsWith(QStringLiteral("). NUV has opened it read-only, so that nothing more is lost; "
+                                                       "searching still works. Restore the collection from a backup.")),
+            qPrintable(texts.first()));
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"))->text(), QStringLiteral("Read-only"));
+        FormMain->close();
     }
 
     void statusBarNamesOnlyTheFile_data()
