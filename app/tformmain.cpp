@@ -9,6 +9,7 @@
 #include "platform/startupwarmup.h"
 #include "records/recordclipboard.h"
 #include "records/recordcommands.h"
+#include "records/recordtextoutput.h"
 #include "records/trecordtoolbar.h"
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"

@@ -28,10 +28,13 @@ class QToolBar;
 class QToolButton;
 class RecordClipboard;
 class RecordCommands;
+class RecordOutput;
+class RecordTextOutput;
 class ResultGridAccess;
 class SearchController;
 class SearchCriteriaAccess;
 class SearchPage;
+class SearchResults;
 class SearchTreeManager;
 class TDataSource;
 class ToolBarDock;
@@ -137,6 +140,9 @@ public:
     void repeatFind() override;
 
     SearchController *searchController() const { return m_search; }
+    // The ports that print, export and import take: the result sets and the records' output.
+    SearchResults &searchResults() const;
+    RecordOutput &recordOutput() const;
     SearchPage *searchPage() const;
     RecordCommands *recordCommands() const { return m_records; }
     RecordClipboard *recordClipboardCommands() const { return m_clipboard; }
@@ -235,6 +241,7 @@ private:
     SearchController *m_search = nullptr;
     RecordRenderer m_renderer;
     RecordClipboard *m_clipboard = nullptr;
+    std::unique_ptr<RecordTextOutput> m_output;
     RecordCommands *m_records = nullptr;
     MainMenuShortcuts *m_menuShortcuts = nullptr;
     std::unique_ptr<SearchCriteriaAccess> m_criteriaAccess;
