@@ -39,7 +39,12 @@ void setUpApplication()
 
 void createApplicationWindows(const QString &appDir, int splashMs)
 {
-    FormMain = new TFormMain(appDir, splashMs);
+    createApplicationWindows(AppLocations::portable(appDir), splashMs);
+}
+
+void createApplicationWindows(const AppLocations &locations, int splashMs)
+{
+    FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
     DialogAbout = new TDialogAbout(FormMain);
