@@ -2,11 +2,13 @@
 #include "help/helpviewer.h"
 #include "platform/nuvtestmain.h"
 #include "platform/scriptedprompts.h"
+#include "support/xdgbrowserfixture.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,6 +127,49 @@ private Q_SLOTS:
         Q_EMIT viewer.HelpBrowser->anchorClicked(QUrl(QStringLiteral("#the-search-tree")));
         QCOMPARE(viewer.HelpBrowser->source().fragment(), QStringLiteral("the-search-tree"));
         QCOMPARE(viewer.ContentsList->currentItem()->text(0), QStringLiteral("The search tree"));
+    }
+
+    // Every link of the manual to one of its sections reaches a heading, and every picture is in the file.
+    void manualLinksAndPicturesResolve()
+    {
+        HelpViewer viewer;
+        QVERIFY(viewer.showContents(QStringLiteral(NUV_BUILT_HELP_FILE)));
+        QTextDocument *page = viewer.HelpBrowser->document();
+        QSet<QString> anchors;
+        QStringList links;
+        int pictures = 0;
+        for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                for (const QString &name : format.anchorNames())
+                    anchors.insert(name);
+                if (format.anchorHref().startsWith(u'#'))
+                    links.append(format.anchorHref().mid(1));
+                if (format.isImageFormat()) {
+                    const QUrl source = viewer.HelpBrowser->source().resolved(QUrl(format.toImageFormat().name()));
+                    QVERIFY2(
+                        !page->resource(QTextDocument::ImageResource, source).isNull(), qPrintable(source.toString()));
+                    ++pictures;
+                }
+            }
+        }
+        QVERIFY(!links.isEmpty());
+        for (const QString &link : std::as_const(links))
+            QVERIFY2(anchors.contains(link), qPrintable(link));
+        QVERIFY(pictures > 0);
+    }
+
+    void webLinksOpenInTheBrowser()
+    {
+        XdgBrowserFixture xdg;
+        xdg.registerRecorder();
+        HelpViewer viewer;
+        QVERIFY(viewer.showContents(QStringLiteral(NUV_BUILT_HELP_FILE)));
+        const QUrl before = viewer.HelpBrowser->source();
+        Q_EMIT viewer.HelpBrowser->anchorClicked(QUrl(QStringLiteral("https://www.tavisham.example/nuv")));
+        QVERIFY(xdg.waitForStarts(1));
+        QCOMPARE(xdg.starts(), QList<QStringList>({{QStringLiteral("https://www.tavisham.example/nuv")}}));
+        QCOMPARE(viewer.HelpBrowser->source(), before);
     }
 
     void findsInThePage()
