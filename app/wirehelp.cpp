@@ -1,5 +1,6 @@
 // The Help menu, the help tool button and the supplement-update command.
 
+#include "appicons.h"
 #include "appwindows.h"
 #include "tformmain.h"
 
@@ -24,5 +25,7 @@ void wireHelp(TFormMain &window)
     };
     for (const auto &[name, handler] : items)
         QObject::connect(window.menuItem(name), &QAction::triggered, help, handler);
+    // The menu item shows the help button's image.
+    window.menuItem("MMHHelp")->setIcon(appIcon(AppIcon::Help));
     QObject::connect(window.toolButton("ToolBtnHelp"), &QToolButton::clicked, help, &HelpCommands::MMHHelpClick);
 }

@@ -62,6 +62,10 @@ private Q_SLOTS:
                 u"Tavisham Software Ltd Home Page"_s, u"-"_s, u"Change Log"_s, u"Check for Updates"_s, u"-"_s,
                 u"&About..."_s}));
         QCOMPARE(FormMain->menuItem("MMHHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(!FormMain->menuItem("MMHHelp")->icon().isNull());
+        QCOMPARE(FormMain->toolButton("ToolBtnHelp")->text(), u" Help F1 "_s);
+        QCOMPARE(FormMain->toolButton("ToolBtnHelp")->toolTip(), u"Open NUV help file"_s);
+        QCOMPARE(FormMain->menuItem("MMTCheckSupplementUpdates")->text(), u"Check for Supplement Updates..."_s);
     }
 
     void helpOpensTheHelpFile_data()
