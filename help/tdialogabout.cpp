@@ -44,25 +44,7 @@ TDialogAbout::TDialogAbout(const QString &version, QWidget *parent)
     ImageLogo->setAlignment(Qt::AlignCenter);
     ImageLogo->setAccessibleName(QStringLiteral("NUV - Vessa Sermon Illustrations"));
 
-    LabelAboutVersion = namedLabel("LabelAboutVersion", QString::asprintf("%s", qPrintable(version)), this);
-    QFont bold = LabelAboutVersion->font();
-    bold.setBold(true);
-    LabelAboutVersion->setFont(bold);
-
-    auto link = [this](const char *name, WebLink shown, WebLink opened) {
-        auto *label = new LinkLabel(webLinkAddress(shown), this);
-        label->setObjectName(QString::fromLatin1(name));
-        QPalette linkPalette = label->palette();
-        linkPalette.setColor(QPalette::WindowText, QColor(255, 230, 160));
-        label->setPalette(linkPalette);
-        label->setToolTip(webLinkAddress(opened));
-        connect(label, &LinkLabel::clicked, this, [opened] { openWebLink(opened); });
-        return label;
-    };
-    LabelQlm = link("LabelQlm", WebLink::PublisherHome, WebLink::ProductPage);
-    LabelMorvane = link("LabelMorvane", WebLink::CompilerHome, WebLink::CompilerHome);
-    LabelTsl = link("LabelTsl", WebLink::DeveloperHome, WebLink::ProductPage);
-
+    // The labels are made in the order they stand in, which is the order a screen reader reads them in.
     auto *details = new QGridLayout;
     details->setContentsMargins(24, 8, 24, 0);
     details->setHorizontalSpacing(12);
@@ -70,6 +52,10 @@ TDialogAbout::TDialogAbout(const QString &version, QWidget *parent)
     details->setColumnStretch(1, 1);
     int row = 0;
     details->addWidget(namedLabel("LabelVersion", QStringLiteral("Version:"), this), row, 0);
+    LabelAboutVersion = namedLabel("LabelAboutVersion", QString::asprintf("%s", qPrintable(version)), this);
+    QFont bold = LabelAboutVersion->font();
+    bold.setBold(true);
+    LabelAboutVersion->setFont(bold);
     details->addWidget(LabelAboutVersion, row++, 1);
     details->setRowMinimumHeight(row++, 6);
     details->addWidget(
@@ -79,8 +65,24 @@ TDialogAbout::TDialogAbout(const QString &version, QWidget *parent)
         0, 1, 2);
     details->setRowMinimumHeight(row++, 6);
     details->addWidget(namedLabel("LabelWeb", QStringLiteral("Web:"), this), row, 0, Qt::AlignTop);
+
+    auto link = [this](const char *name, WebLink shown, WebLink opened) {
+        auto *label = new LinkLabel(webLinkAddress(shown), this);
+        label->setObjectName(QString::fromLatin1(name));
+        QPalette linkPalette = label->palette();
+        linkPalette.setColor(QPalette::WindowText, QColor(255, 230, 160));
+        label->setPalette(linkPalette);
+        label->setToolTip(webLinkAddress(opened));
+        label->setAccessibleDescription(
+            QStringLiteral("Web link: opens %1 in the web browser").arg(webLinkAddress(opened)));
+        connect(label, &LinkLabel::clicked, this, [opened] { openWebLink(opened); });
+        return label;
+    };
+    LabelQlm = link("LabelQlm", WebLink::PublisherHome, WebLink::ProductPage);
     details->addWidget(LabelQlm, row++, 1);
+    LabelMorvane = link("LabelMorvane", WebLink::CompilerHome, WebLink::CompilerHome);
     details->addWidget(LabelMorvane, row++, 1);
+    LabelTsl = link("LabelTsl", WebLink::DeveloperHome, WebLink::ProductPage);
     details->addWidget(LabelTsl, row++, 1);
     details->addWidget(namedLabel("LabelEmail", QStringLiteral("Email:"), this), row, 0);
     QLabel *email = namedLabel("LabelEmailAddress", compilerEmailAddress(), this);
