@@ -1,5 +1,6 @@
 #include "engine.h"
 #include "jetsql.h"
+#include "textcollation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -352,6 +353,7 @@ void EngineDatabase::openHandle(const QString &path, int flags)
             sqlite3_create_function_v2(db, jetLikeFunctionName, 2,
                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, jetLikeFunction, nullptr, nullptr,
                 nullptr));
+        check(db, registerTextCollation(db));
         // Reading the schema proves the file is a database the library can use.
         check(db, sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr));
     } catch (const EEngineError &e) {
@@ -601,6 +603,15 @@ void EngineDatabase::deleteTable(const QString &name)
         return;
     }
     executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+}
+
+QStringList EngineDatabase::integrityCheck()
+{
+    EngineStatement statement(m_db, QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    while (statement.step())
+        lines << statement.text(0);
+    return lines;
 }
 
 void EngineDatabase::beginTransaction()

@@ -1,5 +1,6 @@
 #include "engine.h"
 #include "jetsql.h"
+#include "textcollation.h"
 
 #include <QChar>
 
@@ -139,32 +140,9 @@ bool JetLikePattern::matches(QStringView text) const
 
 namespace {
 
-// Decodes the code point at `i`, folded, and moves `i` past it; malformed bytes read as U+FFFD.
 char32_t nextFolded(const unsigned char *text, int length, int &i)
 {
-    const unsigned char b = text[i++];
-    if (b < 0x80)
-        return jetFoldCase(b);
-    char32_t c;
-    int extra;
-    if ((b & 0xE0) == 0xC0) {
-        c = b & 0x1F;
-        extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-        c = b & 0x0F;
-        extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-        c = b & 0x07;
-        extra = 3;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k, ++i) {
-        if (i >= length || (text[i] & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (text[i] & 0x3F);
-    }
-    return jetFoldCase(c);
+    return jetFoldCase(decodeUtf8(text, length, i));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "errors.h"
+#include "textcollation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -294,7 +295,7 @@ QString createTableSql(const TableDef &table, const QString &tableName)
                 ? QLatin1String(" NOT NULL DEFAULT 0")
                 : QLatin1String(" NOT NULL");
         if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Memo)
-            line += QLatin1String(" COLLATE NOCASE");
+            line += QStringLiteral(" COLLATE %1").arg(QLatin1String(textCollationName));
         columns.append(line);
     }
     const QString name = tableName.isEmpty() ? table.name : tableName;
@@ -375,6 +376,9 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
     sqlite3 *db = nullptr;
     try {
         if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throwEngineError(db, QStringLiteral("Cannot create database file %1").arg(path));
+        // The text columns are declared with it, and their indexes are ordered by it.
+        if (registerTextCollation(db) != SQLITE_OK)
             throwEngineError(db, QStringLiteral("Cannot create database file %1").arg(path));
         build(db);
         if (sqlite3_close(db) != SQLITE_OK)

@@ -19,7 +19,7 @@
 namespace {
 
 // Bump when the generated content changes, so that cached collections of an older generator are not reused.
-constexpr int generatorVersion = 1;
+constexpr int generatorVersion = 2;
 
 // splitmix64: fast, and the same sequence on every platform for the same seed.
 class Random
