@@ -338,7 +338,7 @@ void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &valu
         if (type == QMetaType::QDateTime)
             return bindText(stmt, index, Schema::dateTimeText(value.toDateTime()));
         if (type == QMetaType::QDate)
-            return bindText(stmt, index, Schema::dateTimeText(QDateTime(value.toDate(), QTime(0, 0))));
+            return bindText(stmt, index, Schema::dateText(value.toDate()));
         break;
     case ColumnKind::Date:
         if (type == QMetaType::QDate || type == QMetaType::QDateTime)

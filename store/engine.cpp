@@ -1,5 +1,6 @@
 #include "engine.h"
 #include "jetsql.h"
+#include "schema.h"
 #include "textcollation.h"
 
 #include <QDate>
@@ -196,13 +197,13 @@ int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value)
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            const QByteArray text = Schema::dateText(value.toDate()).toUtf8();
             rc = sqlite3_bind_text64(
                 stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         case QMetaType::QDateTime: {
-            const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            const QByteArray text = Schema::dateTimeText(value.toDateTime()).toUtf8();
             rc = sqlite3_bind_text64(
                 stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;

@@ -436,7 +436,7 @@ QString dateTimeText(const QDateTime &value)
 
 QString dateText(const QDate &value)
 {
-    return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return dateTimeText(QDateTime(value, QTime(0, 0)));
 }
 
 QDateTime dateTimeFromText(const QString &text)

@@ -20,7 +20,7 @@ enum class ColumnKind
     Integer, // signed 32-bit
     SmallInteger, // signed 16-bit
     DateTime, // ISO text "YYYY-MM-DD HH:MM:SS"
-    Date, // ISO text "YYYY-MM-DD"
+    Date, // the same stored form, shown as a date: every date value compares with every other
     AutoNumber, // the table's key, assigned on insert
     // Kinds this schema never writes, met only when reading a foreign file's declared types.
     Real,
@@ -109,7 +109,8 @@ void createSupplementFile(const QString &path);
 // A template holding the empty export table of the table type.
 void createExportTemplate(const QString &path, int tableType);
 
-// The stored forms of date-time and date values.
+// The one stored form of every date value, "YYYY-MM-DD HH:MM:SS"; a date is stored as its midnight.
+// Texts of this form order and compare as the dates they stand for.
 QString dateTimeText(const QDateTime &value);
 QString dateText(const QDate &value);
 QDateTime dateTimeFromText(const QString &text);
