@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void throwEngineError(sqlite3 *db)
 {
-    throw EEngineError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 class Statement

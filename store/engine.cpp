@@ -25,7 +25,8 @@ constexpr int minimumSqliteVersion = 3033000;
 
 [[noreturn]] void throwEngine(sqlite3 *db)
 {
-    throw EEngineError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+    throw EEngineError(
+        db ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory"));
 }
 
 void check(sqlite3 *db, int rc)
@@ -261,7 +262,7 @@ bool EngineStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_reset(m_stmt);
     throw EEngineError(message);
 }
@@ -430,7 +431,8 @@ void EngineDatabase::executeNative(const QString &sqliteSql)
         throw EEngineError(QStringLiteral("The database is not open."));
     char *error = nullptr;
     if (sqlite3_exec(m_db, utf8(sqliteSql).constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString message
+            = Schema::engineMessage(error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_free(error);
         throw EEngineError(message);
     }

@@ -77,6 +77,13 @@ QString declaredType(const ColumnDef &column);
 // affinity rules for types this schema never writes.
 ColumnKind kindOfDeclaredType(const QString &declaredType);
 
+// A column's limits are CHECK constraints of its table, so that every way of writing (a dataset's post, an
+// action statement, an import) is refused alike, also by other SQLite programs: text no longer than its
+// size, whole numbers within the range of their kind, dates in the stored form. Each is named
+// "<limit>:<table>.<column>".
+// The message of an engine error, with a broken limit told as the field it belongs to; other texts unchanged.
+QString engineMessage(const QString &sqliteMessage);
+
 // CREATE TABLE and CREATE INDEX statements in SQLite syntax; `tableName` replaces the definition's
 // own name, so a supplement's source table can be made "like Illustrations".
 QString createTableSql(const TableDef &table, const QString &tableName = QString());
