@@ -74,7 +74,7 @@ double TFormMain::applySettings()
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
         frame.bottom() - client.bottom());
     setGeometry(placedWindowRect(QRect(s.Left, s.Top, s.Width, s.Height), margins, availableScreenAreas()));
-    MainDatabase.F_Set_Database(localPathFromStored(s.Database));
+    setDatabaseFromSetting(s.Database);
 
     SearchTreeRatio = s.SearchTreeRatio;
     applySearchTreeRatio();
@@ -103,6 +103,8 @@ double TFormMain::applySettings()
 
 void TFormMain::SaveSettings()
 {
+    // An installed program's settings folder is made on its first close.
+    QDir().mkpath(m_locations.settingsDir);
     TSettingsIniFile ini(m_settingsFile);
     AppSettings s;
     s.State = stateOfWindow(windowState());
@@ -110,7 +112,8 @@ void TFormMain::SaveSettings()
     s.Height = height();
     s.Top = geometry().y();
     s.Left = geometry().x();
-    s.Database = MainDatabase.Database();
+    s.Database = databaseSettingToWrite(
+        m_databaseSetting, m_databaseSettingOpensAs, m_databaseForThisRun, MainDatabase.Database());
 
     s.SearchTreeRatio = SearchTreeRatio;
     s.ShowSearchTree = !PanelTreeView->isHidden();

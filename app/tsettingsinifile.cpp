@@ -426,11 +426,6 @@ QString TSettingsIniFile::damagedFileCopy() const
     return copy;
 }
 
-QString settingsFilePath()
-{
-    return executableDirectory() + QStringLiteral("/NUV.INI");
-}
-
 namespace {
 
 // Window coordinates and sizes that any screen can show; beyond them a window cannot be placed.

@@ -1,5 +1,6 @@
 #include "searchcontroller.h"
 
+#include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
 #include "platform/errordisplay.h"
 #include "platform/mainwindowservices.h"
@@ -100,6 +101,31 @@ ResultsView *SearchController::resultsView(int tableType) const
     return tableType == 0 ? m_pages.illustrationResults : m_pages.sermonResults;
 }
 
+QList<TBookmark> SearchController::selectedRows(RecordKind kind) const
+{
+    ResultsView *view = resultsView(int(kind));
+    if (!view->isBuilt())
+        return {};
+    const auto &rows = view->grid()->SelectedRows().items();
+    return QList<TBookmark>(rows.begin(), rows.end());
+}
+
+RecordKind SearchController::shownResultKind() const
+{
+    // Only one result page has its tab at a time: the one shown last.
+    QTabWidget *pages = m_pages.pageControlSearch;
+    return pages->isTabVisible(pages->indexOf(m_pages.tabIllustrationResults)) ? RecordKind::Illustrations
+                                                                               : RecordKind::Sermons;
+}
+
+void SearchController::closeResults()
+{
+    for (TDaoTable *table : m_tables) {
+        if (table)
+            table->Close();
+    }
+}
+
 void SearchController::setPendingValue(int row, const QString &value)
 {
     if (row >= 1 && row <= 4)
@@ -165,6 +191,8 @@ void SearchController::ExecuteSearch(int tableType, const QString &statement)
         TParam &param = table.Params().ParamByName(searchParameterName(row));
         if (bindsAsInteger(criterion))
             param.setAsInteger(searchIntegerValue(value));
+        else if (const std::optional<QDate> date = searchDateValue(tableType, criterion, value))
+            param.setAsDate(*date);
         else
             param.setAsString(value);
         value.clear();

@@ -1,5 +1,7 @@
 #include "engine.h"
 #include "jetsql.h"
+#include "schema.h"
+#include "textcollation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,10 +34,11 @@ enum class Operation
 // the file locked, the file is read-only, or it is damaged. The file and the operation are named.
 QString failureText(sqlite3 *db, Operation operation, const char *engineMessage = nullptr)
 {
-    const QString message = engineMessage ? QString::fromUtf8(engineMessage)
-        : db                              ? QString::fromUtf8(sqlite3_errmsg(db))
-                                          : QStringLiteral("out of memory");
-    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!db)
+        return QStringLiteral("out of memory");
+    const QString message
+        = Schema::engineMessage(QString::fromUtf8(engineMessage ? engineMessage : sqlite3_errmsg(db)));
+    const char *file = sqlite3_db_filename(db, "main");
     if (!file || !*file)
         return message;
     const QString shown = QDir::toNativeSeparators(QString::fromUtf8(file));
@@ -240,13 +243,13 @@ int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value)
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            const QByteArray text = Schema::dateText(value.toDate()).toUtf8();
             rc = sqlite3_bind_text64(
                 stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         case QMetaType::QDateTime: {
-            const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            const QByteArray text = Schema::dateTimeText(value.toDateTime()).toUtf8();
             rc = sqlite3_bind_text64(
                 stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
@@ -394,6 +397,8 @@ void EngineDatabase::openHandle(const QString &path, int flags)
     sqlite3_busy_timeout(db, 5000);
     rc = sqlite3_create_function_v2(db, jetLikeFunctionName, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, jetLikeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = registerTextCollation(db);
     // Reading the schema proves the file is a database the library can use.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -692,6 +697,15 @@ void EngineDatabase::deleteTable(const QString &name)
         return;
     }
     executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+}
+
+QStringList EngineDatabase::integrityCheck()
+{
+    EngineStatement statement(m_db, QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    while (statement.step())
+        lines << statement.text(0);
+    return lines;
 }
 
 void EngineDatabase::beginTransaction()
