@@ -1,3 +1,4 @@
+#include "legacyopen.h"
 #include "startuplogic.h"
 #include "tdialogoptions.h"
 #include "tformmain.h"
@@ -6,6 +7,7 @@
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
+#include "legacy/jetfile.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
@@ -142,6 +144,9 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;
     }
+    // A legacy Access collection is converted first, with the person's consent; No counts as a failed open.
+    if (isJetFile(path) && !offerLegacyConversion(this, path))
+        return false;
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();
