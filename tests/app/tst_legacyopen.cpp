@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         openFolder();
         QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Data")));
-        m_jet = QStringLiteral("./Data/vessa.mdb");
+        m_jet = m_dir->filePath(QStringLiteral("Data/vessa.mdb"));
         QVERIFY(QFile::copy(legacyFixture(QStringLiteral("legacy-collection.mdb")), m_jet));
         QFile::setPermissions(m_jet, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_jetSha = fileSha256(m_jet);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
         QVERIFY(!isJetFile(m_jet));
-        QCOMPARE(fileSha256(QStringLiteral("Data/vessa.jet.mdb")), m_jetSha);
+        QCOMPARE(fileSha256(m_dir->filePath(QStringLiteral("Data/vessa.jet.mdb"))), m_jetSha);
     }
 
     void noAtStartUpGoesOnAsForAFileThatCannotBeOpened()
@@ -104,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(FormMain->MainDatabase.Database(), m_native);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
-        QCOMPARE(QDir(QStringLiteral("Data")).entryList(QDir::Files), QStringList {QStringLiteral("vessa.mdb")});
+        QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Data"))).entryList(QDir::Files),
+            QStringList {QStringLiteral("vessa.mdb")});
     }
 
     void optionsDialogConvertsAChosenJetFile()
