@@ -229,22 +229,24 @@ bool JetRowReader::next()
     if (!mdb_fetch_row(def))
         return false;
     ++m_rowsRead;
-    const QString damaged = QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead).arg(m_table.name);
+    // Messages are only made when needed: this runs for every row.
+    const auto damaged
+        = [this] { return QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead).arg(m_table.name); };
 
     // The library has the row's page in its buffer; cracking the row again gives what its bound values
     // lose: NULL apart from an empty text, and where each value lies.
     int start = 0;
     size_t length = 0;
     if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0)
-        throw EDatabaseError(m_file.errorText(damaged));
+        throw EDatabaseError(m_file.errorText(damaged()));
     std::vector<MdbField> fields(MDB_MAX_COLS);
     const int count = mdb_crack_row(def, start & kOffsetMask, length, fields.data());
     if (count != int(m_values.size()))
-        throw EDatabaseError(m_file.errorText(damaged));
+        throw EDatabaseError(m_file.errorText(damaged()));
     for (int i = 0; i < count; ++i) {
         const MdbField &field = fields[std::size_t(i)];
         if (field.colnum < 0 || field.colnum >= count)
-            throw EDatabaseError(m_file.errorText(damaged));
+            throw EDatabaseError(m_file.errorText(damaged()));
         m_values[std::size_t(field.colnum)] = decode(field.colnum, &field);
     }
     return true;
@@ -267,16 +269,18 @@ QVariant JetRowReader::decode(int column, const void *fieldPointer)
         return QVariant();
 
     MdbHandle *mdb = m_file.d->mdb;
-    const QString damaged = QStringLiteral("column '%1' in row %2 of table '%3' is damaged")
-                                .arg(m_table.columns.at(column).name)
-                                .arg(m_rowsRead)
-                                .arg(m_table.name);
+    const auto damaged = [&] {
+        return QStringLiteral("column '%1' in row %2 of table '%3' is damaged")
+            .arg(m_table.columns.at(column).name)
+            .arg(m_rowsRead)
+            .arg(m_table.name);
+    };
     const auto need = [&](int bytes) {
         if (field.siz < bytes)
-            throw EDatabaseError(m_file.errorText(damaged));
+            throw EDatabaseError(m_file.errorText(damaged()));
     };
     if (field.start < 0 || field.siz < 0 || field.start + field.siz > mdb->fmt->pg_size)
-        throw EDatabaseError(m_file.errorText(damaged));
+        throw EDatabaseError(m_file.errorText(damaged()));
     const unsigned char *data = mdb->pg_buf + field.start;
     const char *chars = reinterpret_cast<const char *>(data);
 
@@ -306,7 +310,7 @@ QVariant JetRowReader::decode(int column, const void *fieldPointer)
         need(8);
         const QString text = jetDateTimeText(mdb_get_double(mdb->pg_buf, field.start));
         if (text.isEmpty())
-            throw EDatabaseError(m_file.errorText(damaged + QStringLiteral(" (a date out of range)")));
+            throw EDatabaseError(m_file.errorText(damaged() + QStringLiteral(" (a date out of range)")));
         return text;
     }
     case JetColumnType::Text:
@@ -328,7 +332,7 @@ QVariant JetRowReader::decode(int column, const void *fieldPointer)
         char *number = mdb_numeric_to_string(
             mdb, field.start, columnAt(defOf(m_def), column)->col_scale, columnAt(defOf(m_def), column)->col_prec);
         if (!number)
-            throw EDatabaseError(m_file.errorText(damaged));
+            throw EDatabaseError(m_file.errorText(damaged()));
         const QString value = QString::fromLatin1(number);
         g_free(number);
         return value;
@@ -345,11 +349,13 @@ QByteArray JetRowReader::longValue(int column, const unsigned char *data, int si
 {
     // A memo or OLE value: 12 bytes of length, flags and where the data lies, then the data when it is
     // inline; else a chain of rows on other pages, each but the last starting with the next one's address.
-    const QString damaged = QStringLiteral("the long value of column '%1' in row %2 of table '%3' is damaged")
-                                .arg(m_table.columns.at(column).name)
-                                .arg(m_rowsRead)
-                                .arg(m_table.name);
-    const auto fail = [&]() { throw EDatabaseError(m_file.errorText(damaged)); };
+    const auto fail = [&]() {
+        throw EDatabaseError(
+            m_file.errorText(QStringLiteral("the long value of column '%1' in row %2 of table '%3' is damaged")
+                                 .arg(m_table.columns.at(column).name)
+                                 .arg(m_rowsRead)
+                                 .arg(m_table.name)));
+    };
     if (size == 0)
         return QByteArray();
     if (size < MDB_MEMO_OVERHEAD)
