@@ -126,6 +126,23 @@ private Q_SLOTS:
         QCOMPARE(illustrationCount(*FormMain), 12);
     }
 
+    void noInTheOptionsDialogReopensThePreviousCollection()
+    {
+        writeIni(QString::fromLatin1(kIni).replace(QStringLiteral(".\\Data\\vessa.mdb"), m_native));
+        start();
+
+        m_scripted->answerOpenFile(m_jet);
+        m_scripted->answerNo();
+        DialogOptions->EditDatabaseName->setText(m_native);
+        DialogOptions->BtnOpenDatabseClick();
+
+        QCOMPARE(m_scripted->texts(), QStringList {question()});
+        QCOMPARE(FormMain->MainDatabase.Database(), m_native);
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
+        QCOMPARE(fileSha256(m_jet), m_jetSha);
+    }
+
     void damagedJetFileIsReportedAndTheProgramGoesOn()
     {
         QFile file(m_jet);
