@@ -68,16 +68,6 @@ MdbColumn *columnAt(MdbTableDef *def, int i)
     return static_cast<MdbColumn *>(def->columns->pdata[i]);
 }
 
-struct TableDefOwner
-{
-    MdbTableDef *def = nullptr;
-    ~TableDefOwner()
-    {
-        if (def)
-            mdb_free_tabledef(def);
-    }
-};
-
 } // namespace
 
 bool isJetFile(const QString &path)
@@ -93,12 +83,15 @@ bool isJetFile(const QString &path)
 struct JetFile::Private
 {
     MdbHandle *mdb = nullptr;
-    std::vector<MdbCatalogEntry *> entries;
+    // The definitions of the user tables, read once and rewound by each reader.
+    std::vector<MdbTableDef *> defs;
     std::unique_ptr<Jet3Codec> codec;
     qint64 pageCount = 0;
 
     ~Private()
     {
+        for (MdbTableDef *def : defs)
+            mdb_free_tabledef(def);
         if (mdb)
             mdb_close(mdb);
     }
@@ -145,12 +138,14 @@ JetFile::JetFile(const QString &path)
         if (!entry || !mdb_is_user_table(entry))
             continue;
         const QString name = QString::fromUtf8(entry->object_name);
-        TableDefOwner owner {mdb_read_table(entry)};
-        if (!owner.def || !mdb_read_columns(owner.def) || owner.def->columns->len != owner.def->num_cols)
+        MdbTableDef *def = mdb_read_table(entry);
+        if (def)
+            d->defs.push_back(def);
+        if (!def || !mdb_read_columns(def) || def->columns->len != def->num_cols)
             throw EDatabaseError(errorText(QStringLiteral("the definition of table '%1' is damaged").arg(name)));
-        JetTable table {name, {}, owner.def->num_rows};
-        for (guint c = 0; c < owner.def->num_cols; ++c) {
-            const MdbColumn *col = columnAt(owner.def, int(c));
+        JetTable table {name, {}, def->num_rows};
+        for (guint c = 0; c < def->num_cols; ++c) {
+            const MdbColumn *col = columnAt(def, int(c));
             JetColumn column {QString::fromUtf8(col->name), typeOf(col->col_type), 0, col->is_long_auto != 0};
             if (column.type == JetColumnType::Text)
                 column.size = isJet3() ? col->col_size : col->col_size / 2;
@@ -159,7 +154,6 @@ JetFile::JetFile(const QString &path)
             table.columns.append(column);
         }
         m_tables.append(table);
-        d->entries.push_back(entry);
     }
 }
 
@@ -203,23 +197,12 @@ JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
     , m_table(table)
 {
     const auto index = std::size_t(&table - file.m_tables.constData());
-    if (index >= file.d->entries.size())
+    if (index >= file.d->defs.size())
         throw EDatabaseError(file.errorText(QStringLiteral("it has no table '%1'").arg(table.name)));
-    MdbTableDef *def = mdb_read_table(file.d->entries[index]);
-    m_def = def;
-    if (!def || !mdb_read_columns(def) || def->num_cols != uint(table.columns.size()) || mdb_rewind_table(def) != 0) {
-        if (def)
-            mdb_free_tabledef(def);
-        m_def = nullptr;
+    m_def = file.d->defs[index];
+    if (mdb_rewind_table(defOf(m_def)) != 0)
         throw EDatabaseError(file.errorText(QStringLiteral("the definition of table '%1' is damaged").arg(table.name)));
-    }
     m_values.resize(std::size_t(table.columns.size()));
-}
-
-JetRowReader::~JetRowReader()
-{
-    if (m_def)
-        mdb_free_tabledef(defOf(m_def));
 }
 
 bool JetRowReader::next()

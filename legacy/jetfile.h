@@ -79,15 +79,14 @@ private:
     QList<JetTable> m_tables;
 };
 
-// Reads the rows of one table in stored order. A value is a null QVariant for NULL, qint64 for the
-// integer types (a Yes/No is -1 or 0, as Jet has it), double for the others, QString for text, memos,
+// Reads the rows of one table in stored order; one reader of a table at a time. A value is a null QVariant for NULL,
+// qint64 for the integer types (a Yes/No is -1 or 0, as Jet has it), double for the others, QString for text, memos,
 // replication ids and decimals, the "YYYY-MM-DD HH:MM:SS" text for a date-time, QByteArray for binary
 // data and OLE objects.
 class JetRowReader
 {
 public:
     JetRowReader(JetFile &file, const JetTable &table);
-    ~JetRowReader();
     JetRowReader(const JetRowReader &) = delete;
     JetRowReader &operator=(const JetRowReader &) = delete;
 
@@ -103,6 +102,7 @@ private:
 
     JetFile &m_file;
     const JetTable &m_table;
+    // The file's definition of the table, which it owns.
     void *m_def = nullptr;
     std::vector<QVariant> m_values;
     qint64 m_rowsRead = 0;
