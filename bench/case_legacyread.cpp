@@ -1,5 +1,6 @@
 #include "benchcase.h"
 
+#include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
 
@@ -62,6 +63,17 @@ double runLegacyRead(const QStringList &args)
         convertLegacyCollection(path);
         return double(timer.nsecsElapsed()) / 1e6;
     };
+    // Our reading alone, without the native file: where the conversion's time goes.
+    const auto readOnce = [&]() {
+        QElapsedTimer timer;
+        timer.start();
+        JetFile file(source);
+        for (const JetTable &table : file.tables()) {
+            JetRowReader rows(file, table);
+            while (rows.next()) { }
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
     const auto referenceOnce = [&]() {
         QElapsedTimer timer;
         timer.start();
@@ -72,15 +84,19 @@ double runLegacyRead(const QStringList &args)
     const double first = convertOnce() + referenceOnce();
     const int rounds = qBound(5, int(1000.0 / qMax(first, 0.01)), 100000);
     double ours = 0;
+    double reading = 0;
     double reference = 0;
     for (int i = 0; i < rounds; ++i) {
         reference += referenceOnce();
+        reading += readOnce();
         ours += convertOnce();
     }
     const qint64 rows = readWithLibmdb(source);
     out << "rows=" << rows << " rounds=" << rounds << "\n";
     out << "convert=" << QString::number(ours / rounds, 'f', 3)
+        << " ms  of which reading=" << QString::number(reading / rounds, 'f', 3)
         << " ms  libmdb read=" << QString::number(reference / rounds, 'f', 3) << " ms (mean per round)\n";
+    out << "reading/libmdb=" << QString::number(reading / reference, 'f', 3) << "\n";
     work.removeRecursively();
     return ours / reference;
 }
