@@ -16,37 +16,48 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + result + QLatin1Char('"');
 }
 
-// A value read from Jet in the form the target column stores.
-QVariant storedValue(const QVariant &value, ColumnKind kind)
+// Whether every value of the Jet column can be stored in a column of the program's kind.
+bool holds(const ColumnDef &column, const JetColumn &jet)
 {
-    if (value.isNull())
-        return value;
-    switch (kind) {
-    case ColumnKind::Date: {
-        // A date column keeps its date form, but a time of day that Jet held is not thrown away.
-        const QString text = value.toString();
-        return text.endsWith(QLatin1String(" 00:00:00")) ? QVariant(text.left(10)) : value;
-    }
-    case ColumnKind::Integer:
-    case ColumnKind::SmallInteger:
-    case ColumnKind::AutoNumber:
-        if (value.typeId() == QMetaType::Double) {
-            const double d = value.toDouble();
-            if (d == double(qint64(d)))
-                return qint64(d);
-        }
-        return value;
+    switch (column.kind) {
     case ColumnKind::Text:
+        return jet.type == JetColumnType::Text && jet.size <= column.size;
     case ColumnKind::Memo:
-        if (value.typeId() == QMetaType::QByteArray)
-            return QString::fromLatin1(value.toByteArray().toHex());
-        return value;
+        return jet.type != JetColumnType::Binary && jet.type != JetColumnType::OleObject
+            && jet.type != JetColumnType::Unsupported;
+    case ColumnKind::Integer:
+    case ColumnKind::AutoNumber:
+        return jet.type == JetColumnType::Boolean || jet.type == JetColumnType::Byte
+            || jet.type == JetColumnType::Integer || jet.type == JetColumnType::LongInteger;
+    case ColumnKind::SmallInteger:
+        return jet.type == JetColumnType::Boolean || jet.type == JetColumnType::Byte
+            || jet.type == JetColumnType::Integer;
     case ColumnKind::DateTime:
+    case ColumnKind::Date:
+        return jet.type == JetColumnType::DateTime;
     case ColumnKind::Real:
+        return jet.type == JetColumnType::Single || jet.type == JetColumnType::Double
+            || jet.type == JetColumnType::Currency || jet.type == JetColumnType::Decimal;
     case ColumnKind::Blob:
-        return value;
+        return true;
     }
-    return value;
+    return false;
+}
+
+// The program's column for a Jet column of the same name; one that cannot hold the Jet column's values
+// (a text widened in Access, a number made fractional) takes the Jet column's own kind, so nothing is lost.
+ColumnDef fittedColumn(const ColumnDef &column, const JetColumn &jet)
+{
+    if (holds(column, jet))
+        return column;
+    ColumnDef fitted = nativeColumnFor(jet);
+    fitted.name = column.name;
+    fitted.required = column.required;
+    if (column.kind == ColumnKind::AutoNumber && fitted.kind == ColumnKind::Integer)
+        fitted.kind = ColumnKind::AutoNumber;
+    if (fitted.kind == ColumnKind::AutoNumber && column.kind != ColumnKind::AutoNumber)
+        fitted.kind = ColumnKind::Integer;
+    return fitted;
 }
 
 void appendUnknownColumns(JetTablePlan &plan, const JetTable &source)
@@ -99,13 +110,14 @@ ColumnDef nativeColumnFor(const JetColumn &column)
 JetTablePlan planAsSchemaTable(const JetTable &source, const TableDef &schema)
 {
     JetTablePlan plan {&source, schema, {}};
-    plan.target.indexed = schema.indexed;
-    for (const ColumnDef &column : schema.columns) {
+    for (ColumnDef &column : plan.target.columns) {
         int found = -1;
         for (int i = 0; i < source.columns.size() && found < 0; ++i) {
             if (source.columns.at(i).name.compare(column.name, Qt::CaseInsensitive) == 0)
                 found = i;
         }
+        if (found >= 0)
+            column = fittedColumn(column, source.columns.at(found));
         plan.sourceColumns.push_back(found);
     }
     appendUnknownColumns(plan, source);
@@ -120,8 +132,9 @@ JetTablePlan planAsItStands(const JetTable &source, const TableDef *like)
         const JetColumn &jet = source.columns.at(i);
         ColumnDef column = nativeColumnFor(jet);
         if (const ColumnDef *known = like ? like->column(jet.name) : nullptr) {
-            column = *known;
+            column = fittedColumn(*known, jet);
             column.name = jet.name;
+            column.required = false;
             if (column.kind == ColumnKind::AutoNumber && !jet.autoNumber)
                 column.kind = ColumnKind::Integer;
         }
@@ -163,14 +176,14 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
             continue;
         QStringList names;
         QStringList marks;
-        std::vector<std::pair<int, ColumnKind>> columns;
+        std::vector<int> columns;
         for (int i = 0; i < plan.target.columns.size(); ++i) {
             const int sourceColumn = plan.sourceColumns.at(std::size_t(i));
             if (sourceColumn < 0)
                 continue;
             names.append(quoted(plan.target.columns.at(i).name));
             marks.append(QStringLiteral("?"));
-            columns.emplace_back(sourceColumn, plan.target.columns.at(i).kind);
+            columns.push_back(sourceColumn);
         }
         const QString table = quoted(plan.target.name);
         EngineStatement insert(db,
@@ -180,7 +193,7 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
         JetRowReader rows(file, *plan.source);
         while (rows.next()) {
             for (std::size_t c = 0; c < columns.size(); ++c)
-                insert.bind(int(c) + 1, storedValue(rows.values()[std::size_t(columns[c].first)], columns[c].second));
+                insert.bind(int(c) + 1, rows.values()[std::size_t(columns[c])]);
             insert.step();
             insert.reset();
             if (++done % 256 == 0)

@@ -21,10 +21,12 @@ struct JetTablePlan
 };
 
 // The program's own table: its columns in its order, the Jet columns matched by name ignoring letter
-// case, and every Jet column it does not know appended under its own name.
+// case, and every Jet column it does not know appended under its own name. A column whose Jet values
+// do not fit the program's kind or size (a text widened in Access) keeps the Jet column's kind.
 JetTablePlan planAsSchemaTable(const JetTable &source, const TableDef &schema);
 // The Jet table under its own name and columns in their order; a column that `like` names takes its
-// kind from there (an auto-number only when the Jet column is one), any other the kind of its Jet type.
+// kind from there where the Jet values fit it (an auto-number only when the Jet column is one), any other
+// the kind of its Jet type.
 JetTablePlan planAsItStands(const JetTable &source, const TableDef *like = nullptr);
 
 // The kind a native column gets for a Jet column that no schema names.

@@ -87,8 +87,7 @@ inline QMap<QString, QMap<QString, ExpectedTable>> expectedContents()
 }
 
 // Compares one stored row with what EXPECTED.md gives, column by column. A long memo is given by its
-// length, its SHA-256 and its first and last characters; a date column may hold the date alone when
-// the time of day is midnight.
+// length, its SHA-256 and its first and last characters.
 inline void compareRow(EngineDatabase &db, const QString &table, const QString &keyColumn, const QJsonObject &expected,
     const QString &rowName)
 {
@@ -115,11 +114,7 @@ inline void compareRow(EngineDatabase &db, const QString &table, const QString &
             QVERIFY(stored.startsWith(memo.value(QStringLiteral("starts_with")).toString()));
             QVERIFY(stored.endsWith(memo.value(QStringLiteral("ends_with")).toString()));
         } else {
-            const QString want = value.toString();
-            const QString stored = select.text(0);
-            const bool midnightDate = want.endsWith(QLatin1String(" 00:00:00")) && stored == want.left(10);
-            if (!midnightDate)
-                QCOMPARE(stored, want);
+            QCOMPARE(select.text(0), value.toString());
         }
     }
 }

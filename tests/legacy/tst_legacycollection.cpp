@@ -397,6 +397,25 @@ void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
     QCOMPARE(plan.target.columns.at(known).kind, ColumnKind::Memo);
     QCOMPARE(plan.target.columns.at(known + 1).kind, ColumnKind::Integer);
     QCOMPARE(plan.target.keyColumn(), QStringLiteral("SermAuto"));
+    QCOMPARE(plan.target.columnNames().mid(0, known), Schema::sermons().columnNames());
+
+    // Columns changed in Access keep what they hold: a widened text, a fractional number, a memo.
+    const JetTable changed {QStringLiteral("Illustrations"),
+        {{QStringLiteral("Title"), JetColumnType::Text, 255, false},
+            {QStringLiteral("Rating"), JetColumnType::Double, 0, false},
+            {QStringLiteral("Topics"), JetColumnType::Memo, 0, false},
+            {QStringLiteral("Page"), JetColumnType::Text, 12, false},
+            {QStringLiteral("Entered"), JetColumnType::Text, 40, false}},
+        0};
+    const JetTablePlan fitted = planAsSchemaTable(changed, Schema::illustrations());
+    const auto columnOf = [&](const char *name) { return *fitted.target.column(QString::fromLatin1(name)); };
+    QCOMPARE(columnOf("Title").kind, ColumnKind::Text);
+    QCOMPARE(columnOf("Title").size, 255);
+    QCOMPARE(columnOf("Rating").kind, ColumnKind::Real);
+    QCOMPARE(columnOf("Topics").kind, ColumnKind::Memo);
+    QCOMPARE(columnOf("Page").size, 20);
+    QCOMPARE(columnOf("Entered").kind, ColumnKind::Text);
+    QCOMPARE(fitted.target.columnNames(), Schema::illustrations().columnNames());
 
     const JetTable other {QStringLiteral("Hymns"),
         {{QStringLiteral("ID"), JetColumnType::LongInteger, 0, true},
