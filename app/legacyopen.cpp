@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -47,7 +48,9 @@ bool offerLegacyConversion(QWidget *parent, const QString &path)
     if (!prompts().askYesNo(MessageIcon::Confirmation, legacyConversionQuestion(path, info, keptOriginalPath(path))))
         return false;
 
-    const std::unique_ptr<QProgressDialog> progress(createConversionProgress(parent, path));
+    // Over the options dialog when the person chose the file there, else over the main window.
+    QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent;
+    const std::unique_ptr<QProgressDialog> progress(createConversionProgress(owner, path));
     const LegacyConversion done = convertLegacyCollection(path, [&](qint64 rowsDone, qint64 rowsTotal) {
         progress->setMaximum(int(qMin<qint64>(rowsTotal, INT_MAX)));
         progress->setValue(int(qMin<qint64>(rowsDone, INT_MAX)));

@@ -192,9 +192,15 @@ MdbTableDef *defOf(void *p)
 
 } // namespace
 
+struct JetRowFields
+{
+    std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
+};
+
 JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
     : m_file(file)
     , m_table(table)
+    , m_fields(std::make_unique<JetRowFields>())
 {
     const auto index = std::size_t(&table - file.m_tables.constData());
     if (index >= file.d->defs.size())
@@ -204,6 +210,8 @@ JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
         throw EDatabaseError(file.errorText(QStringLiteral("the definition of table '%1' is damaged").arg(table.name)));
     m_values.resize(std::size_t(table.columns.size()));
 }
+
+JetRowReader::~JetRowReader() = default;
 
 bool JetRowReader::next()
 {
@@ -222,12 +230,12 @@ bool JetRowReader::next()
     size_t length = 0;
     if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0)
         throw EDatabaseError(m_file.errorText(damaged()));
-    std::vector<MdbField> fields(MDB_MAX_COLS);
-    const int count = mdb_crack_row(def, start & kOffsetMask, length, fields.data());
+    MdbField *fields = m_fields->fields.data();
+    const int count = mdb_crack_row(def, start & kOffsetMask, length, fields);
     if (count != int(m_values.size()))
         throw EDatabaseError(m_file.errorText(damaged()));
     for (int i = 0; i < count; ++i) {
-        const MdbField &field = fields[std::size_t(i)];
+        const MdbField &field = fields[i];
         if (field.colnum < 0 || field.colnum >= count)
             throw EDatabaseError(m_file.errorText(damaged()));
         m_values[std::size_t(field.colnum)] = decode(field.colnum, &field);

@@ -79,6 +79,8 @@ private:
     QList<JetTable> m_tables;
 };
 
+struct JetRowFields;
+
 // Reads the rows of one table in stored order; one reader of a table at a time. A value is a null QVariant for NULL,
 // qint64 for the integer types (a Yes/No is -1 or 0, as Jet has it), double for the others, QString for text, memos,
 // replication ids and decimals, the "YYYY-MM-DD HH:MM:SS" text for a date-time, QByteArray for binary
@@ -87,6 +89,7 @@ class JetRowReader
 {
 public:
     JetRowReader(JetFile &file, const JetTable &table);
+    ~JetRowReader();
     JetRowReader(const JetRowReader &) = delete;
     JetRowReader &operator=(const JetRowReader &) = delete;
 
@@ -105,5 +108,7 @@ private:
     // The file's definition of the table, which it owns.
     void *m_def = nullptr;
     std::vector<QVariant> m_values;
+    // Room for the library's cracked fields of one row, kept from row to row.
+    std::unique_ptr<JetRowFields> m_fields;
     qint64 m_rowsRead = 0;
 };
