@@ -53,9 +53,8 @@ ColumnDef fittedColumn(const ColumnDef &column, const JetColumn &jet)
     ColumnDef fitted = nativeColumnFor(jet);
     fitted.name = column.name;
     fitted.required = column.required;
-    if (column.kind == ColumnKind::AutoNumber && fitted.kind == ColumnKind::Integer)
-        fitted.kind = ColumnKind::AutoNumber;
-    if (fitted.kind == ColumnKind::AutoNumber && column.kind != ColumnKind::AutoNumber)
+    // A Jet counter under a name the program keeps as a plain number stays a plain number.
+    if (fitted.kind == ColumnKind::AutoNumber)
         fitted.kind = ColumnKind::Integer;
     return fitted;
 }
