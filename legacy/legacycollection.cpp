@@ -36,16 +36,23 @@ QString stagingPath(const QString &path)
     }
 }
 
+// A file without the Illustrations table is no collection the program could open after converting it.
+const JetTable &illustrationsOf(const JetFile &file)
+{
+    const JetTable *illustrations = file.table(Schema::illustrations().name);
+    if (!illustrations)
+        throw EDatabaseError(file.errorText(QStringLiteral("it holds no Illustrations table, so it is no collection")));
+    return *illustrations;
+}
+
 } // namespace
 
 LegacyCollectionInfo inspectLegacyCollection(const QString &path)
 {
     const JetFile file(path);
-    const JetTable *illustrations = file.table(Schema::illustrations().name);
-    if (!illustrations)
-        throw EDatabaseError(file.errorText(QStringLiteral("it holds no Illustrations table, so it is no collection")));
+    const qint64 illustrations = illustrationsOf(file).rowCount;
     const JetTable *sermons = file.table(Schema::sermons().name);
-    return {file.formatName(), illustrations->rowCount, sermons ? sermons->rowCount : 0};
+    return {file.formatName(), illustrations, sermons ? sermons->rowCount : 0};
 }
 
 QString keptOriginalPath(const QString &path)
@@ -68,9 +75,7 @@ LegacyConversion convertLegacyCollection(const QString &path, const JetCopyProgr
         JetFile file(path);
         const QList<const TableDef *> collection
             = {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()};
-        if (!file.table(Schema::illustrations().name))
-            throw EDatabaseError(
-                file.errorText(QStringLiteral("it holds no Illustrations table, so it is no collection")));
+        illustrationsOf(file);
 
         std::vector<JetTablePlan> plans;
         for (const TableDef *schema : collection) {
