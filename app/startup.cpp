@@ -65,6 +65,8 @@ void TFormMain::FormShow()
     }
     // Only now, with the window's style and fonts in place, do the toolbars know their widths.
     fitToolBarsToCaptions();
+    // The window starts where a person starts: typing the first criterion.
+    searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();
 }
 

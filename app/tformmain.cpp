@@ -347,7 +347,9 @@ void TFormMain::SetSearchTabsVisible(bool show)
         const bool present = i == 0 || (i == 1 && type == 0) || (i == 2 && type == 1);
         PageControlSearch->setTabVisible(i, present);
     }
+    // A hidden tab bar must not keep the focus, or the keyboard could never leave it.
     PageControlSearch->tabBar()->setVisible(show);
+    PageControlSearch->tabBar()->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
     ShowSearchTabs = show;
     PageControlSearch->setCurrentIndex(active);
 }

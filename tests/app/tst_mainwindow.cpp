@@ -15,10 +15,12 @@
 #include "tree/searchtreemanager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -207,6 +209,44 @@ private Q_SLOTS:
         QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Map"));
         QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
         QCOMPARE(m_scripted->texts(), QStringList());
+    }
+
+    // The keyboard starts in criterion 1 and comes back there from any page; a hidden tab never holds it.
+    void focusStartsAndReturnsToTheFirstCriterion_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("settings without the splash") << false;
+        QTest::newRow("first start: splash, page headers hidden") << true;
+    }
+
+    void focusStartsAndReturnsToTheFirstCriterion()
+    {
+        QFETCH(bool, firstStart);
+        if (firstStart) {
+            FormMain->close();
+            destroyApplicationWindows();
+            QFile::remove(iniPath());
+            start();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(FormMain->TabSearch->isAncestorOf(QApplication::focusWidget()));
+
+        page()->editSearch(0)->setText("faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
+        grid("DBGridResults1")->setFocus();
+        QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+
+        FormMain->toolButton("ToolBtnSearchResults")->click();
+        QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Alt+W")));
+        // A mnemonic clicks its button after the button's press animation.
+        QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        const QTabBar *tabs = FormMain->PageControlSearch->tabBar();
+        QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
     }
 
     void recordEditsThroughTheResultPage()
