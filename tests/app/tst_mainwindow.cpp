@@ -249,6 +249,21 @@ private Q_SLOTS:
         QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
     }
 
+    // However small the ratio, with the tree toolbar beside the tree, a node name of a dozen letters one level
+    // down stays readable.
+    void treePaneShowsANodeName()
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
+                                "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
+        start();
+        const QTreeWidget *tree = FormMain->TreeViewSearch;
+        const int needed = 2 * tree->indentation() + tree->iconSize().width()
+            + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
+        QTRY_VERIFY(tree->viewport()->width() >= needed);
+    }
+
     void recordEditsThroughTheResultPage()
     {
         FormMain->menuItem("MMSRun")->trigger();
