@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -262,6 +263,35 @@ private Q_SLOTS:
         const int needed = 2 * tree->indentation() + tree->iconSize().width()
             + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
         QTRY_VERIFY(tree->viewport()->width() >= needed);
+    }
+
+    // A result page first shown after the other one takes its share of the page and never less than its
+    // top area's least height.
+    void secondResultPageKeepsItsTopArea()
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"
+                                "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
+        start();
+        page()->editSearch(0)->setText("faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        FormMain->menuItem("MMSSearch")->trigger();
+        page()->comboBoxTableType()->setCurrentIndex(1);
+        page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
+        page()->editSearch(0)->setText("hope");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSermonResults);
+
+        for (QWidget *tab : {FormMain->TabIllustrationResults, FormMain->TabSermonResults}) {
+            auto *splitter = tab->findChild<QSplitter *>();
+            QVERIFY(splitter);
+            if (!tab->isVisible())
+                continue;
+            const int top = splitter->sizes().constFirst();
+            QVERIFY2(top >= 192, qPrintable(QString::number(top)));
+            QVERIFY2(std::abs(top - tab->height() / 2) < 40 || top == 192, qPrintable(QString::number(top)));
+        }
     }
 
     void recordEditsThroughTheResultPage()
