@@ -6,6 +6,7 @@
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
@@ -65,6 +66,11 @@ void TFormMain::FormShow()
     }
     // Only now, with the window's style and fonts in place, do the toolbars know their widths.
     fitToolBarsToCaptions();
+    nameToolBarExtensions(this);
+    ToolBarSearch->setAccessibleName(QStringLiteral("Main toolbar"));
+    ToolBarEditI->setAccessibleName(QStringLiteral("Illustration record toolbar"));
+    ToolBarEditS->setAccessibleName(QStringLiteral("Sermon record toolbar"));
+    ToolBarTree->setAccessibleName(QStringLiteral("Search tree toolbar"));
     // The window starts where a person starts: typing the first criterion.
     searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();

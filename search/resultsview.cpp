@@ -289,6 +289,8 @@ void ResultsView::build()
 
     m_grid = new TDaoDBGrid(m_topArea);
     m_grid->setObjectName(QLatin1String(page.grid));
+    m_grid->setAccessibleName(
+        m_tableType == 0 ? QStringLiteral("Illustration results") : QStringLiteral("Sermon results"));
     m_grid->setToolTip(QStringLiteral("List of illustions that match the current search criteria "));
     m_grid->setDataSource(m_dataSource);
     m_grid->setColumns(page.columns);

@@ -9,11 +9,13 @@
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
 #include "records/recordoutput.h"
+#include "records/tdialogfind.h"
 #include "search/searchpage.h"
 #include "search/searchresults.h"
 #include "support/testcollection.h"
 #include "tree/searchtreemanager.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -292,6 +294,51 @@ private Q_SLOTS:
             QVERIFY2(top >= 192, qPrintable(QString::number(top)));
             QVERIFY2(std::abs(top - tab->height() / 2) < 40 || top == 192, qPrintable(QString::number(top)));
         }
+    }
+
+    // What a screen reader says for the search page's controls and the window's lists.
+    void controlsHaveNamesAPersonUnderstands_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("type") << "ComboBoxTableType"
+                              << "Search type";
+        QTest::newRow("search by 1") << "ComboBoxSearchBy1"
+                                     << "Search criteria 1, search by";
+        QTest::newRow("text 1") << "EditSearch1"
+                                << "Search criteria 1, text";
+        QTest::newRow("comparison 1") << "ComboBoxSearchType1"
+                                      << "Search criteria 1, comparison";
+        QTest::newRow("browse 1") << "BtnSearch1Browse"
+                                  << "Browse values for criteria 1";
+        QTest::newRow("and or 2") << "ComboBoxAndOr1"
+                                  << "Search criteria 2, and or";
+        QTest::newRow("text 4") << "EditSearch4"
+                                << "Search criteria 4, text";
+        QTest::newRow("browse 4") << "BtnSearch4Browse"
+                                  << "Browse values for criteria 4";
+        QTest::newRow("illustration grid") << "DBGridResults1"
+                                           << "Illustration results";
+        QTest::newRow("tree") << "TreeViewSearch"
+                              << "Saved searches and bookmarks";
+        QTest::newRow("copy without its blanks") << "ToolBtnCopy"
+                                                 << "Copy";
+        QTest::newRow("find text") << "EditFindText"
+                                   << "Find what";
+    }
+
+    void controlsHaveNamesAPersonUnderstands()
+    {
+        QFETCH(QString, object);
+        // The result grids are built when first shown.
+        FormMain->toolButton("ToolBtnSearchResults")->click();
+        QWidget *widget = FormMain->findChild<QWidget *>(object);
+        if (!widget)
+            widget = DialogFind->findChild<QWidget *>(object);
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QTEST(accessible->text(QAccessible::Name), "name");
     }
 
     void recordEditsThroughTheResultPage()
