@@ -8,6 +8,7 @@
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
@@ -67,6 +68,13 @@ void TFormMain::FormShow()
     }
     // Only now, with the window's style and fonts in place, do the toolbars know their widths.
     fitToolBarsToCaptions();
+    nameToolBarExtensions(this);
+    ToolBarSearch->setAccessibleName(QStringLiteral("Main toolbar"));
+    ToolBarEditI->setAccessibleName(QStringLiteral("Illustration record toolbar"));
+    ToolBarEditS->setAccessibleName(QStringLiteral("Sermon record toolbar"));
+    ToolBarTree->setAccessibleName(QStringLiteral("Search tree toolbar"));
+    // The window starts where a person starts: typing the first criterion.
+    searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();
 }
 

@@ -29,6 +29,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -347,7 +348,9 @@ void TFormMain::SetSearchTabsVisible(bool show)
         const bool present = i == 0 || (i == 1 && type == 0) || (i == 2 && type == 1);
         PageControlSearch->setTabVisible(i, present);
     }
+    // A hidden tab bar must not keep the focus, or the keyboard could never leave it.
     PageControlSearch->tabBar()->setVisible(show);
+    PageControlSearch->tabBar()->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
     ShowSearchTabs = show;
     PageControlSearch->setCurrentIndex(active);
 }
@@ -372,9 +375,15 @@ void TFormMain::fitTreePaneToToolBar()
 {
     if (!m_toolBarsFitted)
         return;
-    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off.
+    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off, and its
+    // tree shows a node name of a dozen letters one level down beside a toolbar at its side.
+    const QFontMetrics metrics = TreeViewSearch->fontMetrics();
+    const int treeWidth = 2 * TreeViewSearch->indentation() + TreeViewSearch->iconSize().width()
+        + 12 * metrics.averageCharWidth() + metrics.horizontalAdvance(QLatin1Char(' ')) * 2
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * TreeViewSearch->frameWidth();
+    const int toolBarWidth = ToolBarTree->sizeHint().width();
     const bool across = ToolBarTree->orientation() == Qt::Horizontal;
-    PanelTreeView->setMinimumWidth(across ? ToolBarTree->sizeHint().width() : ToolBarTree->sizeHint().width() + 40);
+    PanelTreeView->setMinimumWidth(across ? std::max(toolBarWidth, treeWidth) : toolBarWidth + treeWidth);
 }
 
 void TFormMain::SetEditToolBarCaptions(bool on)

@@ -43,6 +43,8 @@ public:
     void ToolBtnClearClick();
 
 private:
+    void setCopyCaption(const QString &caption);
+
     MainWindowServices &m_services;
     RecordRenderer &m_renderer;
     QPointer<QAbstractButton> m_copyButton;

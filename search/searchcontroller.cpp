@@ -284,6 +284,12 @@ void SearchController::TabSearchClick()
     m_buttons.toolBtnSearch->setChecked(true);
     m_buttons.toolBtnSearchResults->setChecked(false);
     showPage(m_pages.tabSearch);
+    focusFirstCriterion();
+}
+
+void SearchController::focusFirstCriterion()
+{
+    m_pages.searchPage->editSearch(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchController::TabResultClick()

@@ -86,6 +86,8 @@ public:
     void ToolBtnSimpleViewClick() { SetResultsViewType(0); }
     void ToolBtnDetailedViewClick() { SetResultsViewType(1); }
     void TabSearchClick();
+    // The keyboard focus in criterion 1's text box.
+    void focusFirstCriterion();
     void TabResultClick();
     void PageControlSearchChange(int index);
     // Each result page's top area becomes its page's height times the ratio.
