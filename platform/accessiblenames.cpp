@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariant>
@@ -41,7 +42,39 @@ private:
     QComboBox *list() const { return static_cast<QComboBox *>(object()); }
 };
 
-QAccessibleInterface *separatorFactory(const QString &className, QObject *object)
+// A page control whose page headers are hidden shows a screen reader only its pages.
+class PageControl : public QAccessibleWidget
+{
+public:
+    explicit PageControl(QWidget *pages)
+        : QAccessibleWidget(pages, QAccessible::Client)
+    { }
+
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shownChildren();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(shownChildren().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+private:
+    QList<QWidget *> shownChildren() const
+    {
+        QList<QWidget *> shown;
+        for (QWidget *w : widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isWindow() && !w->isHidden())
+                shown.append(w);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
@@ -50,6 +83,8 @@ QAccessibleInterface *separatorFactory(const QString &className, QObject *object
         return new QAccessibleWidget(widget, QAccessible::Separator);
     if (auto *list = qobject_cast<QComboBox *>(widget); list && !list->accessibleName().isEmpty())
         return new NamedComboBox(list);
+    if (qobject_cast<QTabWidget *>(widget))
+        return new PageControl(widget);
     return nullptr;
 }
 
@@ -85,5 +120,5 @@ void nameToolBarExtensions(QWidget *root)
 
 void installAccessibleRoles()
 {
-    QAccessible::installFactory(separatorFactory);
+    QAccessible::installFactory(accessibleFactory);
 }

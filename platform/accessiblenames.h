@@ -14,7 +14,7 @@ void markAsSeparator(QWidget *widget);
 // Names the extension button of every toolbar under root ("More tools").
 void nameToolBarExtensions(QWidget *root);
 
-// Installs the accessibility factory that gives the marked widgets and Qt's own toolbar separators the
-// separator role, and keeps the names of lists named before their interface is first asked for. Called
-// before the windows are made.
+// Installs the accessibility factory: the marked widgets and Qt's own toolbar separators get the separator
+// role, lists named before their interface is first asked for keep their names, and page controls show
+// only what is not hidden (no page headers while they are hidden). Called before the windows are made.
 void installAccessibleRoles();

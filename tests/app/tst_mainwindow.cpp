@@ -341,6 +341,19 @@ private Q_SLOTS:
         QTEST(accessible->text(QAccessible::Name), "name");
     }
 
+    void hiddenPageHeadersAreNotRead()
+    {
+        FormMain->SetSearchTabsVisible(false);
+        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(FormMain->PageControlSearch);
+        for (int i = 0; i < pages->childCount(); ++i)
+            QVERIFY(pages->child(i)->role() != QAccessible::PageTabList);
+        FormMain->SetSearchTabsVisible(true);
+        bool tabs = false;
+        for (int i = 0; i < pages->childCount(); ++i)
+            tabs = tabs || pages->child(i)->role() == QAccessible::PageTabList;
+        QVERIFY(tabs);
+    }
+
     void recordEditsThroughTheResultPage()
     {
         FormMain->menuItem("MMSRun")->trigger();
