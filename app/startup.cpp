@@ -3,6 +3,7 @@
 #include "tformmain.h"
 #include "tformsplash.h"
 
+#include "records/recordclipboard.h"
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
@@ -162,7 +163,8 @@ void TFormMain::FormClose()
     m_searchTree.reset();
     MemoFont.reset();
 
-    if (clipboardCount() > 0 && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
+    if (m_clipboard->count() > 0
+        && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
         QGuiApplication::clipboard()->clear();
 
     disconnect(m_focusHook);

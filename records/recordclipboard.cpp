@@ -1,10 +1,10 @@
 #include "recordclipboard.h"
 
 #include "platform/errordisplay.h"
-#include "platform/mainwindowservices.h"
 #include "platform/prompts.h"
 #include "recordrenderer.h"
 #include "rtf/rtfwriter.h"
+#include "search/searchrunner.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -54,9 +54,9 @@ QMimeData *recordTextMimeData(const QTextDocument &doc)
     return data;
 }
 
-RecordClipboard::RecordClipboard(MainWindowServices &services, RecordRenderer &renderer, QObject *parent)
+RecordClipboard::RecordClipboard(const SearchRunner &search, RecordRenderer &renderer, QObject *parent)
     : QObject(parent)
-    , m_services(services)
+    , m_search(search)
     , m_renderer(renderer)
 {
     m_document.setObjectName(QStringLiteral("RichEditClipboard"));
@@ -75,8 +75,8 @@ void RecordClipboard::setButtons(QAbstractButton *copy, QAbstractButton *clear)
 void RecordClipboard::ToolBtnCopyClick()
 {
     // Rendering goes to the scratch buffer first, so a failure leaves the record clipboard as it was.
-    const int n
-        = m_services.chosenTableType() == 0 ? m_renderer.CopyCurrentIllustration() : m_renderer.CopyCurrentSermon();
+    const int n = m_search.chosenKind() == RecordKind::Illustrations ? m_renderer.CopyCurrentIllustration()
+                                                                     : m_renderer.CopyCurrentSermon();
     if (n <= 0) {
         prompts().showMessage(QStringLiteral("Unable to copy data to clipboard - no selected records"));
         return;

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QTextDocument>
 
-class MainWindowServices;
 class QAbstractButton;
 class QMimeData;
 class RecordRenderer;
+class SearchRunner;
 
 // The caption of the Copy button: "    &Copy    " while the record clipboard is empty, else the count.
 QString copyButtonCaption(int clipboardCount);
@@ -27,7 +27,7 @@ class RecordClipboard : public QObject
     Q_OBJECT
 
 public:
-    RecordClipboard(MainWindowServices &services, RecordRenderer &renderer, QObject *parent = nullptr);
+    RecordClipboard(const SearchRunner &search, RecordRenderer &renderer, QObject *parent = nullptr);
 
     // ToolBtnCopy and ToolBtnClear of the search toolbar; their clicks run the handlers below.
     void setButtons(QAbstractButton *copy, QAbstractButton *clear);
@@ -43,7 +43,7 @@ public:
     void ToolBtnClearClick();
 
 private:
-    MainWindowServices &m_services;
+    const SearchRunner &m_search;
     RecordRenderer &m_renderer;
     QPointer<QAbstractButton> m_copyButton;
     QTextDocument m_document;

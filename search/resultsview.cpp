@@ -122,10 +122,10 @@ const PageDef sermonPage {"PanelMainSTop", "SplitterMain2", "PanelMainSClient", 
 
 namespace {
 
-std::vector<ResultFieldDef> fieldsOf(int tableType)
+std::vector<ResultFieldDef> fieldsOf(RecordKind kind)
 {
     using F = ResultFieldDef;
-    if (tableType == 0) {
+    if (kind == RecordKind::Illustrations) {
         return {
             F {Panel::TopDetail, "Title:", "DBEditIDTitle", "Title", "Title of the illustration"},
             F {Panel::TopDetail, "Author:", "DBEditIDAuthor", "Author", "Author of the illustration"},
@@ -182,9 +182,9 @@ std::vector<ResultFieldDef> fieldsOf(int tableType)
 
 } // namespace
 
-ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent)
+ResultsView::ResultsView(RecordKind kind, TDataSource *dataSource, QWidget *parent)
     : QWidget(parent)
-    , m_tableType(tableType == 0 ? 0 : 1)
+    , m_kind(kind)
     , m_dataSource(dataSource)
 { }
 
@@ -275,8 +275,8 @@ void ResultsView::applyPending()
 
 void ResultsView::build()
 {
-    const PageDef &page = m_tableType == 0 ? illustrationPage : sermonPage;
-    const std::vector<ResultFieldDef> fields = fieldsOf(m_tableType);
+    const PageDef &page = m_kind == RecordKind::Illustrations ? illustrationPage : sermonPage;
+    const std::vector<ResultFieldDef> fields = fieldsOf(m_kind);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -61,6 +61,7 @@ SearchStatement buildSearchStatement(const SearchCriteria &criteria)
     auto condition = [&](int n) {
         const QString op = searchOperator(rows[n].comparisonText);
         result.pendingValues[n] = pendingValueOf(op, rows[n].searchText);
+        result.integerValues[n] = bindsAsInteger(rows[n]);
         return QLatin1Char('[') + columns[n] + QLatin1String("] ") + op + QLatin1String(" :") + searchParameterName(n);
     };
 

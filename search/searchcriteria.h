@@ -29,6 +29,8 @@ struct SearchStatement
     QString statement;
     // One value per row, empty for inactive rows; bound to :searchText1 .. :searchText4.
     std::array<QString, 4> pendingValues;
+    // Whether a row's value is bound as an integer (bindsAsInteger).
+    std::array<bool, 4> integerValues {};
     // Set when the criteria are refused; statement and values are then empty.
     QString error;
 };

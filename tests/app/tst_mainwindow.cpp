@@ -216,11 +216,11 @@ private Q_SLOTS:
         auto *title = FormMain->findChild<QLineEdit *>("DBEditIDTitle");
         title->setFocus();
         QTest::keyClicks(title, " keeper");
-        QVERIFY(FormMain->isRecordToolBarEditing(0));
+        QVERIFY(FormMain->isRecordEditing(RecordKind::Illustrations));
         QVERIFY(FormMain->menuItem("MMEUpdateRecord")->isEnabled());
 
         FormMain->menuItem("MMEUpdateRecord")->trigger();
-        QVERIFY(!FormMain->isRecordToolBarEditing(0));
+        QVERIFY(!FormMain->isRecordEditing(RecordKind::Illustrations));
         QCOMPARE(
             queryFile(m_dir->filePath("Data/vessa.mdb"), "SELECT Title, MorvaneID FROM Illustrations WHERE Number = 1"),
             QList<QVariantList>({{QStringLiteral("Lighthouse keeper"), qint64(1000001)}}));

@@ -14,6 +14,7 @@
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
+#include "records/recordoutput.h"
 #include "records/tdialogfind.h"
 #include "search/searchcontroller.h"
 #include "search/tdialogbrowselist.h"
@@ -347,7 +348,7 @@ private Q_SLOTS:
         FormMain->searchController()->RunSearchClick();
         for (int i = 0; i < count; ++i)
             FormMain->toolButton("ToolBtnCopy")->click();
-        QCOMPARE(FormMain->clipboardCount(), count);
+        QCOMPARE(FormMain->recordOutput().clipboardCount(), count);
         QGuiApplication::clipboard()->setText("two records");
         if (count > 0)
             yes ? m_scripted->answerYes() : m_scripted->answerNo();
@@ -371,7 +372,7 @@ private Q_SLOTS:
         pages->setCurrentWidget(FormMain->TabIllustrationResults);
         FormMain->SetSearchTabsVisible(false);
         QVERIFY(pages->tabBar()->isHidden());
-        QVERIFY(!FormMain->ShowSearchTabs);
+        QVERIFY(!FormMain->showSearchTabs());
         QCOMPARE(pages->currentWidget(), FormMain->TabIllustrationResults);
         FormMain->SetSearchTabsVisible(true);
         QVERIFY(!pages->tabBar()->isHidden());

@@ -353,7 +353,7 @@ void TestSearchPage::tableTypeChangeRefillsTheLists()
 
 void TestSearchPage::executeSearchFollowsItsTableType()
 {
-    m_host->ExecuteSearch(1, "SELECT * FROM [Sermons]");
+    m_host->controller.ExecuteSearch(RecordKind::Sermons, QStringLiteral("SELECT * FROM [Sermons]"));
 
     SearchPage *page = m_host->searchPage();
     QCOMPARE(page->comboBoxTableType()->currentIndex(), 1);
