@@ -111,13 +111,13 @@ void TFormMain::runConnectionLoop()
 
 void TFormMain::runIdBackfill()
 {
-    executeStatement(StatementTable::Sermons, sermonIdBackfillStatement());
-    executeStatement(StatementTable::Illustrations, illustrationIdBackfillStatement());
+    executeStatement(RecordKind::Sermons, sermonIdBackfillStatement());
+    executeStatement(RecordKind::Illustrations, illustrationIdBackfillStatement());
 }
 
-int TFormMain::executeStatement(StatementTable table, const QString &statement)
+int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 {
-    TDaoTable &set = table == StatementTable::Illustrations ? *TableIllustrations : *TableSermons;
+    TDaoTable &set = kind == RecordKind::Illustrations ? *TableIllustrations : *TableSermons;
     struct Restore
     {
         TDaoTable &set;

@@ -106,11 +106,11 @@ void fitToolBarButtons(QToolBar *bar, QSize withCaptions)
 
 TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
     : QMainWindow(parent)
-    , MemoFont(std::make_unique<QFont>(QApplication::font()))
     , m_appDir(appDir)
     , m_splashMs(splashMs)
     , m_gridFont {QApplication::font()}
     , m_memoFontStored {QApplication::font()}
+    , MemoFont(std::make_unique<QFont>(QApplication::font()))
 {
     setObjectName(QStringLiteral("FormMain"));
     // A first run, without a settings file, opens large enough for a result page's grid, detail fields and

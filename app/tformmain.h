@@ -37,13 +37,6 @@ class SearchTreeManager;
 class TDataSource;
 class ToolBarDock;
 
-// The dataset a statement runs through: the one of the illustrations or of the sermons.
-enum class StatementTable
-{
-    Illustrations,
-    Sermons,
-};
-
 // The main window: owns the connection for the whole run, hosts the search page, the two result pages and
 // the search-tree pane, and runs start-up and shutdown. The search, the records and the tree are the
 // feature folders' own; the window creates them, wires their commands and serves their shared entry points.
@@ -74,10 +67,10 @@ public:
     // 0 simple, 1 detailed.
     void SetResultsViewType(int viewType);
 
-    // Runs a statement that returns no rows through the dataset of the illustrations or the sermons. The
+    // Runs a statement that returns no rows through the dataset of the kind. The
     // dataset's own statement and parameter values are back in place afterwards, so a result set open on
     // it can still be re-opened from its source (a sort).
-    int executeStatement(StatementTable table, const QString &statement);
+    int executeStatement(RecordKind kind, const QString &statement);
 
     QString settingsFilePath() const { return m_settingsFile; }
     QString helpFilePath() const { return m_helpFile; }
@@ -139,34 +132,24 @@ public:
     QAction *menuItem(const char *name) const;
     QToolButton *toolButton(const char *name) const;
 
-    TDaoDatabase MainDatabase;
-    TDaoTable *TableIllustrations = nullptr;
-    TDaoTable *TableSermons = nullptr;
-    // Scratch dataset for one-off statements.
-    TDaoTable *TableQuery = nullptr;
-    TDataSource *DataSourceIllustrations = nullptr;
-    TDataSource *DataSourceSermons = nullptr;
-
-    // Window state that start-up fills and shutdown saves.
-    double SearchTreeRatio = 0.2;
-    double DBGridResultRatio = 0.5;
-    int DBGridAlignment = 3;
-    std::unique_ptr<QFont> MemoFont;
-
-    QWidget *PanelMain = nullptr;
-    QSplitter *SplitterSearch = nullptr;
-    QTabWidget *PageControlSearch = nullptr;
-    QWidget *TabSearch = nullptr;
-    QWidget *TabIllustrationResults = nullptr;
-    QWidget *TabSermonResults = nullptr;
-    QWidget *PanelMainI = nullptr;
-    QWidget *PanelMainS = nullptr;
-    ToolBarDock *PanelTreeView = nullptr;
-    QToolBar *ToolBarTree = nullptr;
-    SearchTreeView *TreeViewSearch = nullptr;
-    TRecordToolBar *ToolBarEditI = nullptr;
-    TRecordToolBar *ToolBarEditS = nullptr;
-    QToolBar *ToolBarSearch = nullptr;
+    // The window's parts, for the dialogs of the application and for the tests.
+    TDaoDatabase &mainDatabase() { return MainDatabase; }
+    TDaoTable *tableIllustrations() const { return TableIllustrations; }
+    TDaoTable *tableSermons() const { return TableSermons; }
+    QTabWidget *pageControlSearch() const { return PageControlSearch; }
+    QWidget *tabSearch() const { return TabSearch; }
+    QWidget *tabIllustrationResults() const { return TabIllustrationResults; }
+    QWidget *tabSermonResults() const { return TabSermonResults; }
+    ToolBarDock *panelTreeView() const { return PanelTreeView; }
+    QToolBar *toolBarTree() const { return ToolBarTree; }
+    SearchTreeView *treeViewSearch() const { return TreeViewSearch; }
+    TRecordToolBar *toolBarEdit(RecordKind kind) const
+    {
+        return kind == RecordKind::Illustrations ? ToolBarEditI : ToolBarEditS;
+    }
+    void setGridAlignment(int alignment) { DBGridAlignment = alignment; }
+    // MemoFont; nullptr once the window has closed.
+    const QFont *memoFontSetting() const { return MemoFont.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -224,6 +207,35 @@ private:
     std::unique_ptr<ResultGridAccess> m_gridAccess[2];
     std::unique_ptr<SearchTreeManager> m_searchTree;
     bool m_gridRatioApplied = false;
+
+    TDaoDatabase MainDatabase;
+    TDaoTable *TableIllustrations = nullptr;
+    TDaoTable *TableSermons = nullptr;
+    // Scratch dataset for one-off statements.
+    TDaoTable *TableQuery = nullptr;
+    TDataSource *DataSourceIllustrations = nullptr;
+    TDataSource *DataSourceSermons = nullptr;
+
+    // Window state that start-up fills and shutdown saves.
+    double SearchTreeRatio = 0.2;
+    double DBGridResultRatio = 0.5;
+    int DBGridAlignment = 3;
+    std::unique_ptr<QFont> MemoFont;
+
+    QWidget *PanelMain = nullptr;
+    QSplitter *SplitterSearch = nullptr;
+    QTabWidget *PageControlSearch = nullptr;
+    QWidget *TabSearch = nullptr;
+    QWidget *TabIllustrationResults = nullptr;
+    QWidget *TabSermonResults = nullptr;
+    QWidget *PanelMainI = nullptr;
+    QWidget *PanelMainS = nullptr;
+    ToolBarDock *PanelTreeView = nullptr;
+    QToolBar *ToolBarTree = nullptr;
+    SearchTreeView *TreeViewSearch = nullptr;
+    TRecordToolBar *ToolBarEditI = nullptr;
+    TRecordToolBar *ToolBarEditS = nullptr;
+    QToolBar *ToolBarSearch = nullptr;
 };
 
 extern TFormMain *FormMain;

@@ -56,7 +56,7 @@ int runStartupChild(int &argc, char **argv)
     createApplicationWindows(QString::fromLocal8Bit(argv[2]));
     FormMain->show();
     QCoreApplication::processEvents();
-    const bool connected = FormMain->MainDatabase.Connected() && scripted.records().isEmpty();
+    const bool connected = FormMain->mainDatabase().Connected() && scripted.records().isEmpty();
     if (connected)
         signalReady();
     destroyApplicationWindows();

@@ -74,7 +74,7 @@ private:
     TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
     void doubleClick(QTreeWidgetItem *node)
     {
-        QTreeWidget *tree = FormMain->TreeViewSearch;
+        QTreeWidget *tree = FormMain->treeViewSearch();
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void searchRunsFromEveryCommand()
     {
         QFETCH(QString, command);
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Topics"));
         QVERIFY(!FormMain->menuItem("MMEDeleteRecord")->isEnabled());
 
@@ -112,18 +112,18 @@ private Q_SLOTS:
         else
             FormMain->menuItem("MMSRun")->trigger();
 
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
         QVERIFY(FormMain->toolButton("ToolBtnSearchResults")->isChecked());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
         QCOMPARE(grid("DBGridResults1")->model()->rowCount(), 2);
-        QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
         // The record commands follow the search.
         QVERIFY(FormMain->menuItem("MMEDeleteRecord")->isEnabled());
-        QVERIFY(FormMain->ToolBarEditI->action(TRecordToolBar::Next)->isEnabled());
-        QVERIFY(!FormMain->ToolBarEditS->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(FormMain->toolBarEdit(RecordKind::Illustrations)->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(!FormMain->toolBarEdit(RecordKind::Sermons)->action(TRecordToolBar::Next)->isEnabled());
 
         FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QTest::keyClicks(page()->editSearch(0), "faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         QCOMPARE(results.shownResultKind(), RecordKind::Illustrations);
-        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->TableIllustrations);
+        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->tableIllustrations());
         QCOMPARE(results.selectedRows(RecordKind::Illustrations), QList<TBookmark>());
         QCOMPARE(output.RenderAll(RecordKind::Illustrations), 2);
         QVERIFY(output.renderBuffer()->toPlainText().contains(QStringLiteral("Lighthouse")));
@@ -156,8 +156,8 @@ private Q_SLOTS:
         QVERIFY(output.richEditClipboard().toPlainText().contains(QStringLiteral("Anchor")));
 
         results.closeResults();
-        QVERIFY(!FormMain->TableIllustrations->Active());
-        QVERIFY(!FormMain->TableSermons->Active());
+        QVERIFY(!FormMain->tableIllustrations()->Active());
+        QVERIFY(!FormMain->tableSermons()->Active());
     }
 
     void savedSearchReplaysAfterARestart()
@@ -166,34 +166,34 @@ private Q_SLOTS:
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Main Text"));
         page()->comboBoxSearchBy(1)->setCurrentIndex(page()->comboBoxSearchBy(1)->findText("Topic / Key Ideas"));
         page()->editSearch(1)->setText("hope");
-        FormMain->TreeViewSearch->setSelectedNode(nullptr);
+        FormMain->treeViewSearch()->setSelectedNode(nullptr);
         FormMain->menuItem("MMSAddSearch")->trigger();
-        QVERIFY(topLevelNode(FormMain->TreeViewSearch, "Search"));
+        QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
 
         restart();
         QCOMPARE(page()->tableType(), 0);
-        QTreeWidgetItem *saved = topLevelNode(FormMain->TreeViewSearch, "Search");
+        QTreeWidgetItem *saved = topLevelNode(FormMain->treeViewSearch(), "Search");
         QVERIFY(saved);
-        FormMain->TreeViewSearch->setSelectedNode(saved);
+        FormMain->treeViewSearch()->setSelectedNode(saved);
         doubleClick(saved);
 
         QCOMPARE(page()->tableType(), 1);
         QCOMPARE(page()->editSearch(1)->text(), QStringLiteral("hope"));
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSermonResults);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->TableSermons->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
+        QCOMPARE(FormMain->tableSermons()->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
     void bookmarkRunsItsRecord()
     {
         FormMain->toolButton("ToolBtnRunSearch")->click();
-        FormMain->TableIllustrations->Next();
-        FormMain->TableIllustrations->Next();
-        QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        FormMain->TreeViewSearch->setSelectedNode(nullptr);
+        FormMain->tableIllustrations()->Next();
+        FormMain->tableIllustrations()->Next();
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        FormMain->treeViewSearch()->setSelectedNode(nullptr);
         FormMain->findChild<QAction *>("ToolBtnTreeAddBookmark")->trigger();
-        QTreeWidgetItem *bookmark = topLevelNode(FormMain->TreeViewSearch, "BookMark");
+        QTreeWidgetItem *bookmark = topLevelNode(FormMain->treeViewSearch(), "BookMark");
         QVERIFY(bookmark);
 
         FormMain->menuItem("MMSSearch")->trigger();
@@ -201,11 +201,11 @@ private Q_SLOTS:
         FormMain->menuItem("MMSRun")->trigger();
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
 
-        FormMain->TreeViewSearch->setSelectedNode(bookmark);
+        FormMain->treeViewSearch()->setSelectedNode(bookmark);
         doubleClick(bookmark);
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 

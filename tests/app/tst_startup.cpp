@@ -160,9 +160,9 @@ private Q_SLOTS:
 
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
-        QVERIFY(FormMain->MainDatabase.Connected());
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
-        QVERIFY(!FormMain->PageControlSearch->isTabVisible(2));
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QVERIFY(!FormMain->pageControlSearch()->isTabVisible(2));
         QCOMPARE(FormMain->searchTabsShown(), tabsShown);
         QVERIFY(FormMain->isSimpleViewDown());
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
@@ -199,8 +199,8 @@ private Q_SLOTS:
         const QString noDatabase = QString::fromLatin1(kMsgNoDatabase);
         QCOMPARE(m_scripted->texts(), QStringList({noDatabase, noDatabase}));
         QCOMPARE(shownPath, QStringLiteral("missing.mdb"));
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
+        QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
     }
 
@@ -218,7 +218,7 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoIllustrationTable)}));
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
     }
 
@@ -234,8 +234,8 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
+        QVERIFY(FormMain->mainDatabase().Connected());
     }
 
     void failedStartUpStillRemovesTheSplash()
@@ -284,8 +284,8 @@ private Q_SLOTS:
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
         QVERIFY(!FormMain->OpenDatabase(m_dir->filePath("gone.mdb")));
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
-        QCOMPARE(FormMain->MainDatabase.Database(), other);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), other);
+        QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoDatabase)}));
         QCOMPARE(FormMain->statusBar()->findChildren<QLabel *>().size(), 3);
     }
@@ -301,18 +301,19 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
-        QCOMPARE(FormMain->ToolBarTree->orientation(), Qt::Vertical);
+        QCOMPARE(FormMain->toolBarTree()->orientation(), Qt::Vertical);
         QVERIFY(!FormMain->treeToolBarCaptions());
         QCOMPARE(FormMain->toolButton("ToolBtnCopy")->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QVERIFY(FormMain->PanelTreeView->isHidden());
-        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditS->parentWidget())->alignment(), int(AlignBottom));
+        QVERIFY(FormMain->panelTreeView()->isHidden());
+        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Sermons)->parentWidget())->alignment(),
+            int(AlignBottom));
         QCOMPARE(FormMain->editToolBarAlignment(), int(AlignBottom));
         QCOMPARE(DialogOptions->manualStartId(), 1500000);
         QVERIFY(!DialogOptions->showSimpleInfo());
-        QCOMPARE(FormMain->DBGridAlignment, 1);
+        QCOMPARE(FormMain->gridAlignment(), 1);
         QVERIFY(!FormMain->isSimpleViewDown());
-        QCOMPARE(FormMain->MemoFont->family(), QStringLiteral("Liberation Serif"));
-        QVERIFY(FormMain->MemoFont->bold() && FormMain->MemoFont->italic());
+        QCOMPARE(FormMain->memoFontSetting()->family(), QStringLiteral("Liberation Serif"));
+        QVERIFY(FormMain->memoFontSetting()->bold() && FormMain->memoFontSetting()->italic());
 
         FormMain->close();
         const TSettingsIniFile written(iniPath());
@@ -368,12 +369,12 @@ private Q_SLOTS:
     {
         writeIni(kIniVersion201);
         start();
-        QTabWidget *pages = FormMain->PageControlSearch;
-        pages->setCurrentWidget(FormMain->TabIllustrationResults);
+        QTabWidget *pages = FormMain->pageControlSearch();
+        pages->setCurrentWidget(FormMain->tabIllustrationResults());
         FormMain->SetSearchTabsVisible(false);
         QVERIFY(pages->tabBar()->isHidden());
         QVERIFY(!FormMain->showSearchTabs());
-        QCOMPARE(pages->currentWidget(), FormMain->TabIllustrationResults);
+        QCOMPARE(pages->currentWidget(), FormMain->tabIllustrationResults());
         FormMain->SetSearchTabsVisible(true);
         QVERIFY(!pages->tabBar()->isHidden());
         QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1) && !pages->isTabVisible(2));
@@ -384,7 +385,7 @@ private Q_SLOTS:
     {
         writeIni(kIniVersion201);
         start();
-        QTreeWidget *tree = FormMain->TreeViewSearch;
+        QTreeWidget *tree = FormMain->treeViewSearch();
         auto *item = new QTreeWidgetItem(tree, QStringList {"Illustrations"});
         tree->setCurrentItem(item);
 
@@ -392,7 +393,7 @@ private Q_SLOTS:
         FormMain->ActiveControlChanged(tree, editor);
         QCOMPARE(tree->currentItem(), item);
 
-        FormMain->ActiveControlChanged(tree, FormMain->PageControlSearch);
+        FormMain->ActiveControlChanged(tree, FormMain->pageControlSearch());
         QVERIFY(tree->selectedItems().isEmpty());
         QVERIFY(!tree->currentItem());
     }
@@ -410,13 +411,13 @@ private Q_SLOTS:
             return result;
         };
         FormMain->SetTreeToolBarCaptions(true);
-        QCOMPARE(sizes(FormMain->ToolBarTree), (std::set<std::pair<int, int>> {{38, 36}}));
+        QCOMPARE(sizes(FormMain->toolBarTree()), (std::set<std::pair<int, int>> {{38, 36}}));
         FormMain->SetTreeToolBarCaptions(false);
-        QCOMPARE(sizes(FormMain->ToolBarTree), (std::set<std::pair<int, int>> {{16, 16}}));
+        QCOMPARE(sizes(FormMain->toolBarTree()), (std::set<std::pair<int, int>> {{16, 16}}));
         QVERIFY(!FormMain->treeToolBarCaptions());
         FormMain->SetEditToolBarCaptions(false);
         QVERIFY(!FormMain->editToolBarCaptions());
-        QCOMPARE(FormMain->ToolBarEditS->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(FormMain->toolBarEdit(RecordKind::Sermons)->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
 
     void everyShortcutHasOneOwner()
