@@ -35,11 +35,21 @@ void setUpApplication()
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The desktop entry's name lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuv"));
+    QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
+    icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
+    QApplication::setWindowIcon(icon);
 }
 
 void createApplicationWindows(const QString &appDir, int splashMs)
 {
-    FormMain = new TFormMain(appDir, splashMs);
+    createApplicationWindows(AppLocations::portable(appDir), splashMs);
+}
+
+void createApplicationWindows(const AppLocations &locations, int splashMs)
+{
+    FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
     DialogAbout = new TDialogAbout(FormMain);

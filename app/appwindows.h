@@ -2,6 +2,8 @@
 
 #include "startuplogic.h"
 
+#include "platform/applocations.h"
+
 #include <QString>
 
 // Application-wide settings made at entry: the title " NUV" that plain message boxes show, and the icon
@@ -9,7 +11,10 @@
 void setUpApplication();
 
 // Creates the nine windows of the program in their fixed order, the main window first, and sets their
-// global instances. appDir is the folder of NUV.INI and NUV.HLP; splashMs how long the splash blocks.
+// global instances. locations say where the settings and the program's files are; splashMs how long the
+// splash blocks.
+void createApplicationWindows(const AppLocations &locations, int splashMs = kSplashMs);
+// The same with everything in one folder (a portable install).
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
 // Destroys them and clears the globals.
 void destroyApplicationWindows();

@@ -104,9 +104,9 @@ void fitToolBarButtons(QToolBar *bar, QSize withCaptions)
 
 } // namespace
 
-TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
+TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *parent)
     : QMainWindow(parent)
-    , m_appDir(appDir)
+    , m_locations(locations)
     , m_splashMs(splashMs)
     , m_gridFont {QApplication::font()}
     , m_memoFontStored {QApplication::font()}
