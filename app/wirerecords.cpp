@@ -52,7 +52,8 @@ void TFormMain::wireRecordCommands()
         // The page's editors exist once the page is first shown or searched.
         auto handOver = [this, kind, view, illustrations] {
             m_records->setViewParts(kind, view->body(), view->grid(),
-                view->findChild<QWidget *>(illustrations ? "DBEditIDTitle" : "DBEditSDTitle"));
+                view->findChild<QWidget *>(
+                    illustrations ? QStringLiteral("DBEditIDTitle") : QStringLiteral("DBEditSDTitle")));
         };
         if (view->isBuilt())
             handOver();

@@ -4,7 +4,6 @@
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
 #include "platform/nuvapplication.h"
-#include "platform/scriptedprompts.h"
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchcriteria.h"
@@ -12,7 +11,8 @@
 #include "store/engine.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
-#include "tests/support/nullmainwindowservices.h"
+#include "support/nullmainwindowservices.h"
+#include "support/scriptedprompts.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>

@@ -5,8 +5,8 @@
 #include "app/tformmain.h"
 #include "platform/nuvapplication.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
 #include "platform/startupwarmup.h"
+#include "support/scriptedprompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

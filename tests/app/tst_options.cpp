@@ -4,9 +4,9 @@
 #include "app/tformmain.h"
 #include "app/toolbardock.h"
 #include "appfixture.h"
-#include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QCheckBox>

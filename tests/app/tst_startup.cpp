@@ -11,13 +11,13 @@
 #include "app/treport1.h"
 #include "app/tsettingsinifile.h"
 #include "appfixture.h"
-#include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
 #include "records/recordoutput.h"
 #include "records/tdialogfind.h"
 #include "search/searchcontroller.h"
 #include "search/tdialogbrowselist.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "recordhost.h"
 
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "records/recordtext.h"
 #include "rtf/rtfreader.h"
 #include "store/errors.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QClipboard>
 #include <QMimeData>

@@ -4,12 +4,12 @@
 #include "dbui/tdatasource.h"
 #include "dbui/tdbedit.h"
 #include "dbui/tdbrichedit.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "records/mainmenushortcuts.h"
 #include "records/recordcommands.h"
 #include "records/recordediting.h"
 #include "records/tdialogfind.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QAction>
 #include <QClipboard>

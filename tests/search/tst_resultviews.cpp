@@ -4,8 +4,8 @@
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "searchtesthost.h"
 
 #include "dbui/tdaodbgrid.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QComboBox>

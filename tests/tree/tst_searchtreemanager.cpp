@@ -7,8 +7,8 @@
 #include "tree/searchtreeview.h"
 
 #include "platform/errordisplay.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QLineEdit>
 #include <QMap>
