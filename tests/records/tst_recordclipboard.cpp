@@ -78,6 +78,7 @@ class TestRecordClipboard : public QObject
 
 private Q_SLOTS:
     void threeCopiesThenClear();
+    void theSystemClipboardKeepsItsRecordsAfterTheRecordClipboard();
     void copyWithoutRecordsChangesNothing_data();
     void copyWithoutRecordsChangesNothing();
     void copyFollowsTheChosenTableType();
@@ -122,6 +123,26 @@ void TestRecordClipboard::threeCopiesThenClear()
     QCOMPARE(f.host.clipboard.document().toPlainText(),
         renderedAlone(f.host.TableIllustrations, RecordKind::Illustrations, 1));
     QVERIFY(f.scripted.records().isEmpty());
+}
+
+void TestRecordClipboard::theSystemClipboardKeepsItsRecordsAfterTheRecordClipboard()
+{
+    QString expected;
+    {
+        Fixture f;
+        f.host.openAll(RecordKind::Illustrations);
+        f.copyRow(0);
+        f.copyRow(2);
+        expected = f.host.clipboard.document().toPlainText();
+    }
+    // The formats are written only when asked for, after the window that copied them has gone.
+    const QMimeData *system = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(system->text(), expected);
+    QTextDocument pasted;
+    QVERIFY(readRtf(system->data(QStringLiteral("text/rtf")), &pasted).isRich());
+    QCOMPARE(pasted.toPlainText(), expected);
+    QVERIFY(system->html().startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    QGuiApplication::clipboard()->clear();
 }
 
 void TestRecordClipboard::copyWithoutRecordsChangesNothing_data()
