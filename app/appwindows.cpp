@@ -2,7 +2,6 @@
 
 #include "startuplogic.h"
 
-#include "tdialogabout.h"
 #include "tdialogexport.h"
 #include "tdialogimport.h"
 #include "tdialogoptions.h"
@@ -10,6 +9,7 @@
 #include "tformmain.h"
 #include "treport1.h"
 
+#include "help/tdialogabout.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "records/tdialogfind.h"
@@ -52,12 +52,13 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
-    DialogAbout = new TDialogAbout(FormMain);
+    DialogAbout = new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain);
     DialogPrint = new TDialogPrint(FormMain);
     Report1 = new TReport1(FormMain);
     DialogExport = new TDialogExport(FormMain);
     DialogImport = new TDialogImport(FormMain);
     DialogFind = new TDialogFind(FormMain);
+    wireHelp(*FormMain);
 }
 
 void destroyApplicationWindows()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TFormMain;
+
 // Application-wide settings made at entry: the title " NUV" that plain message boxes show, and the icon
 // theme that desktops without one of their own fall back to.
 void setUpApplication();
@@ -16,5 +18,7 @@ void setUpApplication();
 void createApplicationWindows(const AppLocations &locations, int splashMs = kSplashMs);
 // The same with everything in one folder (a portable install).
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
+// Connects the Help menu, the help tool button and the supplement-update command of window.
+void wireHelp(TFormMain &window);
 // Destroys them and clears the globals.
 void destroyApplicationWindows();

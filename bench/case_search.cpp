@@ -114,7 +114,7 @@ int runSearch(SearchWindow &window)
     criteria.connectors = {QStringLiteral("And"), QStringLiteral("And"), QStringLiteral("And")};
     const SearchStatement built = buildSearchStatement(criteria);
     for (int row = 0; row < 4; ++row)
-        window.controller.setPendingValue(row + 1, {built.pendingValues[row], built.integerValues[row]});
+        window.controller.setPendingValue(row + 1, built.pendingValue(row));
     window.controller.ExecuteSearch(RecordKind::Illustrations, built.statement);
 
     TDaoDBGrid *grid = window.controller.pages().illustrationResults->grid();

@@ -184,7 +184,7 @@ void SearchController::RunSearchClick()
         return;
     }
     for (int row = 0; row < 4; ++row)
-        setPendingValue(row + 1, {built.pendingValues[row], built.integerValues[row]});
+        setPendingValue(row + 1, built.pendingValue(row));
     // The statement builder accepts only a table type that names a kind.
     ExecuteSearch(*recordKindAt(criteria.tableType), built.statement);
 }
@@ -224,10 +224,17 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
         if (value.text.isEmpty())
             continue;
         TParam &param = table.Params().ParamByName(searchParameterName(row));
-        if (value.asInteger)
+        switch (value.bind) {
+        case PendingValue::Bind::Integer:
             param.setAsInteger(searchIntegerValue(value.text));
-        else
+            break;
+        case PendingValue::Bind::Date:
+            param.setAsDate(value.date);
+            break;
+        case PendingValue::Bind::Text:
             param.setAsString(value.text);
+            break;
+        }
         value = PendingValue();
     }
 

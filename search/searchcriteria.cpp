@@ -1,6 +1,9 @@
 #include "searchcriteria.h"
 
+#include "store/errors.h"
 #include "store/fieldcatalogue.h"
+#include "store/fieldtext.h"
+#include "store/schema.h"
 
 namespace {
 
@@ -61,7 +64,13 @@ SearchStatement buildSearchStatement(const SearchCriteria &criteria)
     auto condition = [&](int n) {
         const QString op = searchOperator(rows[n].comparisonText);
         result.pendingValues[n] = pendingValueOf(op, rows[n].searchText);
-        result.integerValues[n] = bindsAsInteger(rows[n]);
+        if (bindsAsInteger(rows[n])) {
+            result.binds[n] = PendingValue::Bind::Integer;
+        } else if (const std::optional<QDate> date
+            = searchDateValue(criteria.tableType, rows[n], result.pendingValues[n])) {
+            result.binds[n] = PendingValue::Bind::Date;
+            result.dates[n] = *date;
+        }
         return QLatin1Char('[') + columns[n] + QLatin1String("] ") + op + QLatin1String(" :") + searchParameterName(n);
     };
 
@@ -102,6 +111,20 @@ SearchStatement buildSearchStatement(const SearchCriteria &criteria)
 bool bindsAsInteger(const SearchCriterion &row)
 {
     return row.comparisonPosition >= 2 && FieldCatalogue::isNumeric(row.fieldText);
+}
+
+std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value)
+{
+    if (row.comparisonPosition < 2 || (tableType != Schema::IllustrationsType && tableType != Schema::SermonsType))
+        return std::nullopt;
+    const ColumnDef *column = Schema::recordTable(tableType).column(FieldCatalogue::columnOf(row.fieldText));
+    if (!column || (column->kind != ColumnKind::Date && column->kind != ColumnKind::DateTime))
+        return std::nullopt;
+    try {
+        return fieldValueFromText(value, ColumnKind::Date, column->name).toDate();
+    } catch (const EDatabaseError &) {
+        return std::nullopt;
+    }
 }
 
 int searchIntegerValue(const QString &value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "searchcriteria.h"
 #include "store/recordkind.h"
 
 #include <QString>
@@ -24,13 +25,6 @@ struct SearchCriteriaValues
     std::array<int, 3> SearchAndOr {};
 
     bool operator==(const SearchCriteriaValues &) const = default;
-};
-
-// A value bound to ":searchText<row>", as the statement builder returns it.
-struct PendingValue
-{
-    QString text;
-    bool asInteger = false;
 };
 
 // The search page and the running of searches, as the features outside search/ (records, tree) use them.

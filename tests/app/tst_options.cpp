@@ -5,6 +5,7 @@
 #include "app/toolbardock.h"
 #include "appfixture.h"
 #include "platform/prompts.h"
+#include "store/engine.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -327,6 +328,31 @@ private Q_SLOTS:
         QCOMPARE(table->RecordCount(), 1);
         QCOMPARE(FormMain->tableSermons()->SQL().Count(), 0);
         QCOMPARE(FormMain->tableSermons()->TableName(), QStringLiteral("Sermons"));
+    }
+
+    void renumberingIsOneTransaction()
+    {
+        // The illustrations' statement fails after the sermons' has run.
+        {
+            EngineDatabase other;
+            other.open(m_collection);
+            other.executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Illustrations "
+                                               "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        }
+        runDialog(
+            [&](TDialogOptions *d) {
+                d->EditManualStartID->setValue(1500000);
+                m_scripted->answerYes();
+                d->BtnUpdate->click();
+            },
+            "CancelBtn");
+
+        QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgRenumber), "disk I/O error"}));
+        QCOMPARE(
+            column(m_collection, "SELECT MorvaneID FROM Illustrations ORDER BY Number"), QList<qint64>({1000007, 345}));
+        QCOMPARE(column(m_collection, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto"),
+            QList<qint64>({1000002, 999999}));
+        QVERIFY(!FormMain->mainDatabase().engineDatabase().inTransaction());
     }
 };
 
