@@ -1,3 +1,4 @@
+#include "legacyopen.h"
 #include "startuplogic.h"
 #include "tdialogoptions.h"
 #include "tformmain.h"
@@ -7,6 +8,8 @@
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
+#include "legacy/jetfile.h"
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
@@ -66,6 +69,13 @@ void TFormMain::FormShow()
     }
     // Only now, with the window's style and fonts in place, do the toolbars know their widths.
     fitToolBarsToCaptions();
+    nameToolBarExtensions(this);
+    ToolBarSearch->setAccessibleName(QStringLiteral("Main toolbar"));
+    ToolBarEditI->setAccessibleName(QStringLiteral("Illustration record toolbar"));
+    ToolBarEditS->setAccessibleName(QStringLiteral("Sermon record toolbar"));
+    ToolBarTree->setAccessibleName(QStringLiteral("Search tree toolbar"));
+    // The window starts where a person starts: typing the first criterion.
+    searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();
 }
 
@@ -155,6 +165,9 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;
     }
+    // A legacy Access collection is converted first, with the person's consent; No counts as a failed open.
+    if (isJetFile(path) && !offerLegacyConversion(this, path))
+        return false;
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();

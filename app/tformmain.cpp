@@ -29,6 +29,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -361,9 +362,15 @@ void TFormMain::fitTreePaneToToolBar()
 {
     if (!m_toolBarsFitted)
         return;
-    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off.
+    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off, and its
+    // tree shows a node name of a dozen letters one level down beside a toolbar at its side.
+    const QFontMetrics metrics = TreeViewSearch->fontMetrics();
+    const int treeWidth = 2 * TreeViewSearch->indentation() + TreeViewSearch->iconSize().width()
+        + 12 * metrics.averageCharWidth() + metrics.horizontalAdvance(QLatin1Char(' ')) * 2
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * TreeViewSearch->frameWidth();
+    const int toolBarWidth = ToolBarTree->sizeHint().width();
     const bool across = ToolBarTree->orientation() == Qt::Horizontal;
-    PanelTreeView->setMinimumWidth(across ? ToolBarTree->sizeHint().width() : ToolBarTree->sizeHint().width() + 40);
+    PanelTreeView->setMinimumWidth(across ? std::max(toolBarWidth, treeWidth) : toolBarWidth + treeWidth);
 }
 
 void TFormMain::SetEditToolBarCaptions(bool on)

@@ -1,5 +1,6 @@
 #include "recordclipboard.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 #include "recordrenderer.h"
@@ -99,6 +100,12 @@ void RecordClipboard::setButtons(QAbstractButton *copy, QAbstractButton *clear)
         connect(clear, &QAbstractButton::clicked, this, guarded([this] { ToolBtnClearClick(); }));
 }
 
+void RecordClipboard::setCopyCaption(const QString &caption)
+{
+    m_copyButton->setText(caption);
+    m_copyButton->setAccessibleName(spokenCaption(caption));
+}
+
 void RecordClipboard::ToolBtnCopyClick()
 {
     // Rendering goes to the scratch buffer first, so a failure leaves the record clipboard as it was.
@@ -114,14 +121,14 @@ void RecordClipboard::ToolBtnCopyClick()
     m_count += n;
     QGuiApplication::clipboard()->setMimeData(new RecordTextMimeData(m_document));
     if (m_copyButton)
-        m_copyButton->setText(copyButtonCaption(m_count));
+        setCopyCaption(copyButtonCaption(m_count));
 }
 
 void RecordClipboard::ToolBtnClearClick()
 {
     QGuiApplication::clipboard()->clear();
     if (m_copyButton)
-        m_copyButton->setText(copyButtonCaption(0));
+        setCopyCaption(copyButtonCaption(0));
     m_count = 0;
     m_document->clear();
 }

@@ -63,6 +63,8 @@ public:
     void ToolBtnClearClick();
 
 private:
+    void setCopyCaption(const QString &caption);
+
     const SearchRunner &m_search;
     RecordRenderer &m_renderer;
     QPointer<QAbstractButton> m_copyButton;

@@ -266,7 +266,6 @@ void ResultsView::applyPending()
     if (m_pendingMemoFont)
         AfterScroll(*m_pendingMemoFont);
     m_pendingTopArea.reset();
-    m_pendingTopHeight.reset();
     m_pendingSimpleVisible.reset();
     m_pendingDetailVisible.reset();
     m_pendingGridFont.reset();
@@ -283,12 +282,15 @@ void ResultsView::build()
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName(QLatin1String(page.splitter));
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->installEventFilter(this);
     layout->addWidget(m_splitter);
 
     m_topArea = namedPanel(page.panelMainTop, m_splitter);
 
     m_grid = new TDaoDBGrid(m_topArea);
     m_grid->setObjectName(QLatin1String(page.grid));
+    m_grid->setAccessibleName(m_kind == RecordKind::Illustrations ? QStringLiteral("Illustration results")
+                                                                  : QStringLiteral("Sermon results"));
     m_grid->setToolTip(QStringLiteral("List of illustions that match the current search criteria "));
     m_grid->setDataSource(m_dataSource);
     m_grid->setColumns(page.columns);
@@ -475,9 +477,17 @@ void ResultsView::setSplitterMinimumSize(int size)
     m_topArea->setMinimumHeight(size + 1);
 }
 
+bool ResultsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && m_pendingTopHeight)
+        setTopAreaHeight(*m_pendingTopHeight);
+    return QWidget::eventFilter(watched, event);
+}
+
 int ResultsView::topAreaHeight() const
 {
-    if (!isBuilt())
+    if (!isBuilt() || m_pendingTopHeight)
         return m_pendingTopHeight.value_or(0);
     const QList<int> sizes = m_splitter->sizes();
     return sizes.isEmpty() ? 0 : sizes.first();
@@ -494,6 +504,13 @@ void ResultsView::setTopAreaHeight(int height)
         m_pendingTopHeight = height;
         return;
     }
+    // A splitter that has not been laid out yet would squeeze the height into its own provisional size;
+    // the height waits for the first real one.
+    if (!m_splitter->isVisible() || m_splitter->height() <= m_splitter->handleWidth()) {
+        m_pendingTopHeight = height;
+        return;
+    }
+    m_pendingTopHeight.reset();
     const int total = m_splitter->height() - m_splitter->handleWidth();
     m_splitter->setSizes({height, std::max(1, total - height)});
 }

@@ -37,6 +37,10 @@ public:
     void ensureBuilt();
     void setVisible(bool visible) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
     TDaoDBGrid *grid();
     TDBRichEdit *body();
     QWidget *topArea();

@@ -314,7 +314,9 @@ void SearchController::SetSearchTabsVisible(bool show)
     pages->setTabVisible(pages->indexOf(m_pages.tabSearch), true);
     pages->setTabVisible(pages->indexOf(m_pages.tabIllustrationResults), illustrations);
     pages->setTabVisible(pages->indexOf(m_pages.tabSermonResults), !illustrations);
+    // A hidden tab bar must not keep the focus, or the keyboard could never leave it.
     pages->tabBar()->setVisible(show);
+    pages->tabBar()->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
     m_showSearchTabs = show;
     pages->setCurrentIndex(active);
 }
@@ -339,6 +341,12 @@ void SearchController::TabSearchClick()
     m_buttons.toolBtnSearch->setChecked(true);
     m_buttons.toolBtnSearchResults->setChecked(false);
     showPage(m_pages.tabSearch);
+    focusFirstCriterion();
+}
+
+void SearchController::focusFirstCriterion()
+{
+    m_pages.searchPage->editSearch(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchController::TabResultClick()

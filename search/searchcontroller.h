@@ -96,6 +96,8 @@ public:
     // Whether the header of TabSearch is shown.
     bool searchTabsShown() const;
     void TabSearchClick();
+    // The keyboard focus in criterion 1's text box.
+    void focusFirstCriterion();
     void TabResultClick();
     void PageControlSearchChange(int index);
     // Each result page's top area becomes its page's height times the ratio.

@@ -67,6 +67,7 @@ SearchTreeView::SearchTreeView(QWidget *parent)
     : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("TreeViewSearch"));
+    setAccessibleName(QStringLiteral("Saved searches and bookmarks"));
     setColumnCount(1);
     setHeaderHidden(true);
     setIconSize(QSize(16, 16));

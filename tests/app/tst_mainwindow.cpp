@@ -7,6 +7,7 @@
 #include "dbui/tdaodbgrid.h"
 #include "platform/prompts.h"
 #include "records/recordoutput.h"
+#include "records/tdialogfind.h"
 #include "search/searchpage.h"
 #include "search/searchresults.h"
 #include "support/nuvtestmain.h"
@@ -14,11 +15,15 @@
 #include "support/testcollection.h"
 #include "tree/searchtreemanager.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -207,6 +212,133 @@ private Q_SLOTS:
         QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
         QCOMPARE(m_scripted->texts(), QStringList());
+    }
+
+    // The keyboard starts in criterion 1 and comes back there from any page; a hidden tab never holds it.
+    void focusStartsAndReturnsToTheFirstCriterion_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("settings without the splash") << false;
+        QTest::newRow("first start: splash, page headers hidden") << true;
+    }
+
+    void focusStartsAndReturnsToTheFirstCriterion()
+    {
+        QFETCH(bool, firstStart);
+        if (firstStart) {
+            FormMain->close();
+            destroyApplicationWindows();
+            QFile::remove(iniPath());
+            start();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(FormMain->tabSearch()->isAncestorOf(QApplication::focusWidget()));
+
+        page()->editSearch(0)->setText("faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        grid("DBGridResults1")->setFocus();
+        QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+
+        FormMain->toolButton("ToolBtnSearchResults")->click();
+        QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Alt+W")));
+        // A mnemonic clicks its button after the button's press animation.
+        QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        const QTabBar *tabs = FormMain->pageControlSearch()->tabBar();
+        QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
+    }
+
+    // However small the ratio, with the tree toolbar beside the tree, a node name of a dozen letters one level
+    // down stays readable.
+    void treePaneShowsANodeName()
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
+                                "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
+        start();
+        const QTreeWidget *tree = FormMain->treeViewSearch();
+        const int needed = 2 * tree->indentation() + tree->iconSize().width()
+            + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
+        QTRY_VERIFY(tree->viewport()->width() >= needed);
+    }
+
+    // A result page first shown after the other one takes its share of the page and never less than its
+    // top area's least height.
+    void secondResultPageKeepsItsTopArea()
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"
+                                "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
+        start();
+        page()->editSearch(0)->setText("faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        FormMain->menuItem("MMSSearch")->trigger();
+        page()->comboBoxTableType()->setCurrentIndex(1);
+        page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
+        page()->editSearch(0)->setText("hope");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
+
+        for (QWidget *tab : {FormMain->tabIllustrationResults(), FormMain->tabSermonResults()}) {
+            auto *splitter = tab->findChild<QSplitter *>();
+            QVERIFY(splitter);
+            if (!tab->isVisible())
+                continue;
+            const int top = splitter->sizes().constFirst();
+            QVERIFY2(top >= 192, qPrintable(QString::number(top)));
+            QVERIFY2(std::abs(top - tab->height() / 2) < 40 || top == 192, qPrintable(QString::number(top)));
+        }
+    }
+
+    // What a screen reader says for the search page's controls and the window's lists.
+    void controlsHaveNamesAPersonUnderstands_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("type") << "ComboBoxTableType"
+                              << "Search type";
+        QTest::newRow("search by 1") << "ComboBoxSearchBy1"
+                                     << "Search criteria 1, search by";
+        QTest::newRow("text 1") << "EditSearch1"
+                                << "Search criteria 1, text";
+        QTest::newRow("comparison 1") << "ComboBoxSearchType1"
+                                      << "Search criteria 1, comparison";
+        QTest::newRow("browse 1") << "BtnSearch1Browse"
+                                  << "Browse values for criteria 1";
+        QTest::newRow("and or 2") << "ComboBoxAndOr1"
+                                  << "Search criteria 2, and or";
+        QTest::newRow("text 4") << "EditSearch4"
+                                << "Search criteria 4, text";
+        QTest::newRow("browse 4") << "BtnSearch4Browse"
+                                  << "Browse values for criteria 4";
+        QTest::newRow("illustration grid") << "DBGridResults1"
+                                           << "Illustration results";
+        QTest::newRow("tree") << "TreeViewSearch"
+                              << "Saved searches and bookmarks";
+        QTest::newRow("copy without its blanks") << "ToolBtnCopy"
+                                                 << "Copy";
+        QTest::newRow("find text") << "EditFindText"
+                                   << "Find what";
+    }
+
+    void controlsHaveNamesAPersonUnderstands()
+    {
+        QFETCH(QString, object);
+        // The result grids are built when first shown.
+        FormMain->toolButton("ToolBtnSearchResults")->click();
+        QWidget *widget = FormMain->findChild<QWidget *>(object);
+        if (!widget)
+            widget = DialogFind->findChild<QWidget *>(object);
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QTEST(accessible->text(QAccessible::Name), "name");
     }
 
     void recordEditsThroughTheResultPage()
