@@ -4,6 +4,7 @@
 #include "tformmain.h"
 #include "tformsplash.h"
 
+#include "records/recordclipboard.h"
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
@@ -132,13 +133,13 @@ void TFormMain::runConnectionLoop()
 
 void TFormMain::runIdBackfill()
 {
-    executeStatement(StatementTable::Sermons, sermonIdBackfillStatement());
-    executeStatement(StatementTable::Illustrations, illustrationIdBackfillStatement());
+    executeStatement(RecordKind::Sermons, sermonIdBackfillStatement());
+    executeStatement(RecordKind::Illustrations, illustrationIdBackfillStatement());
 }
 
-int TFormMain::executeStatement(StatementTable table, const QString &statement)
+int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 {
-    TDaoTable &set = table == StatementTable::Illustrations ? *TableIllustrations : *TableSermons;
+    TDaoTable &set = kind == RecordKind::Illustrations ? *TableIllustrations : *TableSermons;
     struct Restore
     {
         TDaoTable &set;
@@ -187,7 +188,8 @@ void TFormMain::FormClose()
     m_searchTree.reset();
     MemoFont.reset();
 
-    if (clipboardCount() > 0 && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
+    if (m_clipboard->count() > 0
+        && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
         QGuiApplication::clipboard()->clear();
 
     disconnect(m_focusHook);

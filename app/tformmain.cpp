@@ -14,7 +14,7 @@
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
-#include "tree/searchcriteriaaccess.h"
+#include "tree/resultgridaccess.h"
 #include "tree/searchtreeicons.h"
 #include "tree/searchtreemanager.h"
 #include "tree/searchtreeview.h"
@@ -107,11 +107,11 @@ void fitToolBarButtons(QToolBar *bar, QSize withCaptions)
 
 TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *parent)
     : QMainWindow(parent)
-    , MemoFont(std::make_unique<QFont>(QApplication::font()))
     , m_locations(locations)
     , m_splashMs(splashMs)
     , m_gridFont {QApplication::font()}
     , m_memoFontStored {QApplication::font()}
+    , MemoFont(std::make_unique<QFont>(QApplication::font()))
 {
     setObjectName(QStringLiteral("FormMain"));
     // A first run, without a settings file, opens large enough for a result page's grid, detail fields and
@@ -182,7 +182,6 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
 
     wireSearch();
     wireRecords();
-    setMainWindowServices(this);
     FormCreate();
 }
 
@@ -207,8 +206,6 @@ TFormMain::~TFormMain()
     delete TableQuery;
     if (FormMain == this)
         FormMain = nullptr;
-    if (mainWindowServices() == static_cast<MainWindowServices *>(this))
-        setMainWindowServices(nullptr);
 }
 
 void TFormMain::buildTreePane()
@@ -314,11 +311,6 @@ QString TFormMain::statusText(int panel) const
     return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
 }
 
-int TFormMain::tableType() const
-{
-    return searchPage()->tableType() == 1 ? 1 : 0;
-}
-
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)
 {
     // The tree's in-place caption editor is part of the tree.
@@ -342,22 +334,17 @@ void TFormMain::MMFOptionsClick()
 
 void TFormMain::SetSearchTabsVisible(bool show)
 {
-    const int active = PageControlSearch->currentIndex();
-    const int type = tableType();
-    for (int i = 0; i < PageControlSearch->count(); ++i) {
-        const bool present = i == 0 || (i == 1 && type == 0) || (i == 2 && type == 1);
-        PageControlSearch->setTabVisible(i, present);
-    }
-    // A hidden tab bar must not keep the focus, or the keyboard could never leave it.
-    PageControlSearch->tabBar()->setVisible(show);
-    PageControlSearch->tabBar()->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
-    ShowSearchTabs = show;
-    PageControlSearch->setCurrentIndex(active);
+    m_search->SetSearchTabsVisible(show);
 }
 
 bool TFormMain::searchTabsShown() const
 {
-    return !PageControlSearch->tabBar()->isHidden() && PageControlSearch->isTabVisible(0);
+    return m_search->searchTabsShown();
+}
+
+bool TFormMain::showSearchTabs() const
+{
+    return m_search->showSearchTabs();
 }
 
 // Measuring captions needs the font database, which is still loading while the window is built; the
@@ -445,8 +432,8 @@ void TFormMain::setGridFont(const QFont &font)
 {
     m_gridFont.font = font;
     if (m_search) {
-        for (int tableType : {0, 1})
-            m_search->resultsView(tableType)->setGridFont(font);
+        for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+            m_search->resultsView(kind)->setGridFont(font);
     }
 }
 

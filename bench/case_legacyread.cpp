@@ -3,6 +3,7 @@
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
+#include "support/fixturepaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "legacy/legacyfixtures.h"
-#include "platform/nuvtestmain.h"
+#include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
 #include "legacy/jetfile.h"
@@ -23,7 +23,7 @@ const auto kIni = "[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nSho
 qint64 illustrationCount(TFormMain &main)
 {
     EngineStatement count
-        = main.MainDatabase.engineDatabase().prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+        = main.mainDatabase().engineDatabase().prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
     return count.step() ? count.int64(0) : -1;
 }
 
@@ -82,8 +82,8 @@ private Q_SLOTS:
 
         QCOMPARE(m_scripted->texts(), QStringList {question()});
         QCOMPARE(m_scripted->records().first().icon, MessageIcon::Confirmation);
-        QVERIFY(FormMain->MainDatabase.Connected());
-        QCOMPARE(FormMain->MainDatabase.Database(), m_jet);
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_jet);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
         QVERIFY(!isJetFile(m_jet));
@@ -101,7 +101,7 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(m_scripted->texts(), QStringList {question()});
-        QCOMPARE(FormMain->MainDatabase.Database(), m_native);
+        QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
         QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Data"))).entryList(QDir::Files),
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         writeIni(QString::fromLatin1(kIni).replace(QStringLiteral(".\\Data\\vessa.mdb"), m_native));
         start();
-        QCOMPARE(FormMain->MainDatabase.Database(), m_native);
+        QCOMPARE(FormMain->mainDatabase().Database(), m_native);
 
         m_scripted->answerOpenFile(m_jet);
         m_scripted->answerYes();
@@ -120,7 +120,7 @@ private Q_SLOTS:
         DialogOptions->BtnOpenDatabseClick();
 
         QCOMPARE(m_scripted->texts(), QStringList {question()});
-        QCOMPARE(FormMain->MainDatabase.Database(), m_jet);
+        QCOMPARE(FormMain->mainDatabase().Database(), m_jet);
         QCOMPARE(DialogOptions->EditDatabaseName->text(), m_jet);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
@@ -137,8 +137,8 @@ private Q_SLOTS:
         DialogOptions->BtnOpenDatabseClick();
 
         QCOMPARE(m_scripted->texts(), QStringList {question()});
-        QCOMPARE(FormMain->MainDatabase.Database(), m_native);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_native);
+        QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
     }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY2(m_scripted->records().first().text.contains(QDir::toNativeSeparators(m_jet)),
             qPrintable(m_scripted->records().first().text));
         QVERIFY(m_scripted->records().first().text.contains(QStringLiteral("incomplete")));
-        QCOMPARE(FormMain->MainDatabase.Database(), m_native);
+        QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QCOMPARE(fileSha256(m_jet), damaged);
     }
 

@@ -4,8 +4,8 @@
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdbedit.h"
 #include "platform/errordisplay.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>

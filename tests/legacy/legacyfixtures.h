@@ -2,6 +2,7 @@
 
 #include "store/engine.h"
 #include "store/schema.h"
+#include "support/fixturepaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
