@@ -344,7 +344,7 @@ private Q_SLOTS:
     void hiddenPageHeadersAreNotRead()
     {
         FormMain->SetSearchTabsVisible(false);
-        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(FormMain->PageControlSearch);
+        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(FormMain->pageControlSearch());
         for (int i = 0; i < pages->childCount(); ++i)
             QVERIFY(pages->child(i)->role() != QAccessible::PageTabList);
         FormMain->SetSearchTabsVisible(true);
