@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
 
         restart();
-        QCOMPARE(page()->tableType(), 0);
+        QCOMPARE(page()->tableType(), RecordKind::Illustrations);
         QTreeWidgetItem *saved = topLevelNode(FormMain->treeViewSearch(), "Search");
         QVERIFY(saved);
         FormMain->treeViewSearch()->setSelectedNode(saved);
