@@ -182,7 +182,7 @@ private Q_SLOTS:
         FormMain->treeViewSearch()->setSelectedNode(saved);
         doubleClick(saved);
 
-        QCOMPARE(page()->tableType(), 1);
+        QCOMPARE(page()->tableType(), RecordKind::Sermons);
         QCOMPARE(page()->editSearch(1)->text(), QStringLiteral("hope"));
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
