@@ -20,6 +20,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,44 @@ QString decodeFileText(QByteArray bytes)
         text += (byte >= 0x80 && byte < 0xA0) ? QChar(windows1252[byte - 0x80]) : QChar(char16_t(byte));
     }
     return text;
+}
+
+// Lines the parser cannot place: a section header without its closing bracket (the parser would give the
+// settings after it a section named across the line break) and a line that is neither a setting nor a
+// comment. They are left out of `text`; the numbers of the first of them and how many there are come back.
+std::pair<int, int> dropUnreadableLines(QString &text)
+{
+    int first = 0;
+    int count = 0;
+    QString kept;
+    kept.reserve(text.size());
+    int number = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        // A line ends at CR LF, LF or a CR alone, as the parser ends it.
+        qsizetype next = end;
+        if (next < text.size() && text[next] == u'\r')
+            ++next;
+        if (next < text.size() && text[next] == u'\n')
+            ++next;
+        ++number;
+        const QStringView line = QStringView(text).mid(start, end - start).trimmed();
+        const bool readable = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
+            || (line.startsWith(u'[') ? line.contains(u']') : line.contains(u'='));
+        if (readable) {
+            kept += QStringView(text).mid(start, next - start);
+        } else {
+            if (count++ == 0)
+                first = number;
+            kept += u'\n';
+        }
+        start = next;
+    }
+    if (count > 0)
+        text = kept;
+    return {first, count};
 }
 
 // A value with a line break would end its line early and could make the rest of it a key of its own.
@@ -237,12 +276,22 @@ TSettingsIniFile::TSettingsIniFile(const QString &fileName)
         return;
     }
     QByteArray bytes = file.readAll();
+    // What the parser cannot read is left out and named, and the file is kept before a rewrite without it.
+    QStringList damage;
     // A zero byte would end the parser's text there, and a rewrite would lose everything after it.
     if (const qsizetype zeros = bytes.count('\0')) {
-        m_damage = QStringLiteral("it holds %1 zero bytes, which are left out").arg(zeros);
+        damage << QStringLiteral("it holds %1 zero bytes, which are left out").arg(zeros);
         bytes.replace(QByteArrayView("\0", 1), QByteArrayView());
     }
-    const std::string text = decodeFileText(bytes).toStdString();
+    QString decoded = decodeFileText(bytes);
+    if (const auto [first, count] = dropUnreadableLines(decoded); count == 1)
+        damage << QStringLiteral("line %1 is neither a section nor a setting and is left out").arg(first);
+    else if (count > 1)
+        damage << QStringLiteral("%1 of its lines, from line %2 on, are neither sections nor settings and are left out")
+                      .arg(count)
+                      .arg(first);
+    m_damage = damage.join(QStringLiteral("; "));
+    const std::string text = decoded.toStdString();
     if (m_data->ini.LoadData(text) < 0)
         m_readError = QStringLiteral("the file could not be parsed");
 }

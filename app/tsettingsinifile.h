@@ -76,7 +76,8 @@ public:
     // damagedFileCopy().
     void UpdateFile();
 
-    // What was wrong with the file as read (zero bytes in it, which are left out), or empty.
+    // What was wrong with the file as read (zero bytes, lines that are neither a section nor a setting: all
+    // left out), or empty.
     QString damage() const { return m_damage; }
     // Where a damaged file is kept when it is rewritten: the first free of NUV.INI.bad, NUV.INI.bad2, ...
     QString damagedFileCopy() const;

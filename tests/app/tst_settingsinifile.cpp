@@ -532,6 +532,68 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {"NUV.INI"});
     }
 
+    // Lines the file cannot mean are named and left out; the settings around them keep their sections, and the
+    // file is kept before it is rewritten without them.
+    void unreadableLines_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QList<QStringList>>("sections");
+        const QString none;
+        QTest::newRow("a section header without its bracket")
+            << QByteArray("[App]\nTop=5\n[Vie\nLeft=7\n[View]\nUnknown=1\n")
+            << QStringLiteral("line 3 is neither a section nor a setting and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}, {"View", "Unknown=1"}};
+        QTest::newRow("a line without an equals sign")
+            << QByteArray("[App]\nTop=5\njunk\nLeft=7\n")
+            << QStringLiteral("line 3 is neither a section nor a setting and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("several such lines with CR LF")
+            << QByteArray("[App]\r\nTop=5\r\n\r\nx\r\n[y\r\nz\r\nLeft=7\r\n")
+            << QStringLiteral("3 of its lines, from line 4 on, are neither sections nor settings and are left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("lines that a CR alone ends")
+            << QByteArray("[App]\rTop=5\r[Vie\rLeft=7\r")
+            << QStringLiteral("line 3 is neither a section nor a setting and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("zero bytes and a broken header")
+            << QByteArray("[App]\nTop=5\n[Vi\0ew\nLeft=7\n", 26)
+            << QStringLiteral("it holds 1 zero bytes, which are left out; line 3 is neither a section nor a setting "
+                              "and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("comments, blank lines and blanks around names are readable")
+            << QByteArray("; note\n# note\n\n [App] \n  \n Top = 5\n") << none << QList<QStringList> {{"App", "Top=5"}};
+    }
+
+    void unreadableLines()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, damage);
+        QFETCH(QList<QStringList>, sections);
+        const auto contents = [](const TSettingsIniFile &ini) {
+            QList<QStringList> found;
+            for (const QString &section : ini.ReadSections())
+                found << (QStringList {section} + ini.ReadSectionValues(section));
+            return found;
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NUV.INI"));
+        writeAll(path, content);
+        {
+            TSettingsIniFile ini(path);
+            QCOMPARE(ini.damage(), damage);
+            QCOMPARE(contents(ini), sections);
+            ini.WriteInteger(QStringLiteral("App"), QStringLiteral("Top"), 5);
+            ini.UpdateFile();
+        }
+        const TSettingsIniFile written(path);
+        QVERIFY(written.damage().isEmpty());
+        QCOMPARE(contents(written), sections);
+        QCOMPARE(QFile::exists(path + QStringLiteral(".bad")), !damage.isEmpty());
+        if (!damage.isEmpty())
+            QCOMPARE(readAll(path + QStringLiteral(".bad")), content);
+    }
+
     // A file cut short by a crash ends in zero bytes; they end nothing, and the file is kept before it is rewritten.
     void zeroBytesEndNothing()
     {
