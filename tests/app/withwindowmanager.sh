@@ -5,6 +5,10 @@ set -u
 for tool in xvfb-run openbox; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
 done
+# The keyboard library of the X platform hands strndup names that are not zero-terminated, which strndup
+# allows and the sanitizers' strict string checks do not.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/xdisplay.lsan"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
     manager=$!
