@@ -4,12 +4,13 @@
 
 #include "tdialogabout.h"
 #include "tdialogexport.h"
-#include "tdialogimport.h"
 #include "tdialogoptions.h"
 #include "tdialogprint.h"
 #include "tformmain.h"
 #include "treport1.h"
 
+#include "maint/importcommands.h"
+#include "maint/tdialogimport.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "records/tdialogfind.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QToolButton>
 
 void setUpApplication()
 {
@@ -46,7 +48,10 @@ void createApplicationWindows(const QString &appDir, int splashMs)
     DialogPrint = new TDialogPrint(FormMain);
     Report1 = new TReport1(FormMain);
     DialogExport = new TDialogExport(FormMain);
-    DialogImport = new TDialogImport(FormMain);
+    DialogImport = new TDialogImport(FormMain->MainDatabase, FormMain->searchResults(), FormMain);
+    connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
+                              FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
+        *DialogImport, *FormMain->TableQuery);
     DialogFind = new TDialogFind(FormMain);
 }
 
