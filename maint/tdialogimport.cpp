@@ -38,7 +38,9 @@ TDialogImport::TDialogImport(TDaoDatabase &collection, SearchResults &results, Q
 {
     setObjectName(QStringLiteral("DialogImport"));
     setWindowTitle(QStringLiteral("NUV - Import Database"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog border: a title and a close button, no size of its own to choose.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
 
     auto *layout = new QVBoxLayout(this);
     GroupBoxDatabase = named(new QGroupBox(QStringLiteral("Import Database"), this), "GroupBoxDatabase");
@@ -77,8 +79,8 @@ TDialogImport::TDialogImport(TDaoDatabase &collection, SearchResults &results, Q
     buttons->addWidget(OKBtn);
     layout->addLayout(buttons);
 
-    // A dialog border: the size the contents need, not resizable.
-    resize(460, 340);
+    // Room for the tasks of a supplement and the events of a run without scrolling.
+    resize(520, 460);
     setFixedSize(size());
 
     ImportDatabase.F_Set_DaoVersion(QStringLiteral("3.6"));
@@ -87,8 +89,13 @@ TDialogImport::TDialogImport(TDaoDatabase &collection, SearchResults &results, Q
     TableImportCommand->setDatabase(&ImportDatabase);
 
     m_run.setTaskRunning([this](bool running) {
+        // Disabling the focused button would hand the focus on to the next control; it comes back after.
+        if (running)
+            m_focusBeforeTask = focusWidget();
         BtnInstall->setEnabled(!running);
         OKBtn->setEnabled(!running);
+        if (!running && m_focusBeforeTask)
+            m_focusBeforeTask->setFocus();
     });
 
     connect(BtnOpenDatabse, &QPushButton::clicked, this, guarded([this] { BtnOpenDatabseClick(); }));

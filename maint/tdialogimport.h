@@ -6,6 +6,7 @@
 #include "store/tdaotable.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -64,6 +65,7 @@ private:
     TDaoDatabase &m_collection;
     ImportRun m_run;
     SupplementFileAccess m_fileAccess;
+    QPointer<QWidget> m_focusBeforeTask;
 };
 
 extern TDialogImport *DialogImport;
