@@ -116,7 +116,7 @@ void ImportRun::runStatements(ImportCommand command, RecordKind destination, con
     m_log(lines.beforeStatement);
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
-    m_log(lines.afterStatement.arg(changed));
+    m_log(QString::asprintf(lines.afterStatement, changed));
     m_collection.DeleteTable(srcName);
     transaction.commit();
 }

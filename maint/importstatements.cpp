@@ -116,15 +116,15 @@ ImportLogLines importLogLines(ImportCommand command)
     switch (command) {
     case ImportCommand::AddRecords:
         return {QStringLiteral("EVENT: Adding Topic records"), QStringLiteral("EVENT: Adding records"),
-            QStringLiteral("RESULT: Added %1 records")};
+            "RESULT: Added %d records"};
     case ImportCommand::UpdateRecords:
         return {QStringLiteral("EVENT: Updating Topic records"), QStringLiteral("EVENT: Updating records"),
-            QStringLiteral("RESULT: Updated %1 records")};
+            "RESULT: Updated %d records"};
     case ImportCommand::DeleteRecords:
         break;
     }
     return {QStringLiteral("EVENT: Deleting Topic records"), QStringLiteral("EVENT: Deleting records"),
-        QStringLiteral("RESULT: Deleted %1 records")};
+        "RESULT: Deleted %d records"};
 }
 
 ImportStatements importStatements(ImportCommand command, RecordKind destination, const QString &src)

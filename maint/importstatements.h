@@ -31,8 +31,8 @@ struct ImportLogLines
 {
     QString topicStep;
     QString beforeStatement;
-    // Takes the number of rows the statement changed for "%1".
-    QString afterStatement;
+    // A printf format that takes the number of rows the statement changed.
+    const char *afterStatement;
 };
 
 ImportLogLines importLogLines(ImportCommand command);

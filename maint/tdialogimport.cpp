@@ -22,6 +22,9 @@ TDialogImport *DialogImport = nullptr;
 
 namespace {
 
+constexpr char16_t kTopicsWarning[]
+    = u"Warning: Please be aware that updating the topics is very time intensive\n and can take several minutes!";
+
 template<typename Widget> Widget *named(Widget *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -158,8 +161,8 @@ void TDialogImport::ListImportTasks()
 {
     MemoImportEvents->clear();
     for (TableImportCommand->First(); !TableImportCommand->Eof(); TableImportCommand->Next())
-        addLogLine(
-            QStringLiteral("TASK: %1").arg(TableImportCommand->FieldByName(QStringLiteral("Comments")).AsString()));
+        addLogLine(QString::asprintf(
+            "TASK: %s", TableImportCommand->FieldByName(QStringLiteral("Comments")).AsString().toUtf8().constData()));
 }
 
 void TDialogImport::BtnInstallClick()
@@ -173,9 +176,7 @@ void TDialogImport::BtnInstallClick()
 void TDialogImport::CheckBoxUpdateTopicsClick()
 {
     if (CheckBoxUpdateTopics->isChecked())
-        prompts().showMessage(MessageIcon::Warning,
-            QStringLiteral("Warning: Please be aware that updating the topics is very time intensive\n and can take "
-                           "several minutes!"));
+        prompts().showMessage(MessageIcon::Warning, QString::fromUtf16(kTopicsWarning));
 }
 
 void TDialogImport::FormClose()
