@@ -610,42 +610,56 @@ QString cacheDir()
     return dir;
 }
 
+// Builds a generated file at `path` through `fill`, fast: nothing needs protecting while the file is private,
+// and a failed run is thrown away whole.
+void buildGeneratedFile(const QString &path, const std::function<void(sqlite3 *)> &fill)
+{
+    Schema::buildDatabaseFile(
+        path,
+        [&](sqlite3 *db) {
+            Schema::executeSql(db,
+                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536;"));
+            fill(db);
+        },
+        true);
+}
+
+// A file of the cache folder, generated when missing. Files appear there only by rename once complete, so
+// one that exists is whole.
+QString cachedFile(const QString &name, const std::function<void(const QString &)> &generate)
+{
+    const QString path = cacheDir() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path))
+        generate(path);
+    return path;
+}
+
 } // namespace
 
 void generateCollection(const QString &path, int illustrations, int sermons, unsigned seed)
 {
     if (illustrations < 0 || sermons < 0)
         throw EDatabaseError(QStringLiteral("Record counts must not be negative"));
-    Schema::buildDatabaseFile(
-        path,
-        [&](sqlite3 *db) {
-            // Nothing to protect while the file is private: a failed run is thrown away whole.
-            Schema::executeSql(db,
-                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536;"));
-            Schema::createTables(db, Schema::CollectionTables);
-            ContentGenerator gen(seed);
-            Schema::executeSql(db, QStringLiteral("BEGIN"));
-            fillIllustrations(db, gen, Schema::illustrations(), illustrations, [&gen](int i) -> qint64 {
-                // A few records without an ID, as a collection that has not been started yet holds.
-                const int idKind = gen.random().below(1000);
-                return idKind == 0 ? -1 : idKind == 1 ? 0 : i;
-            });
-            fillSermons(db, gen, sermons);
-            fillTopics(db, gen);
-            Schema::executeSql(db, QStringLiteral("COMMIT"));
-        },
-        true);
+    buildGeneratedFile(path, [&](sqlite3 *db) {
+        Schema::createTables(db, Schema::CollectionTables);
+        ContentGenerator gen(seed);
+        Schema::executeSql(db, QStringLiteral("BEGIN"));
+        fillIllustrations(db, gen, Schema::illustrations(), illustrations, [&gen](int i) -> qint64 {
+            // A few records without an ID, as a collection that has not been started yet holds.
+            const int idKind = gen.random().below(1000);
+            return idKind == 0 ? -1 : idKind == 1 ? 0 : i;
+        });
+        fillSermons(db, gen, sermons);
+        fillTopics(db, gen);
+        Schema::executeSql(db, QStringLiteral("COMMIT"));
+    });
 }
 
 QString cachedCollection(int illustrations, int sermons)
 {
-    const QString path = cacheDir()
-        + QStringLiteral("/collection-v%1-%2-%3.mdb").arg(generatorVersion).arg(illustrations).arg(sermons);
-    // Files appear here only by rename once complete, so one that exists is whole.
-    if (!QFileInfo::exists(path))
-        generateCollection(path, illustrations, sermons);
-    return path;
+    return cachedFile(QStringLiteral("collection-v%1-%2-%3.mdb").arg(generatorVersion).arg(illustrations).arg(sermons),
+        [&](const QString &path) { generateCollection(path, illustrations, sermons); });
 }
 
 void generateSupplement(const QString &path, const SupplementSize &size, unsigned seed)
@@ -653,47 +667,38 @@ void generateSupplement(const QString &path, const SupplementSize &size, unsigne
     if (size.added < 0 || size.updated < 0 || size.deleted < 0 || size.updated * 20 > size.collection
         || size.deleted * 100 > size.collection)
         throw EDatabaseError(QStringLiteral("The supplement does not fit its collection"));
-    Schema::buildDatabaseFile(
-        path,
-        [&](sqlite3 *db) {
-            Schema::executeSql(db,
-                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536;"));
-            Schema::createTables(db, Schema::SupplementTables);
-            const QString tables[] = {QStringLiteral("UpdIll"), QStringLiteral("OldIll"), QStringLiteral("NewIll")};
-            for (const QString &name : tables)
-                Schema::createTable(db, Schema::illustrations(), name);
-            ContentGenerator gen(seed);
-            Schema::executeSql(db,
-                QStringLiteral("BEGIN;"
-                               "INSERT INTO tblCommand (Command, srcName, destName, Comments) VALUES "
-                               "('AddRecords', 'NewIll', 'Morvane''s Illustrations', 'Add new illustrations'),"
-                               "('DeleteRecords', 'OldIll', 'Illustrations', 'Remove withdrawn illustrations'),"
-                               "('UpdateRecords', 'UpdIll', 'Illustrations', 'Correct illustration details');"));
-            // Updated and withdrawn records are spread over the collection and never the same record.
-            TableDef table = Schema::illustrations();
-            table.name = tables[0];
-            fillIllustrations(db, gen, table, size.updated, [](int i) -> qint64 { return 20 * (i - 1) + 1; });
-            table.name = tables[1];
-            fillIllustrations(db, gen, table, size.deleted, [](int i) -> qint64 { return 100 * (i - 1) + 50; });
-            table.name = tables[2];
-            const int collection = size.collection;
-            fillIllustrations(db, gen, table, size.added, [collection](int i) -> qint64 { return collection + i; });
-            Schema::executeSql(db, QStringLiteral("COMMIT"));
-        },
-        true);
+    buildGeneratedFile(path, [&](sqlite3 *db) {
+        Schema::createTables(db, Schema::SupplementTables);
+        const QString tables[] = {QStringLiteral("UpdIll"), QStringLiteral("OldIll"), QStringLiteral("NewIll")};
+        for (const QString &name : tables)
+            Schema::createTable(db, Schema::illustrations(), name);
+        ContentGenerator gen(seed);
+        Schema::executeSql(db,
+            QStringLiteral("BEGIN;"
+                           "INSERT INTO tblCommand (Command, srcName, destName, Comments) VALUES "
+                           "('AddRecords', 'NewIll', 'Morvane''s Illustrations', 'Add new illustrations'),"
+                           "('DeleteRecords', 'OldIll', 'Illustrations', 'Remove withdrawn illustrations'),"
+                           "('UpdateRecords', 'UpdIll', 'Illustrations', 'Correct illustration details');"));
+        // Updated and withdrawn records are spread over the collection and never the same record.
+        TableDef table = Schema::illustrations();
+        table.name = tables[0];
+        fillIllustrations(db, gen, table, size.updated, [](int i) -> qint64 { return 20 * (i - 1) + 1; });
+        table.name = tables[1];
+        fillIllustrations(db, gen, table, size.deleted, [](int i) -> qint64 { return 100 * (i - 1) + 50; });
+        table.name = tables[2];
+        const int collection = size.collection;
+        fillIllustrations(db, gen, table, size.added, [collection](int i) -> qint64 { return collection + i; });
+        Schema::executeSql(db, QStringLiteral("COMMIT"));
+    });
 }
 
 QString cachedSupplement(const SupplementSize &size)
 {
-    const QString path = cacheDir()
-        + QStringLiteral("/supplement-v%1-%2-%3-%4-%5.mdb")
-              .arg(generatorVersion)
-              .arg(size.collection)
-              .arg(size.added)
-              .arg(size.updated)
-              .arg(size.deleted);
-    if (!QFileInfo::exists(path))
-        generateSupplement(path, size);
-    return path;
+    return cachedFile(QStringLiteral("supplement-v%1-%2-%3-%4-%5.mdb")
+                          .arg(generatorVersion)
+                          .arg(size.collection)
+                          .arg(size.added)
+                          .arg(size.updated)
+                          .arg(size.deleted),
+        [&](const QString &path) { generateSupplement(path, size); });
 }

@@ -58,6 +58,12 @@ private:
 
     void runImport(TDaoDatabase &db, const QString &supplement, bool updateTopics = false)
     {
+        CollectionResults results(db);
+        runImport(db, results, supplement, updateTopics);
+    }
+
+    void runImport(TDaoDatabase &db, SearchResults &results, const QString &supplement, bool updateTopics)
+    {
         TDaoDatabase import;
         import.F_Set_Database(supplement);
         import.Open();
@@ -65,7 +71,6 @@ private:
         commands.setDatabase(&import);
         commands.F_Set_TableName(u"tblCommand"_s);
         commands.Open();
-        CollectionResults results(db);
         ImportRun run(db, results, [this](const QString &line) { m_log.append(line); });
         run.setTaskRunning([this](bool running) { m_running.append(running); });
         run.setUpdateTopics(updateTopics);
@@ -353,18 +358,9 @@ private Q_SLOTS:
         TDaoDatabase db;
         db.F_Set_Database(path);
         db.Open();
-        TDaoDatabase import;
-        import.F_Set_Database(write(supplement));
-        import.Open();
-        TDaoTable commands;
-        commands.setDatabase(&import);
-        commands.F_Set_TableName(u"tblCommand"_s);
-        commands.Open();
         CollectionResults results(db);
         results.resultDataset(RecordKind::Illustrations)->Open();
-        ImportRun run(db, results, [](const QString &) {});
-        run.setSupplementPath(import.Database());
-        run.runCommands(commands);
+        runImport(db, results, write(supplement), false);
         QVERIFY(!results.resultDataset(RecordKind::Illustrations)->Active());
         QCOMPARE(countIn(path, u"SELECT count(*) FROM Sermons"_s), 1);
     }
