@@ -7,31 +7,44 @@ bool isBlankOrControl(QChar c)
     return c.unicode() <= 0x20;
 }
 
-QString trimmed(const QString &piece)
-{
-    qsizetype begin = 0;
-    qsizetype end = piece.size();
-    while (begin < end && isBlankOrControl(piece.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(piece.at(end - 1)))
-        --end;
-    return piece.mid(begin, end - begin);
-}
-
-QStringList trimmedPieces(const QString &topics)
-{
-    QStringList pieces;
-    for (const QString &piece : topics.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = trimmed(piece);
-        if (!name.isEmpty())
-            pieces.append(name);
-    }
-    return pieces;
-}
-
 bool isLeadingMark(QChar c)
 {
     return c == QLatin1Char('-') || c == QLatin1Char('"') || c == QLatin1Char(' ');
+}
+
+QStringView trimmed(QStringView piece)
+{
+    while (!piece.isEmpty() && isBlankOrControl(piece.front()))
+        piece = piece.mid(1);
+    while (!piece.isEmpty() && isBlankOrControl(piece.back()))
+        piece.chop(1);
+    return piece;
+}
+
+// Calls `name` with each non-empty trimmed piece between commas. Views, so a whole update makes no string
+// of its own for the names it has seen before.
+template<typename NameFunction> void forEachPiece(QStringView topics, NameFunction name)
+{
+    while (!topics.isEmpty()) {
+        const qsizetype comma = topics.indexOf(QLatin1Char(','));
+        const QStringView piece = trimmed(comma < 0 ? topics : topics.left(comma));
+        if (!piece.isEmpty())
+            name(piece);
+        topics = comma < 0 ? QStringView() : topics.mid(comma + 1);
+    }
+}
+
+template<typename NameFunction> void forEachNameToAdd(QStringView topics, NameFunction name)
+{
+    forEachPiece(topics, [&](QStringView piece) {
+        // The counter grows with every character removed, so a piece never loses more than about half.
+        for (int counter = 1; piece.size() > counter && isLeadingMark(piece.front()); ++counter)
+            piece = piece.mid(1);
+        if (piece.endsWith(QLatin1Char('"')))
+            piece.chop(1);
+        if (!piece.isEmpty())
+            name(piece);
+    });
 }
 
 } // namespace
@@ -39,21 +52,15 @@ bool isLeadingMark(QChar c)
 QStringList topicNamesToAdd(const QString &topics)
 {
     QStringList names;
-    for (QString name : trimmedPieces(topics)) {
-        // The counter grows with every character removed, so a piece never loses more than about half.
-        for (int counter = 1; name.size() > counter && isLeadingMark(name.front()); ++counter)
-            name.remove(0, 1);
-        if (name.endsWith(QLatin1Char('"')))
-            name.chop(1);
-        if (!name.isEmpty())
-            names.append(name);
-    }
+    forEachNameToAdd(topics, [&](QStringView name) { names.append(name.toString()); });
     return names;
 }
 
 QStringList topicNamesToDelete(const QString &topics)
 {
-    return trimmedPieces(topics);
+    QStringList names;
+    forEachPiece(topics, [&](QStringView name) { names.append(name.toString()); });
+    return names;
 }
 
 TopicTable::TopicTable(EngineDatabase &db)
@@ -65,20 +72,22 @@ TopicTable::TopicTable(EngineDatabase &db)
 int TopicTable::addTopics(const QString &topics)
 {
     int added = 0;
-    for (const QString &name : topicNamesToAdd(topics)) {
-        if (m_present.contains(name))
-            continue;
-        m_lookup.bind(1, name);
+    forEachNameToAdd(topics, [&](QStringView name) {
+        // A key over the view's characters, copied only when it is kept.
+        if (m_present.contains(QString::fromRawData(name.data(), name.size())))
+            return;
+        const QString text = name.toString();
+        m_lookup.bind(1, text);
         const bool found = m_lookup.step();
         m_lookup.reset();
         if (!found) {
-            m_insert.bind(1, name);
+            m_insert.bind(1, text);
             m_insert.step();
             m_insert.reset();
             ++added;
         }
-        m_present.insert(name);
-    }
+        m_present.insert(text);
+    });
     return added;
 }
 
