@@ -189,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(queryFile(path, u"SELECT Title, [Date used], Rating FROM Illustrations"_s),
             QList<QVariantList>({{u"New"_s, u"Easter 2009"_s, 4}}));
         QCOMPARE(queryFile(path, u"SELECT Title, Personal_note, DatePreached FROM Sermons"_s),
-            QList<QVariantList>({{u"New sermon"_s, u"Preached twice"_s, u"2001-02-03"_s}}));
+            QList<QVariantList>({{u"New sermon"_s, u"Preached twice"_s, u"2001-02-03 00:00:00"_s}}));
     }
 
     void destinations_data()
