@@ -5,6 +5,7 @@
 #include "search/searchresults.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
+#include "store/textcollation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,6 +53,11 @@ qint64 runReference(const QString &collection, const QString &supplement)
     if (sqlite3_open_v2(QFile::encodeName(collection).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open the reference's collection");
+    }
+    // The record tables' text columns compare by the collection's own collation.
+    if (registerTextCollation(db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot register the text collation");
     }
     const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(supplement) + "' AS sup";
     auto exec = [db](const char *sql) {

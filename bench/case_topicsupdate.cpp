@@ -3,6 +3,7 @@
 
 #include "maint/topics.h"
 #include "store/engine.h"
+#include "store/textcollation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,6 +31,9 @@ public:
     explicit Connection(const QString &path)
     {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        // The topics table's index is ordered by the collection's own text collation.
+        if (registerTextCollation(m_db) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
     ~Connection() { sqlite3_close(m_db); }

@@ -68,13 +68,14 @@ private Q_SLOTS:
     void updateRegistersEachNameOnceWhateverItsCase()
     {
         const QString path = collectionWithTopics({QStringLiteral("Love, Grace"), QStringLiteral("love"), QVariant(),
-            QStringLiteral("- Grace, \"Hope\""), QStringLiteral("HOPE")});
+            QStringLiteral("- Grace, \"Hope\""), QStringLiteral("HOPE"), u"Ärger, ärger"_s});
         EngineDatabase db;
         db.open(path);
-        QCOMPARE(updateTopicsTable(db), 3);
-        QCOMPARE(topicNames(path), QStringList({u"Grace"_s, u"Hope"_s, u"Love"_s}));
+        // The engine compares every letter without regard to case, not only A to Z.
+        QCOMPARE(updateTopicsTable(db), 4);
+        QCOMPARE(topicNames(path), QStringList({u"Ärger"_s, u"Grace"_s, u"Hope"_s, u"Love"_s}));
         QCOMPARE(updateTopicsTable(db), 0);
-        QCOMPARE(topicNames(path), QStringList({u"Grace"_s, u"Hope"_s, u"Love"_s}));
+        QCOMPARE(topicNames(path), QStringList({u"Ärger"_s, u"Grace"_s, u"Hope"_s, u"Love"_s}));
     }
 
     void updateKeepsNamesAlreadyThere()
