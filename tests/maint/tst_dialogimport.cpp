@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -194,6 +195,7 @@ private Q_SLOTS:
         QCOMPARE(logLines(), QStringList({u"TASK: Add"_s, u"EVENT: Adding records"_s}));
         QVERIFY(m_dialog->BtnInstall->isEnabled());
         QVERIFY(m_dialog->OKBtn->isEnabled());
+        QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!m_collection->engineDatabase().isLinkedTable(u"NewIll"_s));
         QCOMPARE(countIn(m_collectionPath, u"SELECT count(*) FROM Illustrations"_s), 5);
     }
