@@ -61,9 +61,21 @@ void ImportRun::runCommands(TDaoTable &commands)
     for (commands.First(); !commands.Eof(); commands.Next()) {
         const QString srcName = commands.FieldByName(QStringLiteral("srcName")).AsString();
         const QString destName = commands.FieldByName(QStringLiteral("destName")).AsString();
-        if (const std::optional<ImportCommand> command
-            = importCommandOf(commands.FieldByName(QStringLiteral("Command")).AsString()))
-            runTask(*command, srcName, destName);
+        const std::optional<ImportCommand> command
+            = importCommandOf(commands.FieldByName(QStringLiteral("Command")).AsString());
+        if (!command)
+            continue;
+        switch (*command) {
+        case ImportCommand::AddRecords:
+            AddRecords(srcName, destName);
+            break;
+        case ImportCommand::UpdateRecords:
+            UpdateRecords(srcName, destName);
+            break;
+        case ImportCommand::DeleteRecords:
+            DeleteRecords(srcName, destName);
+            break;
+        }
     }
 }
 
