@@ -11,6 +11,7 @@
 #include "help/tdialogabout.h"
 #include "maint/importcommands.h"
 #include "maint/tdialogimport.h"
+#include "platform/accessiblenames.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "records/tdialogfind.h"
@@ -51,6 +52,7 @@ void createApplicationWindows(const QString &appDir, int splashMs)
 
 void createApplicationWindows(const AppLocations &locations, int splashMs)
 {
+    installAccessibleRoles();
     FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
@@ -58,10 +60,10 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     DialogPrint = new TDialogPrint(FormMain);
     Report1 = new TReport1(FormMain);
     DialogExport = new TDialogExport(FormMain);
-    DialogImport = new TDialogImport(FormMain->MainDatabase, FormMain->searchResults(), FormMain);
+    DialogImport = new TDialogImport(FormMain->mainDatabase(), FormMain->searchResults(), FormMain);
     connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
                               FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
-        *DialogImport, *FormMain->TableQuery);
+        *DialogImport, *FormMain->tableQuery());
     DialogFind = new TDialogFind(FormMain);
     wireHelp(*FormMain);
 }

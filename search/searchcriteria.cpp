@@ -64,6 +64,13 @@ SearchStatement buildSearchStatement(const SearchCriteria &criteria)
     auto condition = [&](int n) {
         const QString op = searchOperator(rows[n].comparisonText);
         result.pendingValues[n] = pendingValueOf(op, rows[n].searchText);
+        if (bindsAsInteger(rows[n])) {
+            result.binds[n] = PendingValue::Bind::Integer;
+        } else if (const std::optional<QDate> date
+            = searchDateValue(criteria.tableType, rows[n], result.pendingValues[n])) {
+            result.binds[n] = PendingValue::Bind::Date;
+            result.dates[n] = *date;
+        }
         return QLatin1Char('[') + columns[n] + QLatin1String("] ") + op + QLatin1String(" :") + searchParameterName(n);
     };
 
@@ -106,9 +113,9 @@ bool bindsAsInteger(const SearchCriterion &row)
     return row.comparisonPosition >= 2 && FieldCatalogue::isNumeric(row.fieldText);
 }
 
-std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value)
+std::optional<QDate> searchDateValue(RecordKind tableType, const SearchCriterion &row, const QString &value)
 {
-    if (row.comparisonPosition < 2 || (tableType != Schema::IllustrationsType && tableType != Schema::SermonsType))
+    if (row.comparisonPosition < 2)
         return std::nullopt;
     const ColumnDef *column = Schema::recordTable(tableType).column(FieldCatalogue::columnOf(row.fieldText));
     if (!column || (column->kind != ColumnKind::Date && column->kind != ColumnKind::DateTime))

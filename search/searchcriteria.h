@@ -1,11 +1,27 @@
 #pragma once
 
+#include "store/recordkind.h"
+
 #include <QDate>
 #include <QString>
 
 #include <array>
 #include <optional>
 #include <stdexcept>
+
+// A value bound to ":searchText<row>" by the next search, and how it is bound.
+struct PendingValue
+{
+    enum class Bind
+    {
+        Text,
+        Integer,
+        Date
+    };
+    QString text;
+    Bind bind = Bind::Text;
+    QDate date; // the value as a date, for Bind::Date
+};
 
 // One criterion row of the search page: the texts that stand in its lists and its text box.
 struct SearchCriterion
@@ -20,7 +36,7 @@ struct SearchCriterion
 
 struct SearchCriteria
 {
-    int tableType = 0;
+    RecordKind tableType = RecordKind::Illustrations;
     std::array<SearchCriterion, 4> rows;
     // Connector n joins row n + 2 to the rows before it ("And" or "Or", or what was typed).
     std::array<QString, 3> connectors;
@@ -31,6 +47,11 @@ struct SearchStatement
     QString statement;
     // One value per row, empty for inactive rows; bound to :searchText1 .. :searchText4.
     std::array<QString, 4> pendingValues;
+    // How each value is bound (bindsAsInteger, searchDateValue), and its date when it is bound as one.
+    std::array<PendingValue::Bind, 4> binds {};
+    std::array<QDate, 4> dates;
+
+    PendingValue pendingValue(int row) const { return {pendingValues[row], binds[row], dates[row]}; }
     // Set when the criteria are refused; statement and values are then empty.
     QString error;
 };
@@ -53,7 +74,7 @@ bool bindsAsInteger(const SearchCriterion &row);
 // The date of a pending value, when a comparison ("Equals", "Greater Than", "Less Than", position 2 or more)
 // on a date column of the table type (a column name typed into the Search By list) has a text that reads as a
 // date in the user's short date format; then the row compares dates. Otherwise none: the row compares text.
-std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value);
+std::optional<QDate> searchDateValue(RecordKind tableType, const SearchCriterion &row, const QString &value);
 
 // A text that does not convert to the type asked for ("'abc' is not a valid integer value").
 class EConvertError : public std::runtime_error

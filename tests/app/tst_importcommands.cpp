@@ -4,10 +4,10 @@
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "maint/tdialogimport.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -63,11 +63,11 @@ private Q_SLOTS:
         QFETCH(bool, fromToolbar);
         TestSupplement supplement;
         supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s, u"Add new illustrations"_s)
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType,
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations,
                 {{u"Title"_s, u"Harbour"_s}, {u"Topics"_s, u"Hope"_s}, {u"MorvaneID"_s, 2}});
         const QString path = supplement.write(*m_dir, u"supplement.mdb"_s);
         FormMain->menuItem("MMSRun")->trigger();
-        QVERIFY(FormMain->TableIllustrations->Active());
+        QVERIFY(FormMain->tableIllustrations()->Active());
 
         QStringList log;
         m_scripted->answerModal([&](QDialog *dialog) {
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(log,
             QStringList({u"TASK: Add new illustrations"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
         // The result views stay empty until the next search.
-        QVERIFY(!FormMain->TableIllustrations->Active());
+        QVERIFY(!FormMain->tableIllustrations()->Active());
         QCOMPARE(queryFile(m_collection, u"SELECT Title FROM Illustrations ORDER BY MorvaneID"_s),
             QList<QVariantList>({{u"Lighthouse"_s}, {u"Harbour"_s}}));
         QCOMPARE(DialogImport->EditDatabaseName->text(), QString());

@@ -1,9 +1,9 @@
 #include "importfixture.h"
 
 #include "maint/tdialogimport.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "store/schema.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,9 +52,9 @@ private:
         supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Morvane's Illustrations"_s, u"Add new illustrations"_s)
             .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s, u"Remove withdrawn illustrations"_s);
         for (int id = 101; id <= 105; ++id)
-            supplement.addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(id, u"New"_s));
+            supplement.addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(id, u"New"_s));
         for (int id : {1, 2})
-            supplement.addSourceRow(u"OldIll"_s, Schema::IllustrationsType, illustration(id, QString()));
+            supplement.addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(id, QString()));
         return supplement.write(m_dir, fileName("supplement"));
     }
 

@@ -22,7 +22,7 @@ QVariantMap sermon(int morvSermId, const QString &title)
 }
 
 // Every column of the record table but one.
-TableDef recordTableWithout(int tableType, const QString &column)
+TableDef recordTableWithout(RecordKind tableType, const QString &column)
 {
     TableDef table = Schema::recordTable(tableType);
     table.columns.removeAt(table.indexOf(column));
@@ -123,9 +123,9 @@ private Q_SLOTS:
         supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s, u"add"_s)
             .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s, u"delete"_s)
             .addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s, u"update"_s)
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(3, u"New"_s))
-            .addSourceRow(u"OldIll"_s, Schema::IllustrationsType, illustration(2, QString()))
-            .addSourceRow(u"UpdIll"_s, Schema::IllustrationsType, illustration(1, u"Changed"_s));
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(3, u"New"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s));
         const QString path = write(collection);
         runImport(path, write(supplement));
         QCOMPARE(m_log,
@@ -148,10 +148,10 @@ private Q_SLOTS:
         supplement.addCommand(u"UpdateRecords"_s, u"Upd"_s, u"Illustrations"_s)
             .addCommand(u"DeleteRecords"_s, u"Del"_s, u"Illustrations"_s)
             .addCommand(u"DeleteRecords"_s, u"DelSerm"_s, u"Sermons"_s)
-            .addSourceRow(u"Upd"_s, Schema::IllustrationsType, illustration(1, u"Overwritten"_s))
-            .addSourceRow(u"Upd"_s, Schema::IllustrationsType, illustration(2, u"Updated"_s))
-            .addSourceRow(u"Del"_s, Schema::IllustrationsType, illustration(1, QString()))
-            .addSourceRow(u"DelSerm"_s, Schema::SermonsType, sermon(7, QString()));
+            .addSourceRow(u"Upd"_s, RecordKind::Illustrations, illustration(1, u"Overwritten"_s))
+            .addSourceRow(u"Upd"_s, RecordKind::Illustrations, illustration(2, u"Updated"_s))
+            .addSourceRow(u"Del"_s, RecordKind::Illustrations, illustration(1, QString()))
+            .addSourceRow(u"DelSerm"_s, RecordKind::Sermons, sermon(7, QString()));
         const QString path = write(collection);
         runImport(path, write(supplement));
         QCOMPARE(m_log,
@@ -182,8 +182,8 @@ private Q_SLOTS:
         TestSupplement supplement;
         supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
             .addCommand(u"UpdateRecords"_s, u"UpdSerm"_s, u"Sermons"_s)
-            .addSourceRow(u"UpdIll"_s, Schema::IllustrationsType, incoming)
-            .addSourceRow(u"UpdSerm"_s, Schema::SermonsType, incomingSermon);
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, incoming)
+            .addSourceRow(u"UpdSerm"_s, RecordKind::Sermons, incomingSermon);
         const QString path = write(collection);
         runImport(path, write(supplement));
         QCOMPARE(queryFile(path, u"SELECT Title, [Date used], Rating FROM Illustrations"_s),
@@ -213,7 +213,7 @@ private Q_SLOTS:
         TestCollection collection;
         TestSupplement supplement;
         supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, destName)
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(9, u"New"_s));
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(9, u"New"_s));
         const QString path = write(collection);
         runImport(path, write(supplement));
         QCOMPARE(m_log, log);
@@ -225,7 +225,7 @@ private Q_SLOTS:
         TestSupplement supplement;
         supplement.addCommand(u"addrecords"_s, u"NewIll"_s, u"Illustrations"_s)
             .addCommand(u"Import"_s, u"NewIll"_s, u"Illustrations"_s)
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(9, u"New"_s));
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(9, u"New"_s));
         const QString path = write(TestCollection());
         runImport(path, write(supplement));
         QCOMPARE(m_log, QStringList());
@@ -255,7 +255,7 @@ private Q_SLOTS:
         collection.addIllustration(illustration(1, u"Kept"_s)).addTopic(u"Love"_s);
         TestSupplement supplement;
         supplement.addCommand(u"DeleteRecords"_s, srcName, u"Illustrations"_s)
-            .addSourceRow(srcName, Schema::IllustrationsType, illustration(1, QString()));
+            .addSourceRow(srcName, RecordKind::Illustrations, illustration(1, QString()));
         const QString path = write(collection);
         TDaoDatabase db;
         db.F_Set_Database(path);
@@ -275,8 +275,8 @@ private Q_SLOTS:
         TestSupplement supplement;
         supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
             .addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s)
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(2, u"New"_s));
-        supplement.addTable(recordTableWithout(Schema::IllustrationsType, u"Replaced"_s), u"UpdIll"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(2, u"New"_s));
+        supplement.addTable(recordTableWithout(RecordKind::Illustrations, u"Replaced"_s), u"UpdIll"_s)
             .addRow(u"UpdIll"_s, illustration(1, u"Changed"_s, u"Love"_s));
         const QString path = write(collection);
         TDaoDatabase db;
@@ -312,11 +312,11 @@ private Q_SLOTS:
             .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
             .addCommand(u"AddRecords"_s, u"NewIll"_s, u"Morvane's Illustrations"_s)
             .addCommand(u"AddRecords"_s, u"NewSerm"_s, u"Sermons"_s)
-            .addSourceRow(u"UpdIll"_s, Schema::IllustrationsType, illustration(1, u"Changed"_s, u"Patience, Hope"_s))
-            .addSourceRow(u"OldIll"_s, Schema::IllustrationsType, illustration(2, QString()))
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(3, u"New"_s, u"-\"Joy\", love"_s))
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(4, u"No topics"_s))
-            .addSourceRow(u"NewSerm"_s, Schema::SermonsType, sermon(8, u"New sermon"_s));
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s, u"Patience, Hope"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(3, u"New"_s, u"-\"Joy\", love"_s))
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(4, u"No topics"_s))
+            .addSourceRow(u"NewSerm"_s, RecordKind::Sermons, sermon(8, u"New sermon"_s));
         const QString path = write(collection);
         runImport(path, write(supplement), true);
         QCOMPARE(m_log,
@@ -331,10 +331,10 @@ private Q_SLOTS:
     void aLinkLeftBehindIsReplaced()
     {
         TestSupplement other;
-        other.addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(5, u"Stale"_s));
+        other.addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(5, u"Stale"_s));
         TestSupplement supplement;
         supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s)
-            .addSourceRow(u"NewIll"_s, Schema::IllustrationsType, illustration(6, u"Fresh"_s));
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(6, u"Fresh"_s));
         const QString path = write(TestCollection());
         TDaoDatabase db;
         db.F_Set_Database(path);
@@ -351,7 +351,7 @@ private Q_SLOTS:
     {
         TestSupplement supplement;
         supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Sermons"_s)
-            .addSourceRow(u"NewIll"_s, Schema::SermonsType, sermon(6, u"Fresh"_s));
+            .addSourceRow(u"NewIll"_s, RecordKind::Sermons, sermon(6, u"Fresh"_s));
         TestCollection collection;
         collection.addIllustration(illustration(1, u"Shown"_s));
         const QString path = write(collection);

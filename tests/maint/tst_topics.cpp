@@ -3,9 +3,9 @@
 #include "maint/importcommands.h"
 #include "maint/tdialogimport.h"
 #include "maint/topics.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "store/errors.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QTemporaryDir>
 
