@@ -1,5 +1,6 @@
 #include "appwindows.h"
 
+#include "jetsupplementfiles.h"
 #include "startuplogic.h"
 
 #include "tdialogexport.h"
@@ -60,7 +61,8 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     DialogPrint = new TDialogPrint(FormMain);
     Report1 = new TReport1(FormMain);
     DialogExport = new TDialogExport(FormMain);
-    DialogImport = new TDialogImport(FormMain->mainDatabase(), FormMain->searchResults(), FormMain);
+    DialogImport = new TDialogImport(
+        FormMain->mainDatabase(), FormMain->searchResults(), std::make_unique<JetSupplementFiles>(), FormMain);
     connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
                               FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
         *DialogImport, *FormMain->tableQuery());

@@ -9,6 +9,15 @@
 #include <QAbstractButton>
 #include <QAction>
 
+namespace {
+
+// On one line, so that a search for the message finds it.
+// clang-format off
+constexpr char16_t kEmptyTopicsQuestion[] = u"Warning: This will empty all records from the Illustration topics table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+// clang-format on
+
+} // namespace
+
 void connectImportCommands(const ImportCommandControls &controls, TDialogImport &dialog, TDaoTable &scratch)
 {
     TDialogImport *target = &dialog;
@@ -35,9 +44,7 @@ void MMTUpdateTopicsTableClick(TDialogImport &dialog)
 
 void MMTEmptyTopicsTableClick(TDaoTable &TableQuery)
 {
-    if (!prompts().askYesNo(MessageIcon::Warning,
-            QStringLiteral("Warning: This will empty all records from the Illustration topics table!\nIt is recommend "
-                           "that you backup your database before proceeding.\nDo you wish to continue ?")))
+    if (!prompts().askYesNo(MessageIcon::Warning, QString::fromUtf16(kEmptyTopicsQuestion)))
         return;
     {
         const WaitCursor wait;

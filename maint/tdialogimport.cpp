@@ -1,6 +1,7 @@
 #include "tdialogimport.h"
 #include "topics.h"
 
+#include "dbui/tdatasource.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
@@ -32,11 +33,12 @@ template<typename Widget> Widget *named(Widget *widget, const char *name)
 
 } // namespace
 
-TDialogImport::TDialogImport(TDaoDatabase &collection, SearchResults &results, QWidget *parent)
+TDialogImport::TDialogImport(
+    TDaoDatabase &collection, SearchResults &results, std::unique_ptr<SupplementFiles> files, QWidget *parent)
     : QDialog(parent)
     , m_collection(collection)
     , m_run(collection, results, [this](const QString &line) { addLogLine(line); })
-    , m_fileAccess([](const QString &chosenPath) { return chosenPath; })
+    , m_files(std::move(files))
 {
     setObjectName(QStringLiteral("DialogImport"));
     setWindowTitle(QStringLiteral("NUV - Import Database"));
@@ -89,6 +91,9 @@ TDialogImport::TDialogImport(TDaoDatabase &collection, SearchResults &results, Q
     ImportDatabase.setMdbVersionAutoDetect(true);
     TableImportCommand = named(new TDaoTable(this), "TableImportCommand");
     TableImportCommand->setDatabase(&ImportDatabase);
+    DataSourceImportCommand = named(new TDataSource(this), "DataSourceImportCommand");
+    DataSourceImportCommand->setAutoEdit(false);
+    DataSourceImportCommand->setDataSet(TableImportCommand);
 
     m_run.setTaskRunning([this](bool running) {
         // Disabling the focused button would hand the focus on to the next control; it comes back after.
@@ -104,6 +109,12 @@ TDialogImport::TDialogImport(TDaoDatabase &collection, SearchResults &results, Q
     connect(BtnInstall, &QPushButton::clicked, this, guarded([this] { BtnInstallClick(); }));
     connect(CheckBoxUpdateTopics, &QCheckBox::clicked, this, guarded([this] { CheckBoxUpdateTopicsClick(); }));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TDialogImport::~TDialogImport()
+{
+    DataSourceImportCommand->setDataSet(nullptr);
+    closeImportDatabase();
 }
 
 void TDialogImport::showEvent(QShowEvent *event)
@@ -137,22 +148,35 @@ void TDialogImport::BtnOpenDatabseClick()
 
 void TDialogImport::OpenImportDatabase(const QString &path)
 {
-    TableImportCommand->Close();
-    ImportDatabase.Close();
+    closeImportDatabase();
     BtnInstall->setEnabled(false);
-    const QString file = m_fileAccess(path);
-    ImportDatabase.F_Set_Database(file);
-    ImportDatabase.Open();
-    if (!ImportDatabase.tableNames().contains(QStringLiteral("tblCommand"), Qt::CaseInsensitive)) {
-        ImportDatabase.Close();
-        prompts().showMessage(QStringLiteral("Invalid import database - please select a valid database"));
-        return;
+    std::optional<QString> file;
+    try {
+        if (m_files) {
+            // A file in another format is read whole into a copy first.
+            const WaitCursor wait;
+            file = m_files->open(path);
+        } else {
+            file = path;
+        }
+        if (file) {
+            ImportDatabase.F_Set_Database(*file);
+            ImportDatabase.Open();
+        }
+        if (!file || !ImportDatabase.tableNames().contains(QStringLiteral("tblCommand"), Qt::CaseInsensitive)) {
+            closeImportDatabase();
+            prompts().showMessage(QStringLiteral("Invalid import database - please select a valid database"));
+            return;
+        }
+        TableImportCommand->F_Set_TableName(QStringLiteral("tblCommand"));
+        TableImportCommand->Open();
+        ListImportTasks();
+    } catch (...) {
+        closeImportDatabase();
+        throw;
     }
-    TableImportCommand->F_Set_TableName(QStringLiteral("tblCommand"));
-    TableImportCommand->Open();
-    ListImportTasks();
     // A copy made for reading stands for the file the user chose.
-    EditDatabaseName->setText(file == path ? ImportDatabase.Database() : path);
+    EditDatabaseName->setText(*file == path ? ImportDatabase.Database() : path);
     BtnInstall->setEnabled(true);
 }
 
@@ -180,8 +204,7 @@ void TDialogImport::CheckBoxUpdateTopicsClick()
 
 void TDialogImport::FormClose()
 {
-    TableImportCommand->Close();
-    ImportDatabase.Close();
+    closeImportDatabase();
     EditDatabaseName->clear();
     MemoImportEvents->clear();
     BtnInstall->setEnabled(false);
@@ -194,6 +217,14 @@ void TDialogImport::UpdateTopicsTable()
         return;
     updateTopicsTable(m_collection.engineDatabase());
     prompts().showMessage(MessageIcon::Information, QStringLiteral("Topics Table has been updated successfully."));
+}
+
+void TDialogImport::closeImportDatabase()
+{
+    TableImportCommand->Close();
+    ImportDatabase.Close();
+    if (m_files)
+        m_files->release();
 }
 
 void TDialogImport::addLogLine(const QString &line)

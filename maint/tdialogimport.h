@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importrun.h"
+#include "supplementfiles.h"
 
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
@@ -8,7 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class SearchResults;
+class TDataSource;
 
 // Applies a supplement database to the collection: lists the tasks of its tblCommand and runs them on
 // request. Also keeps the topics table (Update Topics Table).
@@ -25,12 +27,10 @@ class TDialogImport : public QDialog
     Q_OBJECT
 
 public:
-    // The file the import opens for the one the user chose: the same file, or a readable copy of it.
-    using SupplementFileAccess = std::function<QString(const QString &chosenPath)>;
-
-    TDialogImport(TDaoDatabase &collection, SearchResults &results, QWidget *parent = nullptr);
-
-    void setSupplementFileAccess(SupplementFileAccess access) { m_fileAccess = std::move(access); }
+    // Without `files` the import opens the chosen file itself.
+    TDialogImport(TDaoDatabase &collection, SearchResults &results, std::unique_ptr<SupplementFiles> files = nullptr,
+        QWidget *parent = nullptr);
+    ~TDialogImport() override;
 
     void BtnOpenDatabseClick();
     void OpenImportDatabase(const QString &path);
@@ -52,6 +52,7 @@ public:
 
     TDaoDatabase ImportDatabase;
     TDaoTable *TableImportCommand = nullptr;
+    TDataSource *DataSourceImportCommand = nullptr;
 
 public Q_SLOTS:
     void done(int result) override;
@@ -61,10 +62,12 @@ protected:
 
 private:
     void addLogLine(const QString &line);
+    // Closes the import database and lets go of the file it was read from.
+    void closeImportDatabase();
 
     TDaoDatabase &m_collection;
     ImportRun m_run;
-    SupplementFileAccess m_fileAccess;
+    std::unique_ptr<SupplementFiles> m_files;
     QPointer<QWidget> m_focusBeforeTask;
 };
 

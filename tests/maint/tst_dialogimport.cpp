@@ -26,6 +26,34 @@ QVariantMap illustration(int morvaneId, const QString &title)
     return {{u"MorvaneID"_s, morvaneId}, {u"Title"_s, title}, {u"Topics"_s, u"Love"_s}};
 }
 
+// Reads every chosen file through a copy at `copy`, which release() removes; with no copy path it finds no
+// command table in any file.
+class CopyingSupplementFiles : public SupplementFiles
+{
+public:
+    explicit CopyingSupplementFiles(const QString &copy)
+        : m_copy(copy)
+    { }
+
+    std::optional<QString> open(const QString &chosenPath) override
+    {
+        asked.append(chosenPath);
+        if (m_copy.isEmpty() || !QFile::copy(chosenPath, m_copy))
+            return std::nullopt;
+        return m_copy;
+    }
+    void release() override
+    {
+        if (!m_copy.isEmpty())
+            QFile::remove(m_copy);
+    }
+
+    QStringList asked;
+
+private:
+    QString m_copy;
+};
+
 } // namespace
 
 class TestDialogImport : public QObject
@@ -229,18 +257,29 @@ private Q_SLOTS:
     {
         const QString chosen = exampleSupplement();
         const QString copy = m_dir.filePath(u"readable-copy.mdb"_s);
-        QVERIFY(QFile::copy(chosen, copy));
-        QStringList asked;
-        m_dialog->setSupplementFileAccess([&](const QString &path) {
-            asked.append(path);
-            return copy;
-        });
+        auto files = std::make_unique<CopyingSupplementFiles>(copy);
+        CopyingSupplementFiles *seen = files.get();
+        m_dialog = std::make_unique<TDialogImport>(*m_collection, *m_results, std::move(files));
         openThroughBrowse(chosen);
-        QCOMPARE(asked, QStringList({chosen}));
+        QCOMPARE(seen->asked, QStringList({chosen}));
         QCOMPARE(m_dialog->EditDatabaseName->text(), chosen);
         QCOMPARE(m_dialog->ImportDatabase.Database(), copy);
         m_dialog->BtnInstall->click();
         QCOMPARE(countIn(m_collectionPath, u"SELECT count(*) FROM Illustrations"_s), 8);
+        QVERIFY(QFile::exists(copy));
+        m_dialog->show();
+        m_dialog->OKBtn->click();
+        QVERIFY(!QFile::exists(copy));
+    }
+
+    void aFileOfAnotherFormatWithoutCommandsIsRefused()
+    {
+        auto files = std::make_unique<CopyingSupplementFiles>(QString());
+        m_dialog = std::make_unique<TDialogImport>(*m_collection, *m_results, std::move(files));
+        openThroughBrowse(exampleSupplement());
+        QCOMPARE(m_scripted->texts(), QStringList({u"Invalid import database - please select a valid database"_s}));
+        QVERIFY(!m_dialog->BtnInstall->isEnabled());
+        QVERIFY(!m_dialog->ImportDatabase.Connected());
     }
 };
 
