@@ -19,6 +19,7 @@
 #include "search/tdialogbrowselist.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -63,6 +64,9 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     DialogExport = new TDialogExport(FormMain);
     DialogImport = new TDialogImport(
         FormMain->mainDatabase(), FormMain->searchResults(), std::make_unique<JetSupplementFiles>(), FormMain);
+    // The folder of the default collection, which is where the program's Data folder lies.
+    DialogImport->setDataFolder(
+        QFileInfo(resolveStoredPath(FormMain->locations().defaultDatabase, FormMain->locations().settingsDir)).path());
     connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
                               FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
         *DialogImport, *FormMain->tableQuery());

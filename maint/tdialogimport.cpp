@@ -120,6 +120,8 @@ TDialogImport::~TDialogImport()
 void TDialogImport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The first thing to do here is to choose a file.
+    BtnOpenDatabse->setFocus();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -135,7 +137,8 @@ void TDialogImport::BtnOpenDatabseClick()
     const QString current = EditDatabaseName->text();
     const FileDialogRequest request(QStringLiteral("NUV - Open Database"),
         QStringLiteral("Access database (*.mdb)|*.mdb|All Files (*.*)|*.*"), QStringLiteral("*.mdb"),
-        current.isEmpty() ? QStringLiteral(".//Data") : QFileInfo(current).path());
+        current.isEmpty() ? (m_dataFolder.isEmpty() ? QStringLiteral(".//Data") : m_dataFolder)
+                          : QFileInfo(current).path());
     const QString chosen = prompts().getOpenFileName(request);
     if (chosen.isEmpty())
         return;

@@ -32,6 +32,10 @@ public:
         QWidget *parent = nullptr);
     ~TDialogImport() override;
 
+    // Where the file dialog starts while no file is open: the program's Data folder. Without one it starts
+    // in the Data folder of the current folder.
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+
     void BtnOpenDatabseClick();
     void OpenImportDatabase(const QString &path);
     void ListImportTasks();
@@ -68,6 +72,7 @@ private:
     TDaoDatabase &m_collection;
     ImportRun m_run;
     std::unique_ptr<SupplementFiles> m_files;
+    QString m_dataFolder;
     QPointer<QWidget> m_focusBeforeTask;
 };
 

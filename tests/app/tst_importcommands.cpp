@@ -94,6 +94,19 @@ private Q_SLOTS:
         QCOMPARE(DialogImport->EditDatabaseName->text(), QString());
     }
 
+    void theFileDialogStartsInTheProgramsDataFolder()
+    {
+        // Started from another folder, as from a desktop menu.
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
+        m_scripted->answerModal([&](QDialog *dialog) {
+            m_scripted->answerOpenFile(QString());
+            qobject_cast<TDialogImport *>(dialog)->BtnOpenDatabse->click();
+            return int(QDialog::Rejected);
+        });
+        FormMain->menuItem("MMTImportDatabase")->trigger();
+        QCOMPARE(m_scripted->records().last().file.initialDir, m_dir->filePath(u"Data"_s));
+    }
+
     void topicsTableFromTheToolsMenu()
     {
         m_scripted->answerYes();

@@ -1,5 +1,6 @@
 #include "importfixture.h"
 
+#include "dbui/tdatasource.h"
 #include "maint/tdialogimport.h"
 #include "store/schema.h"
 #include "support/nuvtestmain.h"
@@ -141,6 +142,12 @@ private Q_SLOTS:
         QVERIFY(m_dialog->OKBtn->isDefault());
         QCOMPARE(m_dialog->ImportDatabase.Version(), u"3.6"_s);
         QVERIFY(m_dialog->ImportDatabase.MdbVersionAutoDetect());
+        QCOMPARE(m_dialog->DataSourceImportCommand->objectName(), u"DataSourceImportCommand"_s);
+        QCOMPARE(m_dialog->DataSourceImportCommand->DataSet(), m_dialog->TableImportCommand);
+        // Choosing a file is the first thing to do.
+        m_dialog->show();
+        QCOMPARE(m_dialog->focusWidget(), m_dialog->BtnOpenDatabse);
+        m_dialog->reject();
     }
 
     void workedExampleLog()
