@@ -157,6 +157,11 @@ void refuseActionStatement(sqlite3 *db, const QString &sqliteSql)
                                           "dataset; run an action query with ExecuteSQL."));
 }
 
+const QString deletedRecordMessage = QStringLiteral("Record is deleted.");
+const QString writeConflictMessage
+    = QStringLiteral("Write conflict: another statement changed this record since the edit began. The edit was "
+                     "not saved; cancel it and edit the record again.");
+
 } // namespace
 
 quint64 DaoRecordset::s_writeGeneration = 0;
@@ -176,6 +181,7 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
 
 DaoRecordset::~DaoRecordset()
 {
+    endEdit();
     sqlite3_finalize(m_pageStmt);
     sqlite3_finalize(m_rangeStmt);
 }
@@ -531,24 +537,91 @@ QString DaoRecordset::quotedColumn(int field) const
     return quotedName(m_fields.at(field).originColumn);
 }
 
+QList<int> DaoRecordset::tableFields() const
+{
+    QList<int> fields;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (!m_fields.at(f).originColumn.isEmpty())
+            fields.append(f);
+    }
+    return fields;
+}
+
+void DaoRecordset::checkRowExists(int row)
+{
+    if (!m_keyset)
+        return;
+    Statement stmt(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
+    sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
+    if (!stmt.step())
+        throw EEngineError(deletedRecordMessage);
+}
+
+void DaoRecordset::beginEdit(int row)
+{
+    endEdit();
+    const QList<int> fields = tableFields();
+    QStringList columns {QStringLiteral("rowid")};
+    for (const int f : fields)
+        columns.append(quotedColumn(f));
+    Statement stmt(m_db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), quotedTable()));
+    sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
+    if (!stmt.step())
+        throw EEngineError(deletedRecordMessage);
+    m_editValues.assign(m_fields.size(), nullptr);
+    for (int i = 0; i < fields.size(); ++i)
+        m_editValues[fields.at(i)] = sqlite3_value_dup(sqlite3_column_value(stmt.get(), i + 1));
+    // The edit starts from the values as they are now, which the cache may not hold yet.
+    invalidate();
+}
+
+void DaoRecordset::endEdit()
+{
+    for (sqlite3_value *value : m_editValues)
+        sqlite3_value_free(value);
+    m_editValues.clear();
+}
+
 void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
 {
-    if (changes.isEmpty())
+    if (changes.isEmpty()) {
+        endEdit();
         return;
+    }
     QStringList assignments;
     for (int i = 0; i < changes.size(); ++i)
         assignments.append(quotedColumn(changes.at(i).first) + QStringLiteral(" = ?") + QString::number(i + 1));
+    // The row is written only while the fields this edit writes still hold, byte for byte, what they held when
+    // the edit began: another statement's write to one of them is not overwritten, one to other fields stays.
+    QString unchanged;
+    int next = int(changes.size()) + 2;
+    QList<QPair<int, sqlite3_value *>> expected;
+    for (const auto &change : changes) {
+        sqlite3_value *before = change.first < int(m_editValues.size()) ? m_editValues[change.first] : nullptr;
+        if (!before)
+            continue;
+        unchanged += QStringLiteral(" AND %1 IS ?%2 COLLATE BINARY").arg(quotedColumn(change.first)).arg(next);
+        expected.append({next++, before});
+    }
     Statement stmt(m_db,
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-            .arg(quotedTable(), assignments.join(QStringLiteral(", ")), QString::number(changes.size() + 1)));
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3%4")
+            .arg(
+                quotedTable(), assignments.join(QStringLiteral(", ")), QString::number(changes.size() + 1), unchanged));
     for (int i = 0; i < changes.size(); ++i)
         bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
     sqlite3_bind_int64(stmt.get(), int(changes.size()) + 1, m_keys[row]);
+    for (const auto &[index, value] : expected)
+        sqlite3_bind_value(stmt.get(), index, value);
     stmt.step();
+    const bool written = sqlite3_changes(m_db) > 0;
     noteWrite();
     invalidate();
-    if (sqlite3_changes(m_db) == 0)
-        throw EEngineError(QStringLiteral("Record is deleted."));
+    if (!written) {
+        checkRowExists(row);
+        throw EEngineError(writeConflictMessage);
+    }
+    endEdit();
 }
 
 int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
@@ -581,6 +654,9 @@ void DaoRecordset::remove(int row)
     Statement stmt(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quotedTable()));
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     stmt.step();
+    if (sqlite3_changes(m_db) == 0)
+        throw EEngineError(deletedRecordMessage);
+    endEdit();
     m_keys.erase(m_keys.begin() + row);
     noteWrite();
     invalidate();
