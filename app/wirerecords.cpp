@@ -7,6 +7,7 @@
 #include "records/mainmenushortcuts.h"
 #include "records/recordclipboard.h"
 #include "records/recordcommands.h"
+#include "records/recordtextoutput.h"
 #include "records/tdialogfind.h"
 #include "records/trecordtoolbar.h"
 #include "search/resultsview.h"
@@ -19,21 +20,16 @@
 
 void TFormMain::wireRecords()
 {
-    auto results = [this](RecordKind kind) {
-        ResultsView *view = m_search->resultsView(int(kind));
-        TDaoTable *table = kind == RecordKind::Illustrations ? TableIllustrations : TableSermons;
+    for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        SearchController *search = m_search;
         m_renderer.setResults(
-            kind, [table] { return table; },
-            [view] {
-                const auto &rows = view->grid()->SelectedRows().items();
-                return QList<TBookmark>(rows.begin(), rows.end());
-            });
-    };
-    results(RecordKind::Illustrations);
-    results(RecordKind::Sermons);
+            kind, [search, kind] { return search->resultDataset(kind); },
+            [search, kind] { return search->selectedRows(kind); });
+    }
 
     m_clipboard = new RecordClipboard(*this, m_renderer, this);
     m_clipboard->setButtons(toolButton("ToolBtnCopy"), toolButton("ToolBtnClear"));
+    m_output = std::make_unique<RecordTextOutput>(m_renderer, *m_clipboard);
 
     QList<QAction *> menuItems;
     for (QAction *menu : menuBar()->actions()) {
@@ -82,4 +78,9 @@ int TFormMain::clipboardCount() const
 const QTextDocument *TFormMain::recordClipboard() const
 {
     return &m_clipboard->document();
+}
+
+RecordOutput &TFormMain::recordOutput() const
+{
+    return *m_output;
 }

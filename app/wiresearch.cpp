@@ -57,6 +57,11 @@ void TFormMain::applyGridResultRatioOnce()
     m_search->applyGridResultRatio(DBGridResultRatio);
 }
 
+SearchResults &TFormMain::searchResults() const
+{
+    return *m_search;
+}
+
 SearchPage *TFormMain::searchPage() const
 {
     return m_search->pages().searchPage;
@@ -79,9 +84,7 @@ void TFormMain::SetResultsViewType(int viewType)
 
 RecordKind TFormMain::currentRecordKind() const
 {
-    return PageControlSearch->isTabVisible(PageControlSearch->indexOf(TabIllustrationResults))
-        ? RecordKind::Illustrations
-        : RecordKind::Sermons;
+    return m_search->shownResultKind();
 }
 
 bool TFormMain::isRecordToolBarEditing(int tableType) const

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "store/recordkind.h"
+
 #include <QFont>
 #include <QString>
 
 class QTextDocument;
-
-// The kind of record shown: illustrations while their result page is visible, otherwise sermons.
-// The values are the table types (0 illustrations, 1 sermons).
-enum class RecordKind
-{
-    Illustrations = 0,
-    Sermons = 1
-};
 
 // The shared entry points of the main window that the feature folders call. The main window
 // implements them; features reach them through mainWindowServices(), never through app/.

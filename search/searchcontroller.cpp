@@ -1,5 +1,6 @@
 #include "searchcontroller.h"
 
+#include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
 #include "platform/errordisplay.h"
 #include "platform/mainwindowservices.h"
@@ -98,6 +99,31 @@ TDaoTable *SearchController::dataset(int tableType) const
 ResultsView *SearchController::resultsView(int tableType) const
 {
     return tableType == 0 ? m_pages.illustrationResults : m_pages.sermonResults;
+}
+
+QList<TBookmark> SearchController::selectedRows(RecordKind kind) const
+{
+    ResultsView *view = resultsView(int(kind));
+    if (!view->isBuilt())
+        return {};
+    const auto &rows = view->grid()->SelectedRows().items();
+    return QList<TBookmark>(rows.begin(), rows.end());
+}
+
+RecordKind SearchController::shownResultKind() const
+{
+    // Only one result page has its tab at a time: the one shown last.
+    QTabWidget *pages = m_pages.pageControlSearch;
+    return pages->isTabVisible(pages->indexOf(m_pages.tabIllustrationResults)) ? RecordKind::Illustrations
+                                                                               : RecordKind::Sermons;
+}
+
+void SearchController::closeResults()
+{
+    for (TDaoTable *table : m_tables) {
+        if (table)
+            table->Close();
+    }
 }
 
 void SearchController::setPendingValue(int row, const QString &value)

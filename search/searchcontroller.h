@@ -1,5 +1,7 @@
 #pragma once
 
+#include "searchresults.h"
+
 #include <QObject>
 #include <QString>
 
@@ -22,7 +24,7 @@ class TDialogBrowseList;
 // here. Its commands call the handlers: ToolBtnRunSearch and MMSRun RunSearchClick, ToolBtnSearch and
 // MMSSearch TabSearchClick, ToolBtnSearchResults and MMSResults TabResultClick, ToolBtnSimpleView and
 // ToolBtnDetailedView their clicks. FormShow runs FillSearchByLists; start-up applyGridResultRatio.
-class SearchController : public QObject
+class SearchController : public QObject, public SearchResults
 {
     Q_OBJECT
 
@@ -64,6 +66,11 @@ public:
     const Pages &pages() const { return m_pages; }
     TDaoTable *dataset(int tableType) const;
     ResultsView *resultsView(int tableType) const;
+
+    TDaoTable *resultDataset(RecordKind kind) const override { return dataset(int(kind)); }
+    QList<TBookmark> selectedRows(RecordKind kind) const override;
+    RecordKind shownResultKind() const override;
+    void closeResults() override;
 
     // Search (criteria and execution).
     void RunSearchClick();

@@ -8,7 +8,9 @@
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
+#include "records/recordoutput.h"
 #include "search/searchpage.h"
+#include "search/searchresults.h"
 #include "support/testcollection.h"
 #include "tree/searchtreemanager.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -122,6 +125,39 @@ private Q_SLOTS:
         FormMain->menuItem("MMSSearch")->trigger();
         QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
         QCOMPARE(m_scripted->texts(), QStringList());
+    }
+
+    // What print, export and import take of the window: the result sets and the records' output.
+    void portsFollowTheResultPageLastShown()
+    {
+        SearchResults &results = FormMain->searchResults();
+        RecordOutput &output = FormMain->recordOutput();
+        QTest::keyClicks(page()->editSearch(0), "faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(results.shownResultKind(), RecordKind::Illustrations);
+        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->TableIllustrations);
+        QCOMPARE(results.selectedRows(RecordKind::Illustrations), QList<TBookmark>());
+        QCOMPARE(output.RenderAll(RecordKind::Illustrations), 2);
+        QVERIFY(output.renderBuffer()->toPlainText().contains(QStringLiteral("Lighthouse")));
+        QCOMPARE(output.RenderSelected(RecordKind::Illustrations), 0);
+
+        page()->comboBoxTableType()->setCurrentIndex(1);
+        page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
+        page()->editSearch(0)->setText("hope");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        FormMain->menuItem("MMSSearch")->trigger();
+        // The search page in front: the sermon results were shown last.
+        QCOMPARE(results.shownResultKind(), RecordKind::Sermons);
+
+        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
+        FormMain->toolButton("ToolBtnCopy")->click();
+        QCOMPARE(m_scripted->texts(), QStringList());
+        QCOMPARE(output.clipboardCount(), 1);
+        QVERIFY(output.richEditClipboard().toPlainText().contains(QStringLiteral("Anchor")));
+
+        results.closeResults();
+        QVERIFY(!FormMain->TableIllustrations->Active());
+        QVERIFY(!FormMain->TableSermons->Active());
     }
 
     void savedSearchReplaysAfterARestart()

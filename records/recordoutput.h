@@ -1,0 +1,25 @@
+#pragma once
+
+#include "store/recordkind.h"
+
+class QTextDocument;
+
+// What print and export take of the records: the record text of a kind's results and the record clipboard.
+class RecordOutput
+{
+public:
+    virtual ~RecordOutput() = default;
+
+    // Each empties the render buffer and appends the record text of every record, or of every selected row
+    // in the grid's selection order, of the kind's results; returns how many records it rendered and leaves
+    // the dataset on the last record visited.
+    virtual int RenderAll(RecordKind kind) = 0;
+    virtual int RenderSelected(RecordKind kind) = 0;
+    // RenderBuffer: what the render operations fill; never the record clipboard.
+    virtual QTextDocument *renderBuffer() = 0;
+
+    // ClipboardCount: the record clipboard holds records while it is above 0, whatever its document holds.
+    virtual int clipboardCount() const = 0;
+    // The content of RichEditClipboard. Readers never change it.
+    virtual const QTextDocument &richEditClipboard() const = 0;
+};

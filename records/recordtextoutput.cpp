@@ -1,0 +1,35 @@
+#include "recordtextoutput.h"
+
+#include "recordclipboard.h"
+#include "recordrenderer.h"
+
+RecordTextOutput::RecordTextOutput(RecordRenderer &renderer, const RecordClipboard &clipboard)
+    : m_renderer(renderer)
+    , m_clipboard(clipboard)
+{ }
+
+int RecordTextOutput::RenderAll(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? m_renderer.RenderAllIllustrations() : m_renderer.RenderAllSermons();
+}
+
+int RecordTextOutput::RenderSelected(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? m_renderer.RenderSelectedIllustrations()
+                                             : m_renderer.RenderSelectedSermons();
+}
+
+QTextDocument *RecordTextOutput::renderBuffer()
+{
+    return m_renderer.renderBuffer();
+}
+
+int RecordTextOutput::clipboardCount() const
+{
+    return m_clipboard.count();
+}
+
+const QTextDocument &RecordTextOutput::richEditClipboard() const
+{
+    return m_clipboard.document();
+}
