@@ -177,6 +177,7 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
     else
         openWhole(sqliteSql, sortText);
     m_changesSeen = sqlite3_total_changes64(m_db);
+    m_rollbacksSeen = engineRollbackCount();
 }
 
 DaoRecordset::~DaoRecordset()
@@ -393,8 +394,8 @@ const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const Store
         return m_whole.row(row, fieldCount);
     }
     // The fields of one row are read one after the other: asking the engine whether anything changed
-    // once per row is enough, as long as no dataset wrote in between.
-    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration) {
+    // once per row is enough, as long as no dataset wrote and no transaction was rolled back in between.
+    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration || m_rollbacksSeen != engineRollbackCount()) {
         dropCacheIfStale();
         m_lastRowStore = &page(row / PageSize);
         m_lastRowCells = m_lastRowStore->row(row % PageSize, fieldCount);
@@ -430,13 +431,9 @@ void DaoRecordset::noteWrite()
 
 void DaoRecordset::dropCacheIfStale()
 {
-    const qint64 changes = sqlite3_total_changes64(m_db);
-    if (changes != m_changesSeen) {
-        m_cache.clear();
-        m_lastPage = nullptr;
-        m_lastRow = -1;
-        m_changesSeen = changes;
-    }
+    // A rollback takes changes back without counting them.
+    if (sqlite3_total_changes64(m_db) != m_changesSeen || engineRollbackCount() != m_rollbacksSeen)
+        invalidate();
 }
 
 void DaoRecordset::invalidate()
@@ -445,6 +442,7 @@ void DaoRecordset::invalidate()
     m_lastPage = nullptr;
     m_lastRow = -1;
     m_changesSeen = sqlite3_total_changes64(m_db);
+    m_rollbacksSeen = engineRollbackCount();
 }
 
 const DaoRecordset::StoredRows &DaoRecordset::page(int index)

@@ -142,6 +142,7 @@ private:
     static quint64 s_writeGeneration;
     quint64 m_useCounter = 0;
     qint64 m_changesSeen = 0;
+    quint64 m_rollbacksSeen = 0;
     mutable std::vector<std::pair<qint64, int>> m_keyIndex;
     // The stored values of the row being edited, by field; empty outside an edit.
     std::vector<sqlite3_value *> m_editValues;

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,17 @@ void copyOwnership(const QString &original, const QString &copy)
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<quint64> rollbacks {0};
+
+} // namespace
+
+quint64 engineRollbackCount()
+{
+    return rollbacks.load(std::memory_order_relaxed);
+}
 
 bool engineIsInstalled()
 {
@@ -692,6 +704,7 @@ void EngineDatabase::rollback()
     if (m_transactionDepth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
     --m_transactionDepth;
+    rollbacks.fetch_add(1, std::memory_order_relaxed);
     // SQLite may have rolled back already after an error such as a full disk.
     if (sqlite3_get_autocommit(m_db)) {
         m_transactionDepth = 0;

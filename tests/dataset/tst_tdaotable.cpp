@@ -1,3 +1,4 @@
+#include "store/engine.h"
 #include "store/errors.h"
 #include "store/tdaotable.h"
 #include "support/testcollection.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void engineErrorsLeaveDatasetAsItWas();
     void emptyTable();
     void executeSql();
+    void rolledBackWritesAreNotShown();
     void actionStatementsAreNotOpened_data();
     void actionStatementsAreNotOpened();
     void statementsReadWholeAreReadOnly();
@@ -725,6 +727,22 @@ void TestTDaoTable::executeSql()
     unassigned.SQL().Add(QStringLiteral("DELETE FROM [Illustrations]"));
     QCOMPARE(errorOf([&] { unassigned.ExecuteSQL(); }),
         QStringLiteral("TDaoTable.ExecuteSQL: Cannot execute SQL query while Database is not Assigned or Connected!"));
+}
+
+void TestTDaoTable::rolledBackWritesAreNotShown()
+{
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.F_Set_TableName(QStringLiteral("Illustrations"));
+    t.Open();
+    {
+        EngineTransaction transaction(f.db.engineDatabase());
+        t.SQL().Add(QStringLiteral("UPDATE [Illustrations] SET [Rating] = 9"));
+        t.ExecuteSQL();
+        // Read while the transaction is open: the written value.
+        QCOMPARE(t.FieldByName(QStringLiteral("Rating")).AsInteger(), 9);
+    }
+    QCOMPARE(t.FieldByName(QStringLiteral("Rating")).AsInteger(), 5);
 }
 
 void TestTDaoTable::actionStatementsAreNotOpened_data()
