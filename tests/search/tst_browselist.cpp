@@ -187,6 +187,11 @@ void TestBrowseList::locate_data()
                                              << std::optional<int>(BrowseList::bookAbbreviations().indexOf("Rom"));
     QTest::newRow("Rom among book names")
         << BrowseList::bookNames() << "Rom" << std::optional<int>(BrowseList::bookNames().indexOf("Romans"));
+    // Distinct values come in the collection's order: accented letters with their base letters.
+    const QStringList accented = {"\u00C4rger", "eglise", "\u00C9glise St-Jean", "Eve", "Zebra"};
+    QTest::newRow("accented letter in the other case") << accented << "\u00E9g" << std::optional<int>(2);
+    QTest::newRow("a letter after the accented names") << accented << "f" << std::optional<int>(4);
+    QTest::newRow("accented first letter") << accented << "\u00E4R" << std::optional<int>(0);
     QTest::newRow("unsorted list stops at the first greater item")
         << QStringList({"b", "a", "c"}) << "a" << std::optional<int>(0);
 }
