@@ -136,6 +136,8 @@ private Q_SLOTS:
         QFETCH(int, order);
         QCOMPARE(compareCollectionText(a, b), order);
         QCOMPARE(compareCollectionText(b, a), -order);
+        // The folded code points, which look-ups outside SQLite key on, say the same about equality.
+        QCOMPARE(foldedCodePoints(a) == foldedCodePoints(b), order == 0);
         // Equal texts are equal under Like as well, where both are plain letters.
         if (order == 0)
             QVERIFY(jetLikeMatch(a, b));
