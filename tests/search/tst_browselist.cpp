@@ -233,6 +233,8 @@ void TestBrowseList::initTestCase()
     collection.addSermon({{"Preacher", "Wesley"}});
     collection.addSermon({{"Preacher", "Moody"}});
     collection.addSermon({{"Title", "no preacher"}});
+    for (const char *series : {"Zion", "\u00C9glise St-Jean", "Advent", "\u00E9glise st-jean"})
+        collection.addSermon({{"Series", QString::fromUtf8(series)}});
     collection.addTopic("Prayer").addTopic("Faith");
     m_database.F_Set_Database(collection.write(m_dir));
     m_database.Open();
@@ -266,6 +268,10 @@ void TestBrowseList::dialogLists_data()
     QTest::newRow("Preacher of sermons") << 1 << 5 << "w"
                                          << "NUV Browse List - Preacher" << QStringList({"Moody", "Wesley"})
                                          << "Wesley";
+    QTest::newRow("Series once for both letter cases, accented with its base letter")
+        << 1 << 6 << "\u00E9g"
+        << "NUV Browse List - Series" << QStringList({"Advent", "\u00C9glise St-Jean", "Zion"})
+        << "\u00C9glise St-Jean";
     QTest::newRow("Number has no list") << 0 << 9 << "12"
                                         << "NUV - Browse List - Number" << QStringList() << "";
     QTest::newRow("Topic / Key Ideas has no list") << 1 << 1 << ""
