@@ -147,12 +147,40 @@ void sortKeys(std::vector<qint64> &keys)
     }
 }
 
+// The first word of SQLite SQL, past blanks and comments.
+QStringView firstWord(QStringView sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == u"--") {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? sql.size() : end + 1;
+        } else if (sql.mid(i, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    return sql.mid(i, end - i);
+}
+
 // A dataset is a row source only: a statement that would change the database is refused before it runs, so
-// an action statement left in a dataset's text is never carried out by opening it.
+// an action statement left in a dataset's text is never carried out by opening it. SQLite calls some
+// pragmas read-only that change the connection (locking_mode) or write statistics (optimize), so only
+// queries count.
 void refuseActionStatement(sqlite3 *db, const QString &sqliteSql)
 {
+    const QStringView word = firstWord(sqliteSql);
+    const bool query = word.compare(u"SELECT", Qt::CaseInsensitive) == 0
+        || word.compare(u"WITH", Qt::CaseInsensitive) == 0 || word.compare(u"VALUES", Qt::CaseInsensitive) == 0;
     const Statement probe(db, sqliteSql);
-    if (!sqlite3_stmt_readonly(probe.get()) || sqlite3_column_count(probe.get()) == 0)
+    if (!query || !sqlite3_stmt_readonly(probe.get()) || sqlite3_column_count(probe.get()) == 0)
         throw EEngineError(QStringLiteral("Invalid operation. Only a query that returns rows can be opened as a "
                                           "dataset; run an action query with ExecuteSQL."));
 }

@@ -754,6 +754,9 @@ void TestTDaoTable::actionStatementsAreNotOpened_data()
     QTest::newRow("drop table") << "DROP TABLE [Sermons]";
     QTest::newRow("update returning") << "UPDATE [Illustrations] SET [Rating] = 0 RETURNING [Number]";
     QTest::newRow("begin") << "BEGIN";
+    // Read-only to SQLite and returning a row, yet they change how the connection works or write statistics.
+    QTest::newRow("pragma setting the locking") << "PRAGMA locking_mode = EXCLUSIVE";
+    QTest::newRow("pragma analysing tables") << "PRAGMA optimize";
 }
 
 void TestTDaoTable::actionStatementsAreNotOpened()
