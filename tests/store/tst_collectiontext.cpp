@@ -143,6 +143,18 @@ private Q_SLOTS:
             QVERIFY(jetLikeMatch(a, b));
     }
 
+    // SQLite's LIKE folds ASCII letters only, so the engine leaves it the patterns of letters that no other code
+    // point folds to; these are the two that do.
+    void nonAsciiLettersThatFoldToAscii()
+    {
+        QList<QPair<char32_t, char32_t>> folds;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (foldLetterCase(c) < 0x80)
+                folds.append({c, foldLetterCase(c)});
+        }
+        QCOMPARE(folds, (QList<QPair<char32_t, char32_t>> {{0x017F, U's'}, {0x212A, U'k'}}));
+    }
+
     void comparisonsIgnoreCaseOfEveryLetter_data()
     {
         QTest::addColumn<QString>("jet");
