@@ -311,6 +311,34 @@ private Q_SLOTS:
         QVERIFY(temporaryFiles().isEmpty());
         QCOMPARE(fileSha256(m_supplement), m_supplementSha);
     }
+
+    void aDamagedSupplementIsNamedAndLeavesNothing()
+    {
+        QFile source(m_supplement);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString damaged = m_dir->filePath(u"damaged.mdb"_s);
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(source.read(50000));
+        file.close();
+
+        bool installEnabled = true;
+        m_scripted->answerModal([&](QDialog *dialog) {
+            m_scripted->answerOpenFile(damaged);
+            import()->BtnOpenDatabse->click();
+            installEnabled = import()->BtnInstall->isEnabled();
+            import()->OKBtn->click();
+            return dialog->result();
+        });
+        FormMain->menuItem("MMTImportDatabase")->trigger();
+
+        QCOMPARE(m_scripted->records().last().kind, PromptKind::Error);
+        QVERIFY2(m_scripted->records().last().text.contains(u"damaged.mdb"_s),
+            qPrintable(m_scripted->records().last().text));
+        QVERIFY(!installEnabled);
+        QVERIFY(temporaryFiles().isEmpty());
+        QCOMPARE(illustrationsOf(m_collection).size(), 12);
+    }
 };
 
 NUV_TEST_MAIN(TestJetSupplement)
