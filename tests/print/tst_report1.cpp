@@ -1,0 +1,236 @@
+// The record report on its own: documents in, PDF pages out, read back with poppler's tools.
+
+#include "pdfreader.h"
+
+#include "platform/nuvtestmain.h"
+#include "platform/scriptedprompts.h"
+#include "print/treport1.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+const QDate kStartDate(2026, 12, 5);
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Line%1 of the long body").arg(i);
+    return lines.join(u'\n');
+}
+
+QList<PdfWord> wordsOnPage(const QList<PdfWord> &words, int page)
+{
+    QList<PdfWord> result;
+    for (const PdfWord &word : words) {
+        if (word.page == page)
+            result << word;
+    }
+    return result;
+}
+
+// The first word with the text, or the one `after` words behind it.
+const PdfWord *findWord(const QList<PdfWord> &words, const QString &text, int after = 0)
+{
+    for (qsizetype i = 0; i + after < words.size(); ++i) {
+        if (words[i].text == text)
+            return &words[i + after];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestReport1 : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Prints the document with the report and returns the PDF's path.
+    QString printToPdf(TReport1 &report, const QTextDocument &content, int *pages = nullptr)
+    {
+        report.setQuickRepBeforePrint([&content](TReport1 &r) { r.setMemo(content); });
+        const QString path = m_dir->filePath(QStringLiteral("report%1.pdf").arg(++m_files));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(path);
+        const int printed = report.Print(printer);
+        if (pages)
+            *pages = printed;
+        return path;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_files = 0;
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_dir.reset(); }
+
+    void headerExpressionHasTwoBlanksBeforePage()
+    {
+        TReport1 report(kStartDate);
+        QCOMPARE(TReport1::title(), QStringLiteral("NUV Report"));
+        QCOMPARE(report.pageHeaderExpression(1), QStringLiteral("Print Date: 12/5/26  Page: 1"));
+        QCOMPARE(report.pageHeaderExpression(12), QStringLiteral("Print Date: 12/5/26  Page: 12"));
+        QCOMPARE(TReport1().startDate(), QDate::currentDate());
+    }
+
+    void longBodyFlowsOverPagesUnderTheHeader()
+    {
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(150));
+        int pages = 0;
+        const QString pdf = printToPdf(report, content, &pages);
+        QCOMPARE(pages, 3);
+        QCOMPARE(pdfPages(pdf), 3);
+        const QList<PdfWord> words = pdfWords(pdf);
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = pdfText(pdf, page);
+            QVERIFY2(text.contains(QRegularExpression(
+                         QStringLiteral("^\\s*NUV Report\\s+Print Date: 12/5/26\\s+Page: %1\\n").arg(page))),
+                qPrintable(text.left(200)));
+        }
+        // Every line once, in order, none lost or doubled at a page break.
+        int expected = 1;
+        int lastPage = 1;
+        for (const PdfWord &word : words) {
+            if (!word.text.startsWith(QLatin1String("Line")))
+                continue;
+            QCOMPARE(word.text, QStringLiteral("Line%1").arg(expected));
+            QVERIFY(word.page >= lastPage);
+            lastPage = word.page;
+            ++expected;
+        }
+        QCOMPARE(expected, 151);
+        QCOMPARE(lastPage, 3);
+    }
+
+    void pageIsA4WithItsMarginsAndHeaderBand()
+    {
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(80));
+        const QString pdf = printToPdf(report, content);
+        QVERIFY(pdfInfo(pdf, QStringLiteral("Page size")).endsWith(QLatin1String("(A4)")));
+        const QSizeF page = pdfPageSize(pdf);
+        QVERIFY(qAbs(page.width() - 210 * kPointsPerMm) < 0.5);
+        QVERIFY(qAbs(page.height() - 297 * kPointsPerMm) < 0.5);
+
+        const double margin = 12.7 * kPointsPerMm;
+        const QList<PdfWord> first = wordsOnPage(pdfWords(pdf), 1);
+        const PdfWord *title = findWord(first, QStringLiteral("NUV"));
+        QVERIFY(title);
+        QVERIFY2(qAbs(title->xMin - margin) < 0.5, qPrintable(QString::number(title->xMin)));
+        QVERIFY2(qAbs(title->yMin - margin) < 2, qPrintable(QString::number(title->yMin)));
+        // 14 and 10 point Liberation Sans: a line box is 1.15 times the size.
+        QVERIFY(qAbs(title->yMax - title->yMin - 14 * 1.149) < 0.5);
+        const PdfWord *pageNumber = findWord(first, QStringLiteral("Page:"), 1);
+        QVERIFY(pageNumber);
+        QCOMPARE(pageNumber->text, QStringLiteral("1"));
+        QVERIFY2(qAbs(pageNumber->xMax - (page.width() - margin)) < 0.5, qPrintable(QString::number(pageNumber->xMax)));
+
+        const PdfWord *firstLine = findWord(first, QStringLiteral("Line1"));
+        QVERIFY(firstLine);
+        QVERIFY(qAbs(firstLine->xMin - margin) < 0.5);
+        QVERIFY(qAbs(firstLine->yMax - firstLine->yMin - 10 * 1.149) < 0.5);
+        const double bandBottom = margin + 10.58 * kPointsPerMm;
+        QVERIFY2(firstLine->yMin >= bandBottom - 0.5 && firstLine->yMin < bandBottom + 2,
+            qPrintable(QString::number(firstLine->yMin)));
+        double lowest = 0;
+        for (const PdfWord &word : first)
+            lowest = qMax(lowest, word.yMax);
+        // The page is full down to the bottom margin, and nothing crosses it.
+        QVERIFY2(lowest <= page.height() - margin + 0.5 && lowest > page.height() - margin - 12,
+            qPrintable(QString::number(lowest)));
+    }
+
+    void emptyReportPrintsTheHeaderPage()
+    {
+        TReport1 report(kStartDate);
+        QTextDocument empty;
+        int pages = 0;
+        const QString pdf = printToPdf(report, empty, &pages);
+        QCOMPARE(pages, 1);
+        QCOMPARE(pdfPages(pdf), 1);
+        QVERIFY(
+            pdfText(pdf).contains(QRegularExpression(QStringLiteral("NUV Report\\s+Print Date: 12/5/26\\s+Page: 1"))));
+    }
+
+    void memoKeepsItsOwnFormattingOverArial10()
+    {
+        QTextDocument content;
+        content.setDefaultFont(QFont(QStringLiteral("Liberation Mono"), 20));
+        QTextCursor cursor(&content);
+        cursor.insertText(QStringLiteral("Plain "));
+        QTextCharFormat serif;
+        serif.setFontFamilies({QStringLiteral("Liberation Serif")});
+        serif.setFontPointSize(16);
+        serif.setFontItalic(true);
+        cursor.insertText(QStringLiteral("Styled"), serif);
+
+        TReport1 report(kStartDate);
+        const QString pdf = printToPdf(report, content);
+        QCOMPARE(report.memo().toPlainText(), QStringLiteral("Plain Styled"));
+        const QStringList fonts = pdfFonts(pdf);
+        QVERIFY2(fonts.contains(QLatin1String("LiberationSans-Bold")), qPrintable(fonts.join(u' ')));
+        QVERIFY2(fonts.contains(QLatin1String("LiberationSans")), qPrintable(fonts.join(u' ')));
+        QVERIFY2(fonts.contains(QLatin1String("LiberationSerif-Italic")), qPrintable(fonts.join(u' ')));
+        QVERIFY2(!fonts.contains(QLatin1String("LiberationMono")), qPrintable(fonts.join(u' ')));
+        const QList<PdfWord> words = pdfWords(pdf);
+        const PdfWord *plain = findWord(words, QStringLiteral("Plain"));
+        const PdfWord *styled = findWord(words, QStringLiteral("Styled"));
+        QVERIFY(plain && styled);
+        QVERIFY(qAbs(plain->yMax - plain->yMin - 10 * 1.149) < 0.5);
+        QVERIFY(styled->yMax - styled->yMin > 16);
+    }
+
+    void everyPreparationRaisesBeforePrint()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        int prepared = 0;
+        QTextDocument content(numberedLines(100));
+        report.setQuickRepBeforePrint([&](TReport1 &r) {
+            ++prepared;
+            r.setMemo(content);
+        });
+        QPrinter kept(QPrinter::HighResolution);
+        QList<int> pagesPainted;
+        // The preview window paints as often as it needs, here twice, on the printer it was given.
+        scripted.answerPrintPreview([&](QPrinter &printer, const PreviewPainter &paint) {
+            QCOMPARE(&printer, &kept);
+            for (int i = 0; i < 2; ++i) {
+                QPrinter pdf(QPrinter::HighResolution);
+                pdf.setOutputFileName(m_dir->filePath(QStringLiteral("preview%1.pdf").arg(i)));
+                paint(&pdf);
+                pagesPainted << pdfPages(pdf.outputFileName());
+            }
+        });
+        report.Preview(kept);
+        QCOMPARE(prepared, 2);
+        QCOMPARE(pagesPainted, QList<int>({2, 2}));
+        QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    void printerThatCannotStartIsAnError()
+    {
+        TReport1 report(kStartDate);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(m_dir->filePath(QStringLiteral("missing/folder/report.pdf")));
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, report.Print(printer));
+        QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+    }
+};
+
+NUV_TEST_MAIN(TestReport1)
+#include "tst_report1.moc"
