@@ -43,7 +43,9 @@ bool hasDestination(const QPrinter &printer)
 } // namespace
 
 TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
     , m_output(output)
     , m_results(results)
 {
@@ -69,6 +71,7 @@ TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget
     OKBtn->setDefault(true);
     CancelBtn = pushButton("CancelBtn", QStringLiteral("Close"), this);
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
     buttons->addWidget(BtnPrintPreview);
     buttons->addWidget(BtnPrintSetup);
     buttons->addStretch();
@@ -76,6 +79,8 @@ TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget
     buttons->addWidget(CancelBtn);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
     layout->addWidget(sourceFrame);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -98,6 +103,8 @@ QPrinter &TDialogPrint::printer()
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setPageLayout(TReport1::pageLayout());
+        // Printing to a PDF file offers this name.
+        m_printer->setDocName(TReport1::title());
     }
     return *m_printer;
 }
