@@ -2,12 +2,12 @@
 
 #include "startuplogic.h"
 
-#include "tdialogabout.h"
 #include "tdialogexport.h"
 #include "tdialogimport.h"
 #include "tdialogoptions.h"
 #include "tformmain.h"
 
+#include "help/tdialogabout.h"
 #include "platform/errordisplay.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
@@ -37,19 +37,30 @@ void setUpApplication()
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The desktop entry's name lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuv"));
+    QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
+    icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
+    QApplication::setWindowIcon(icon);
 }
 
 void createApplicationWindows(const QString &appDir, int splashMs)
 {
-    FormMain = new TFormMain(appDir, splashMs);
+    createApplicationWindows(AppLocations::portable(appDir), splashMs);
+}
+
+void createApplicationWindows(const AppLocations &locations, int splashMs)
+{
+    FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
-    DialogAbout = new TDialogAbout(FormMain);
+    DialogAbout = new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain);
     DialogPrint = new TDialogPrint(FormMain->recordOutput(), FormMain->searchResults(), FormMain);
     Report1 = &DialogPrint->report();
     DialogExport = new TDialogExport(FormMain);
     DialogImport = new TDialogImport(FormMain);
     DialogFind = new TDialogFind(FormMain);
+    wireHelp(*FormMain);
 
     TDialogPrint *print = DialogPrint;
     const auto printClick = guarded([print] { print->DialogPrintClick(); });

@@ -2,14 +2,23 @@
 
 #include "startuplogic.h"
 
+#include "platform/applocations.h"
+
 #include <QString>
+
+class TFormMain;
 
 // Application-wide settings made at entry: the title " NUV" that plain message boxes show, and the icon
 // theme that desktops without one of their own fall back to.
 void setUpApplication();
 
 // Creates the nine windows of the program in their fixed order, the main window first, and sets their
-// global instances. appDir is the folder of NUV.INI and NUV.HLP; splashMs how long the splash blocks.
+// global instances. locations say where the settings and the program's files are; splashMs how long the
+// splash blocks.
+void createApplicationWindows(const AppLocations &locations, int splashMs = kSplashMs);
+// The same with everything in one folder (a portable install).
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
+// Connects the Help menu, the help tool button and the supplement-update command of window.
+void wireHelp(TFormMain &window);
 // Destroys them and clears the globals.
 void destroyApplicationWindows();
