@@ -2,6 +2,7 @@
 
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
+#include "platform/waitcursor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -9,7 +10,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <stdexcept>
 
@@ -50,6 +53,47 @@ public:
 private:
     QTextDocument &m_doc;
 };
+
+// The paragraph of the root frame that begins on an earlier page and goes on across the top of this one.
+QTextBlock continuedParagraph(const QTextDocument &doc, double top)
+{
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const int position = layout->hitTest(QPointF(0, top + 1), Qt::FuzzyHit);
+    if (position < 0 || doc.frameAt(position) != doc.rootFrame())
+        return {};
+    const QTextBlock block = doc.findBlock(position);
+    const QRectF rect = layout->blockBoundingRect(block);
+    return rect.top() < top && rect.bottom() > top ? block : QTextBlock();
+}
+
+// Paints the part of the document that falls on one page. Each line belongs to one page only: the clip
+// hides what lies beyond the page, but what is drawn there stays in a PDF's text, found by search and copy.
+// Lines on either side of a page break touch its edge, and a paragraph continued from the page before would
+// also draw the line above the page: this page draws its lines itself.
+void paintSlice(QTextDocument &doc, QPainter &painter, const QRectF &slice)
+{
+    QRectF rest = slice.adjusted(0, 0.5, 0, -0.5);
+    if (const QTextBlock continued = continuedParagraph(doc, slice.top()); continued.isValid()) {
+        const QTextLayout *lines = continued.layout();
+        const QPointF origin = lines->position();
+        painter.setPen(Qt::black);
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double middle = line.rect().translated(origin).center().y();
+            if (middle >= slice.top() && middle < slice.bottom())
+                line.draw(&painter, origin);
+        }
+        // The layout draws the rest, starting below the paragraph so that it leaves the paragraph alone.
+        rest.setTop(doc.documentLayout()->blockBoundingRect(continued).bottom() + 1);
+        if (rest.top() >= rest.bottom())
+            return;
+    }
+    QAbstractTextDocumentLayout::PaintContext context;
+    // Paper is white whatever the desktop's colours are.
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.clip = rest;
+    doc.documentLayout()->draw(&painter, context);
+}
 
 QString printerName(const QPrinter &printer)
 {
@@ -108,6 +152,8 @@ void TReport1::paintHeader(QPainter &painter, double width, int pageNumber) cons
 
 int TReport1::Print(QPrinter &printer)
 {
+    // Rendering and laying out a large result set takes seconds.
+    WaitCursor wait;
     if (m_beforePrint)
         m_beforePrint(*this);
     printer.setPageLayout(pageLayout());
@@ -128,9 +174,6 @@ int TReport1::Print(QPrinter &printer)
     m_memo->setPageSize(body);
     const int pages = m_memo->pageCount();
 
-    QAbstractTextDocumentLayout::PaintContext context;
-    // Paper is white whatever the desktop's colours are.
-    context.palette.setColor(QPalette::Text, Qt::black);
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer.newPage();
@@ -139,9 +182,7 @@ int TReport1::Print(QPrinter &printer)
         painter.save();
         painter.translate(0, header - slice.top());
         painter.setClipRect(slice);
-        // A line moved onto the next page starts right at this page's bottom edge: it belongs there only.
-        context.clip = slice.adjusted(0, 0, 0, -0.5);
-        m_memo->documentLayout()->draw(&painter, context);
+        paintSlice(*m_memo, painter, slice);
         painter.restore();
     }
     painter.end();

@@ -27,11 +27,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Three illustrations about faith among four, two sermons.
+// One hundred numbered lines.
+QString longBody()
+{
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << QStringLiteral("Waiting line %1.").arg(i);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// Three illustrations about faith among five, one of them long; two sermons.
 void writeCollection(const QTemporaryDir &dir)
 {
     QDir(dir.path()).mkpath(QStringLiteral("Data"));
     TestCollection c;
+    c.addIllustration({{u"Title"_s, u"Vigil"_s}, {u"Topics"_s, u"Patience"_s}, {u"Illustration"_s, longBody()}});
     c.addIllustration(
         {{u"Title"_s, u"Lighthouse"_s}, {u"Topics"_s, u"Faith, Duty"_s}, {u"Illustration"_s, u"A keeper's log."_s}});
     c.addIllustration({{u"Title"_s, u"Coat"_s}, {u"Topics"_s, u"Grace"_s}, {u"Illustration"_s, u"A coat."_s}});
@@ -314,6 +324,27 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QLatin1String("TITLE: Map")));
         QCOMPARE(output.clipboardCount(), 2);
         QCOMPARE(output.richEditClipboard().toPlainText(), clipboard);
+    }
+
+    // A long body continues on the next page, which again carries the header with the next page number.
+    void longRecordContinuesUnderTheNextPageHeader()
+    {
+        search(0, u"patience"_s);
+        const QString pdf = printToFile(u"long.pdf"_s);
+        withDialog([this](TDialogPrint &dialog) {
+            dialog.BtnPrintAll->click();
+            QVERIFY(clickPrint(dialog));
+        });
+        QCOMPARE(pdfPages(pdf), 2);
+        const QString first = pdfText(pdf, 1);
+        const QString second = pdfText(pdf, 2);
+        QVERIFY2(first.contains(QRegularExpression(u"^\\s*NUV Report\\s+Print Date: \\S+\\s+Page: 1\\n"_s)),
+            qPrintable(first.left(200)));
+        QVERIFY2(second.contains(QRegularExpression(u"^\\s*NUV Report\\s+Print Date: \\S+\\s+Page: 2\\n"_s)),
+            qPrintable(second.left(200)));
+        QVERIFY(inOrder(first, {u"TITLE: Vigil"_s, u"Waiting line 1."_s}));
+        QVERIFY2(inOrder(second, {u"Waiting line 100."_s, kSeparator}), qPrintable(second));
+        QCOMPARE(pdfText(pdf).count(u"Waiting line"_s), 100);
     }
 
     // Every preview and print renders the result set as it is at that moment.

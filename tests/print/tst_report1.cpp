@@ -114,6 +114,35 @@ private Q_SLOTS:
         QCOMPARE(lastPage, 3);
     }
 
+    // One paragraph wrapping over three pages: every word once, in order, with its own formatting on the pages
+    // it continues on.
+    void paragraphContinuesOverPagesWordForWord()
+    {
+        QTextDocument content;
+        QTextCursor cursor(&content);
+        QStringList words;
+        for (int i = 1; i <= 3000; ++i)
+            words << QStringLiteral("w%1").arg(i);
+        cursor.insertText(words.join(u' ') + u' ');
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        cursor.insertText(QStringLiteral("closing words"), italic);
+
+        TReport1 report(kStartDate);
+        int pages = 0;
+        const QString pdf = printToPdf(report, content, &pages);
+        QCOMPARE(pages, 3);
+        QStringList printed;
+        for (const PdfWord &word : pdfWords(pdf)) {
+            if (word.text.startsWith(u'w') && word.text != QLatin1String("words"))
+                printed << word.text;
+        }
+        QCOMPARE(printed, words);
+        const QList<PdfWord> last = wordsOnPage(pdfWords(pdf), 3);
+        QVERIFY(findWord(last, QStringLiteral("closing")));
+        QVERIFY(pdfFonts(pdf).contains(QLatin1String("LiberationSans-Italic")));
+    }
+
     void pageIsA4WithItsMarginsAndHeaderBand()
     {
         TReport1 report(kStartDate);
