@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TDialogPrint *DialogPrint = nullptr;
 
 namespace {
@@ -70,6 +72,12 @@ TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget
     OKBtn = pushButton("OKBtn", QStringLiteral("Print"), this);
     OKBtn->setDefault(true);
     CancelBtn = pushButton("CancelBtn", QStringLiteral("Close"), this);
+    // One width for the four buttons, with room around the longest caption.
+    int buttonWidth = 0;
+    for (QPushButton *button : {BtnPrintPreview, BtnPrintSetup, OKBtn, CancelBtn})
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width() + 16);
+    for (QPushButton *button : {BtnPrintPreview, BtnPrintSetup, OKBtn, CancelBtn})
+        button->setMinimumWidth(buttonWidth);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addWidget(BtnPrintPreview);
