@@ -8,6 +8,7 @@
 #include "tformmain.h"
 
 #include "help/tdialogabout.h"
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
@@ -51,6 +52,7 @@ void createApplicationWindows(const QString &appDir, int splashMs)
 
 void createApplicationWindows(const AppLocations &locations, int splashMs)
 {
+    installAccessibleRoles();
     FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);

@@ -7,10 +7,10 @@
 #include "app/appwindows.h"
 #include "app/tformmain.h"
 #include "dbui/tdaodbgrid.h"
-#include "platform/nuvtestmain.h"
 #include "print/tdialogprint.h"
 #include "records/recordoutput.h"
 #include "search/searchpage.h"
+#include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(text.count(QStringLiteral("VESSA ILLUSTRATION COLLECTION")), 3);
         QVERIFY(text.mid(text.lastIndexOf(kSeparator) + kSeparator.size()).trimmed().isEmpty());
         // Printing All leaves the result set on its last record.
-        QCOMPARE(FormMain->TableIllustrations->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
     }
 
     // In the order of the grid's selected-row list, which keeps its bookmarks by key whatever the order of
@@ -299,14 +299,14 @@ private Q_SLOTS:
             qPrintable(text));
         QVERIFY(!text.contains(QLatin1String("TITLE: Map")));
         // Printing Selected leaves the result set on the last selected row.
-        QCOMPARE(FormMain->TableIllustrations->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
     }
 
     void printCopiedLeavesTheClipboard()
     {
         search(0, QStringLiteral("faith"));
         FormMain->toolButton("ToolBtnCopy")->click();
-        FormMain->TableIllustrations->Last();
+        FormMain->tableIllustrations()->Last();
         FormMain->toolButton("ToolBtnCopy")->click();
         RecordOutput &output = FormMain->recordOutput();
         QCOMPARE(output.clipboardCount(), 2);
@@ -375,7 +375,7 @@ private Q_SLOTS:
         search(1, QStringLiteral("hope"));
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
         FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         const QString pdf = printToFile(QStringLiteral("sermons.pdf"));
         withDialog([this](TDialogPrint &dialog) {
             dialog.BtnPrintAll->click();

@@ -2,9 +2,9 @@
 
 #include "pdfreader.h"
 
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "print/treport1.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QFileInfo>
 #include <QPrinter>
