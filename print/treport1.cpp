@@ -54,15 +54,22 @@ private:
     QTextDocument &m_doc;
 };
 
-// The paragraph of the root frame that begins on an earlier page and goes on across the top of this one.
+// Where a paragraph's lines lie. The block's bounding rectangle starts where the paragraph would have begun:
+// a paragraph moved whole to the next page starts on the page before it and ends short of its last lines.
+QRectF linesRect(const QTextBlock &block)
+{
+    const QTextLayout *lines = block.layout();
+    return lines->boundingRect().translated(lines->position());
+}
+
+// The paragraph of the root frame whose lines begin on an earlier page and go on across the top of this one.
 QTextBlock continuedParagraph(const QTextDocument &doc, double top)
 {
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    const int position = layout->hitTest(QPointF(0, top + 1), Qt::FuzzyHit);
+    const int position = doc.documentLayout()->hitTest(QPointF(0, top + 1), Qt::FuzzyHit);
     if (position < 0 || doc.frameAt(position) != doc.rootFrame())
         return {};
     const QTextBlock block = doc.findBlock(position);
-    const QRectF rect = layout->blockBoundingRect(block);
+    const QRectF rect = linesRect(block);
     return rect.top() < top && rect.bottom() > top ? block : QTextBlock();
 }
 
@@ -84,7 +91,7 @@ void paintSlice(QTextDocument &doc, QPainter &painter, const QRectF &slice)
                 line.draw(&painter, origin);
         }
         // The layout draws the rest, starting below the paragraph so that it leaves the paragraph alone.
-        rest.setTop(doc.documentLayout()->blockBoundingRect(continued).bottom() + 1);
+        rest.setTop(linesRect(continued).bottom() + 1);
         if (rest.top() >= rest.bottom())
             return;
     }

@@ -42,6 +42,12 @@ inline QString pdfText(const QString &path, int page = 0)
     return runPdfTool(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
 }
 
+// The text in the order it was drawn, every draw kept: the other readings drop text drawn twice at one place.
+inline QString pdfDrawnText(const QString &path)
+{
+    return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+}
+
 // One value of pdfinfo's report ("Pages", "Page size", "Title").
 inline QString pdfInfo(const QString &path, const QString &key)
 {

@@ -138,9 +138,59 @@ private Q_SLOTS:
                 printed << word.text;
         }
         QCOMPARE(printed, words);
+        QStringList drawn;
+        for (const QString &word : pdfDrawnText(pdf).split(QRegularExpression(QStringLiteral("\\s+")))) {
+            if (word.startsWith(u'w') && word != QLatin1String("words"))
+                drawn << word;
+        }
+        QCOMPARE(drawn, words);
         const QList<PdfWord> last = wordsOnPage(pdfWords(pdf), 3);
         QVERIFY(findWord(last, QStringLiteral("closing")));
         QVERIFY(pdfFonts(pdf).contains(QLatin1String("LiberationSans-Italic")));
+    }
+
+    // Paragraphs of several lines after a few single lines, so that one of the rows begins a paragraph just
+    // below the bottom of the first page, where the layout moves the whole paragraph to the next page.
+    void paragraphsAtAPageBreakAreDrawnOnce_data()
+    {
+        QTest::addColumn<int>("singleLines");
+        QTest::addColumn<int>("linesPerParagraph");
+        for (int lead = 0; lead < 3; ++lead) {
+            QTest::addRow("3-line paragraphs after %d single lines", lead) << lead << 3;
+        }
+        QTest::newRow("7-line paragraphs") << 0 << 7;
+    }
+
+    void paragraphsAtAPageBreakAreDrawnOnce()
+    {
+        QFETCH(int, singleLines);
+        QFETCH(int, linesPerParagraph);
+        QStringList expected;
+        QStringList paragraphs;
+        for (int i = 1; i <= singleLines; ++i) {
+            paragraphs << QStringLiteral("S%1").arg(i);
+            expected << paragraphs.last();
+        }
+        for (int p = 1; p <= 40; ++p) {
+            QStringList lines;
+            for (int l = 1; l <= linesPerParagraph; ++l)
+                lines << QStringLiteral("P%1L%2").arg(p).arg(l);
+            expected << lines;
+            paragraphs << lines.join(QChar::LineSeparator);
+        }
+        QTextDocument content(paragraphs.join(u'\n'));
+
+        TReport1 report(kStartDate);
+        int pages = 0;
+        const QString pdf = printToPdf(report, content, &pages);
+        QVERIFY(pages >= 2);
+        static const QRegularExpression token(QStringLiteral("^[SP]\\d+(L\\d+)?$"));
+        QStringList drawn;
+        for (const QString &word : pdfDrawnText(pdf).split(QRegularExpression(QStringLiteral("\\s+")))) {
+            if (token.match(word).hasMatch())
+                drawn << word;
+        }
+        QCOMPARE(drawn, expected);
     }
 
     void pageIsA4WithItsMarginsAndHeaderBand()
