@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kMarginMm = 12.7;
 constexpr double kHeaderBandMm = 10.58;
+constexpr double kPixelsPerInch = 96;
 
 QFont arial(int pointSize, bool bold)
 {
@@ -102,6 +104,26 @@ void paintSlice(QTextDocument &doc, QPainter &painter, const QRectF &slice)
     doc.documentLayout()->draw(&painter, context);
 }
 
+// Rich text measures indents in pixels of 96 to the inch. Laid out on a printer, the layout scales paragraph
+// spacing and list indents to the printer's resolution but not the left and right margins nor the first-line
+// indent, which would shrink a half-inch indent to a few hundredths of an inch.
+void scaleIndents(QTextDocument &doc, double factor)
+{
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
 QString printerName(const QPrinter &printer)
 {
     return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -112,6 +134,7 @@ QString printerName(const QPrinter &printer)
 TReport1::TReport1(const QDate &startDate)
     : m_startDate(startDate)
     , m_memo(std::make_unique<QTextDocument>())
+    , m_indentDpi(kPixelsPerInch)
 { }
 
 TReport1::~TReport1() = default;
@@ -123,6 +146,7 @@ void TReport1::setMemo(const QTextDocument &content)
     m_memo->setDefaultFont(arial(10, false));
     // The page margins are the report's own; the memo spans the band from edge to edge.
     m_memo->setDocumentMargin(0);
+    m_indentDpi = kPixelsPerInch;
 }
 
 QString TReport1::title()
@@ -177,6 +201,10 @@ int TReport1::Print(QPrinter &printer)
     const double header = mmToDevice(kHeaderBandMm, printer);
     const QSizeF body(width, printer.height() - header);
 
+    if (const double dpi = printer.logicalDpiX(); dpi != m_indentDpi) {
+        scaleIndents(*m_memo, dpi / m_indentDpi);
+        m_indentDpi = dpi;
+    }
     LayoutOnDevice onPrinter(*m_memo, &printer);
     m_memo->setPageSize(body);
     const int pages = m_memo->pageCount();

@@ -53,6 +53,8 @@ private:
     QDate m_startDate;
     BeforePrint m_beforePrint;
     std::unique_ptr<QTextDocument> m_memo;
+    // The resolution the memo's paragraph indents are measured in: its own until it is first printed.
+    double m_indentDpi;
 };
 
 extern TReport1 *Report1;

@@ -3,6 +3,7 @@
 #include "pdfreader.h"
 
 #include "print/treport1.h"
+#include "rtf/rtfreader.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
@@ -13,6 +14,8 @@
 #include <QTextDocument>
 
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -229,6 +232,47 @@ private Q_SLOTS:
         // The page is full down to the bottom margin, and nothing crosses it.
         QVERIFY2(lowest <= page.height() - margin + 0.5 && lowest > page.height() - margin - 12,
             qPrintable(QString::number(lowest)));
+    }
+
+    // Indents of the rich text keep their length on paper: 720 twips are half an inch, 36 points.
+    void paragraphIndentsKeepTheirLength_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("fromRight");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("left indent") << QByteArray("{\\rtf1\\ansi\\pard\\li720 Indented\\par}") << u"Indented"_s
+                                     << false << 36.0;
+        QTest::newRow("first-line indent")
+            << QByteArray("{\\rtf1\\ansi\\pard\\fi720 Opening\\par}") << u"Opening"_s << false << 36.0;
+        QTest::newRow("hanging indent") << QByteArray("{\\rtf1\\ansi\\pard\\li1440\\fi-720 Hanging\\par}")
+                                        << u"Hanging"_s << false << 36.0;
+        QTest::newRow("right indent") << QByteArray("{\\rtf1\\ansi\\pard\\qr\\ri720 Closing\\par}") << u"Closing"_s
+                                      << true << 36.0;
+    }
+
+    void paragraphIndentsKeepTheirLength()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, word);
+        QFETCH(bool, fromRight);
+        QFETCH(double, offset);
+        QTextDocument content;
+        QVERIFY(readRtf(rtf, &content).isRich());
+        TReport1 report(kStartDate);
+        const QString first = printToPdf(report, content);
+        // Printed again without being prepared anew, the memo keeps the same indents.
+        report.setQuickRepBeforePrint({});
+        QPrinter again(QPrinter::HighResolution);
+        again.setOutputFileName(m_dir->filePath(u"again.pdf"_s));
+        report.Print(again);
+        for (const QString &pdf : {first, again.outputFileName()}) {
+            const PdfWord *found = findWord(pdfWords(pdf), word);
+            QVERIFY(found);
+            const double margin = 12.7 * kPointsPerMm;
+            const double measured = fromRight ? pdfPageSize(pdf).width() - margin - found->xMax : found->xMin - margin;
+            QVERIFY2(qAbs(measured - offset) < 0.5, qPrintable(QString::number(measured)));
+        }
     }
 
     void emptyReportPrintsTheHeaderPage()
