@@ -389,6 +389,36 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QLatin1String("ILLUSTRATION")));
     }
 
+    // The set-up from the File menu and from the dialog works on the one printer that Print then prints on.
+    void printerSetupChoosesWherePrintWrites_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("File menu Print Setup") << true;
+        QTest::newRow("the dialog's Print Setup") << false;
+    }
+
+    void printerSetupChoosesWherePrintWrites()
+    {
+        QFETCH(bool, fromMenu);
+        search(0, QStringLiteral("faith"));
+        const QString path = m_dir->filePath(QStringLiteral("chosen.pdf"));
+        if (fromMenu) {
+            m_scripted->answerPrinterSetupToFile(path);
+            FormMain->menuItem("MMFPrintSetup")->trigger();
+        }
+        withDialog([&](TDialogPrint &dialog) {
+            dialog.BtnPrintAll->click();
+            if (!fromMenu) {
+                m_scripted->answerPrinterSetupToFile(path);
+                dialog.BtnPrintSetup->click();
+            }
+            QVERIFY(clickPrint(dialog));
+        });
+        QVERIFY2(m_scripted->problems().isEmpty(), qPrintable(m_scripted->problems()));
+        QCOMPARE(m_scripted->texts(), QStringList());
+        QCOMPARE(pdfText(path).count(kSeparator), 3);
+    }
+
     // Nowhere to print yet (no printer, no file): Print offers the printer set-up first; cancelling it
     // prints nothing and still closes the dialog.
     void printWithoutDestinationAsksForOne()
