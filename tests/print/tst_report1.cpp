@@ -267,7 +267,8 @@ private Q_SLOTS:
         again.setOutputFileName(m_dir->filePath(u"again.pdf"_s));
         report.Print(again);
         for (const QString &pdf : {first, again.outputFileName()}) {
-            const PdfWord *found = findWord(pdfWords(pdf), word);
+            const QList<PdfWord> words = pdfWords(pdf);
+            const PdfWord *found = findWord(words, word);
             QVERIFY(found);
             const double margin = 12.7 * kPointsPerMm;
             const double measured = fromRight ? pdfPageSize(pdf).width() - margin - found->xMax : found->xMin - margin;
