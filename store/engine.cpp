@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -156,7 +161,63 @@ void fsyncPath(const QString &path, bool directory)
             QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
+// Compaction writes its copy under this name in the collection's folder, holding an flock() on it for as
+// long as it works; a file of this name that nobody holds was left by a compaction that was killed.
+const QString compactionFilePattern = QStringLiteral("mdbXXXXXX.tmp");
+
+bool isCompactionFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^mdb[A-Za-z0-9]{6}\.tmp(-journal)?$)"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes what killed compactions left in `folder`: their copies and the copies' journals.
+void removeStaleCompactionFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("mdb*.tmp*")}, QDir::Files | QDir::Hidden)) {
+        if (!isCompactionFileName(name))
+            continue;
+        const QString copy = dir.filePath(name.endsWith(QLatin1String("-journal")) ? name.chopped(8) : name);
+        const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            if (inUse)
+                continue;
+        }
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+// Gives the compacted copy the original's permission bits, owner and group, as far as this user may.
+void copyOwnership(const QString &original, const QString &copy)
+{
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(original).constData(), &info) != 0)
+        return;
+    const QByteArray target = QFile::encodeName(copy);
+    // Another owner needs privileges; a group of one's own does not.
+    if (::chown(target.constData(), info.st_uid, info.st_gid) != 0)
+        static_cast<void>(::chown(target.constData(), uid_t(-1), info.st_gid));
+    if (::chmod(target.constData(), info.st_mode & 07777) != 0)
+        throw EEngineError(QStringLiteral("Cannot set the permissions of '%1': %2")
+                               .arg(QDir::toNativeSeparators(copy), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 } // namespace
+
+namespace {
+
+std::atomic<quint64> rollbacks {0};
+
+} // namespace
+
+quint64 engineRollbackCount()
+{
+    return rollbacks.load(std::memory_order_relaxed);
+}
 
 bool engineIsInstalled()
 {
@@ -424,6 +485,8 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
     else if (!readOnly && !writable(QFileInfo(path).absolutePath()))
         readOnlyReason = QStringLiteral("its folder is read-only");
     readOnly = readOnly || !readOnlyReason.isEmpty();
+    if (!readOnly)
+        removeStaleCompactionFiles(QFileInfo(path).absolutePath());
     openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
         if (exclusive)
@@ -501,6 +564,8 @@ void EngineDatabase::close()
     m_readOnlyReason.clear();
     m_damage.clear();
     m_links.clear();
+    m_linkChanges.clear();
+    m_attached.clear();
     m_transactionDepth = 0;
 }
 
@@ -648,17 +713,16 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
         throw EEngineError(refusal);
 
     const QString canonical = QFileInfo(file).canonicalFilePath();
-    QString schema;
-    for (const Link &link : m_links) {
-        if (link.file == canonical)
-            schema = link.schema;
-    }
-    const bool attachHere = schema.isEmpty();
-    if (attachHere) {
+    // A file stays attached while a transaction is open, even when its last link went inside it.
+    const auto attached
+        = std::find_if(m_attached.begin(), m_attached.end(), [&](const Attachment &a) { return a.file == canonical; });
+    QString schema = attached != m_attached.end() ? attached->schema : QString();
+    if (schema.isEmpty()) {
         schema = QStringLiteral("nuv_link_%1").arg(++m_attachCounter);
         EngineStatement attach(m_db, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(sqliteQuoteIdentifier(schema)));
         attach.bind(1, canonical);
         attach.step();
+        m_attached.push_back(Attachment {schema, canonical});
     }
     try {
         EngineStatement exists(m_db,
@@ -673,13 +737,15 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
                           .arg(sqliteQuoteIdentifier(localName), sqliteQuoteIdentifier(schema),
                               sqliteQuoteIdentifier(sourceTable)));
     } catch (...) {
-        if (attachHere)
-            sqlite3_exec(m_db,
-                QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(schema)).toUtf8().constData(), nullptr,
-                nullptr, nullptr);
+        try {
+            detachUnusedFiles();
+        } catch (const EEngineError &) {
+            // The error that stopped the link is the one to report.
+        }
         throw;
     }
     m_links.push_back(Link {localName, schema, canonical, sourceTable});
+    noteLinkChange(true, m_links.back());
 }
 
 void EngineDatabase::deleteTable(const QString &name)
@@ -690,13 +756,60 @@ void EngineDatabase::deleteTable(const QString &name)
         const Link link = *found;
         executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
         m_links.erase(m_links.begin() + (found - m_links.data()));
-        const bool stillUsed = std::any_of(
-            m_links.begin(), m_links.end(), [&](const Link &other) { return other.schema == link.schema; });
-        if (!stillUsed)
-            executeNative(QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(link.schema)));
+        noteLinkChange(false, link);
+        detachUnusedFiles();
         return;
     }
     executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+}
+
+void EngineDatabase::noteLinkChange(bool added, const Link &link)
+{
+    if (m_transactionDepth > 0)
+        m_linkChanges.push_back(LinkChange {added, link, m_transactionDepth});
+}
+
+void EngineDatabase::undoLinkChanges(int depth)
+{
+    while (!m_linkChanges.empty() && m_linkChanges.back().depth >= depth) {
+        const LinkChange change = m_linkChanges.back();
+        m_linkChanges.pop_back();
+        // The rollback has already dropped the view made, or brought back the view removed.
+        if (change.added) {
+            m_links.erase(std::remove_if(m_links.begin(), m_links.end(),
+                              [&](const Link &link) { return link.name == change.link.name; }),
+                m_links.end());
+        } else {
+            m_links.push_back(change.link);
+        }
+    }
+}
+
+void EngineDatabase::transactionEnded()
+{
+    if (m_transactionDepth > 0) {
+        // A released savepoint's changes belong to the transaction around it now.
+        for (LinkChange &change : m_linkChanges)
+            change.depth = std::min(change.depth, m_transactionDepth);
+        return;
+    }
+    m_linkChanges.clear();
+    detachUnusedFiles();
+}
+
+void EngineDatabase::detachUnusedFiles()
+{
+    if (m_transactionDepth > 0 || !sqlite3_get_autocommit(m_db))
+        return;
+    for (auto it = m_attached.begin(); it != m_attached.end();) {
+        const QString schema = it->schema;
+        if (std::any_of(m_links.begin(), m_links.end(), [&](const Link &link) { return link.schema == schema; })) {
+            ++it;
+            continue;
+        }
+        executeNative(QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(schema)));
+        it = m_attached.erase(it);
+    }
 }
 
 QStringList EngineDatabase::integrityCheck()
@@ -726,22 +839,28 @@ void EngineDatabase::commit()
     else
         executeNative(QStringLiteral("RELEASE nuv_%1").arg(m_transactionDepth - 1));
     --m_transactionDepth;
+    transactionEnded();
 }
 
 void EngineDatabase::rollback()
 {
     if (m_transactionDepth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
-    --m_transactionDepth;
+    const int depth = m_transactionDepth--;
+    rollbacks.fetch_add(1, std::memory_order_relaxed);
     // SQLite may have rolled back already after an error such as a full disk.
     if (sqlite3_get_autocommit(m_db)) {
         m_transactionDepth = 0;
+        undoLinkChanges(1);
+        transactionEnded();
         return;
     }
     if (m_transactionDepth == 0)
         executeNative(QStringLiteral("ROLLBACK"));
     else
         executeNative(QStringLiteral("ROLLBACK TO nuv_%1; RELEASE nuv_%1").arg(m_transactionDepth));
+    undoLinkChanges(depth);
+    transactionEnded();
 }
 
 // --- EngineTransaction ---
@@ -780,14 +899,17 @@ void compactDatabaseFile(const QString &path)
     if (folder.isEmpty())
         folder = QDir::currentPath();
 
-    // The reserved file stays (empty) until VACUUM INTO fills it, so no other program can take the name.
-    QTemporaryFile reserved(folder + QStringLiteral("/mdbXXXXXX.tmp"));
+    removeStaleCompactionFiles(folder);
+
+    // The reserved file stays (empty) until VACUUM INTO fills it, so no other program can take the name; it
+    // stays open and locked until the end, which tells a later clean-up that it is in use.
+    QTemporaryFile reserved(folder + QLatin1Char('/') + compactionFilePattern);
     reserved.setAutoRemove(false);
     if (!reserved.open())
         throw EEngineError(QStringLiteral("Cannot create a temporary file in '%1': %2")
                                .arg(QDir::toNativeSeparators(folder), reserved.errorString()));
     const QString temporary = reserved.fileName();
-    reserved.close();
+    ::flock(reserved.handle(), LOCK_EX | LOCK_NB);
 
     try {
         {
@@ -798,6 +920,7 @@ void compactDatabaseFile(const QString &path)
             vacuum.bind(1, temporary);
             vacuum.step();
         }
+        copyOwnership(path, temporary);
         fsyncPath(temporary, false);
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
             throw EEngineError(QStringLiteral("Cannot replace '%1': %2")
