@@ -56,13 +56,15 @@ double runLegacyRead(const QStringList &args)
     // One conversion: a fresh copy of the Jet file (not timed), converted in place (timed).
     const auto convertOnce = [&]() {
         QFile::remove(path);
-        QFile::remove(keptOriginalPath(path));
         if (!QFile::copy(source, path))
             throw std::runtime_error("cannot copy the collection");
         QElapsedTimer timer;
         timer.start();
-        convertLegacyCollection(path);
-        return double(timer.nsecsElapsed()) / 1e6;
+        const LegacyConversion done = convertLegacyCollection(path);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        // Each round finds the same folder, so each pays for the same free name.
+        QFile::remove(done.originalPath);
+        return ms;
     };
     // Our reading alone, without the native file: where the conversion's time goes.
     const auto readOnce = [&]() {
