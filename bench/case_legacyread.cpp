@@ -13,6 +13,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace {
 
 // libmdb alone: every row of every user table fetched with every column bound, as its own tools read.
@@ -77,6 +81,23 @@ double runLegacyRead(const QStringList &args)
         }
         return double(timer.nsecsElapsed()) / 1e6;
     };
+    // What any safe replacement of a file pays, whatever it holds: the converted file's bytes written anew,
+    // flushed once and renamed into place.
+    QByteArray convertedBytes;
+    const QString flushed = work.filePath(QStringLiteral("flushed.mdb"));
+    const auto flushOnce = [&]() {
+        const QString staged = flushed + QStringLiteral(".new");
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(staged);
+        if (!file.open(QIODevice::WriteOnly) || file.write(convertedBytes) != convertedBytes.size() || !file.flush()
+            || ::fsync(file.handle()) != 0)
+            throw std::runtime_error("cannot write the flush probe");
+        file.close();
+        if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(flushed).constData()) != 0)
+            throw std::runtime_error("cannot rename the flush probe");
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
     const auto referenceOnce = [&]() {
         QElapsedTimer timer;
         timer.start();
@@ -85,12 +106,20 @@ double runLegacyRead(const QStringList &args)
     };
 
     const double first = convertOnce() + referenceOnce();
+    {
+        QFile converted(path);
+        if (!converted.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the converted collection");
+        convertedBytes = converted.readAll();
+    }
     const int rounds = qBound(5, int(1000.0 / qMax(first, 0.01)), 100000);
     double ours = 0;
     double reading = 0;
     double reference = 0;
+    double flush = 0;
     for (int i = 0; i < rounds; ++i) {
         reference += referenceOnce();
+        flush += flushOnce();
         reading += readOnce();
         ours += convertOnce();
     }
@@ -99,7 +128,10 @@ double runLegacyRead(const QStringList &args)
     out << "convert=" << QString::number(ours / rounds, 'f', 3)
         << " ms  of which reading=" << QString::number(reading / rounds, 'f', 3)
         << " ms  libmdb read=" << QString::number(reference / rounds, 'f', 3) << " ms (mean per round)\n";
-    out << "reading/libmdb=" << QString::number(reading / reference, 'f', 3) << "\n";
+    out << "writing the converted bytes, one fsync and a rename alone=" << QString::number(flush / rounds, 'f', 3)
+        << " ms\n";
+    out << "reading/libmdb=" << QString::number(reading / reference, 'f', 3)
+        << "  flush alone/libmdb=" << QString::number(flush / reference, 'f', 3) << "\n";
     work.removeRecursively();
     return ours / reference;
 }
