@@ -31,8 +31,8 @@ QProgressDialog *createConversionProgress(QWidget *parent, const QString &path)
 {
     auto *progress = new QProgressDialog(parent);
     progress->setObjectName(QStringLiteral("ProgressConversion"));
-    progress->setWindowTitle(applicationTitle());
-    progress->setLabelText(QStringLiteral("Converting '%1' ...").arg(QFileInfo(path).fileName()));
+    progress->setWindowTitle(QStringLiteral("NUV - Convert Database"));
+    progress->setLabelText(QStringLiteral("Converting '%1'...").arg(QFileInfo(path).fileName()));
     progress->setCancelButtonText(QStringLiteral("Cancel"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setAutoClose(false);

@@ -15,6 +15,7 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -357,20 +358,40 @@ void TestLegacyCollection::conversionInReadOnlyFolderChangesNothing()
     QTemporaryDir dir;
     const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
     const QByteArray before = fileSha256(path);
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool writable = ::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0;
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // Root writes to any folder: the conversion then runs as an ordinary user, as a person would start it.
+    struct RunAs
+    {
+        uid_t previous = ::geteuid();
+        bool changed = previous == 0 && ::seteuid(65534) == 0;
+        ~RunAs()
+        {
+            if (changed)
+                (void)::seteuid(previous);
+        }
+    };
     QString message;
-    if (!writable) {
-        try {
-            convertLegacyCollection(path);
-        } catch (const EDatabaseError &error) {
-            message = error.message();
+    bool writable = false;
+    {
+        const RunAs user;
+        writable = ::faccessat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), W_OK, AT_EACCESS) == 0;
+        if (!writable) {
+            try {
+                convertLegacyCollection(path);
+            } catch (const EDatabaseError &error) {
+                message = error.message();
+            }
         }
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (writable)
-        QSKIP("This user writes to read-only folders (root); the file-size limit test covers the failure.");
+        QSKIP("This user writes to read-only folders; the file-size limit test covers the failure.");
     QVERIFY2(message.contains(QStringLiteral("could not be converted")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("A new file cannot be made")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
 }
