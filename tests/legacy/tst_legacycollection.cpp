@@ -1,5 +1,6 @@
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
+#include "legacy/mdb.h"
 #include "legacyfixtures.h"
 
 #include "store/engine.h"
@@ -53,6 +54,42 @@ QByteArray randomWithJetHeader(quint32 version, qsizetype size, quint32 seed)
     return bytes;
 }
 
+QByteArray collectionBytes()
+{
+    QFile fixture(legacyFixture(QStringLiteral("legacy-collection.mdb")));
+    return fixture.open(QIODevice::ReadOnly) ? fixture.readAll() : QByteArray();
+}
+
+// A Jet 4 file's bytes with the one name `from` replaced by `to` of the same length (names are UTF-16 there);
+// empty when the name is not there exactly once.
+QByteArray renamedInJet(QByteArray bytes, const QString &from, const QString &to)
+{
+    const auto utf16
+        = [](const QString &text) { return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2); };
+    const qsizetype at = bytes.indexOf(utf16(from));
+    if (from.size() != to.size() || at < 0 || bytes.indexOf(utf16(from), at + 1) >= 0)
+        return QByteArray();
+    return bytes.replace(at, from.size() * 2, utf16(to));
+}
+
+// The page that holds a table's definition, as the library's catalogue gives it.
+qint64 definitionPage(const QString &path, const QString &table)
+{
+    MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        return -1;
+    qint64 page = -1;
+    if (GPtrArray *catalog = mdb_read_catalog(mdb, MDB_TABLE)) {
+        for (guint i = 0; i < catalog->len; ++i) {
+            const auto *entry = static_cast<const MdbCatalogEntry *>(catalog->pdata[i]);
+            if (QString::fromUtf8(entry->object_name) == table)
+                page = qint64(entry->table_pg);
+        }
+    }
+    mdb_close(mdb);
+    return page;
+}
+
 QStringList folderEntries(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -79,6 +116,8 @@ private Q_SLOTS:
     void conversionFailingHalfwayChangesNothing();
     void conversionInReadOnlyFolderChangesNothing();
     void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
+    void unknownTablesAndColumnsAreKept();
+    void rowCountDifferingFromTheDefinitionStopsTheConversion();
 };
 
 void TestLegacyCollection::initTestCase()
@@ -454,6 +493,77 @@ void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
     QCOMPARE(asIs.target.columns.at(1).size, 80);
     QCOMPARE(asIs.target.columns.at(2).kind, ColumnKind::SmallInteger);
     QCOMPARE(asIs.target.columns.at(4).kind, ColumnKind::Blob);
+}
+
+void TestLegacyCollection::unknownTablesAndColumnsAreKept()
+{
+    QTemporaryDir dir;
+    const QByteArray renamed
+        = renamedInJet(renamedInJet(collectionBytes(), QStringLiteral("tblIllTopics"), QStringLiteral("tblOldTopics")),
+            QStringLiteral("Rating"), QStringLiteral("Weight"));
+    QVERIFY(!renamed.isEmpty());
+    const QString path = writeBytes(dir, QStringLiteral("vessa.mdb"), renamed);
+
+    convertLegacyCollection(path);
+    EngineDatabase db;
+    db.open(path, false, true);
+    QCOMPARE(db.tableNames(),
+        (QStringList {QStringLiteral("Illustrations"), QStringLiteral("Sermons"), QStringLiteral("tblIllTopics"),
+            QStringLiteral("tblOldTopics")}));
+    // The program's topics table is there, empty; the one it does not know is copied as it stands.
+    EngineStatement topics = db.prepare(QStringLiteral("SELECT COUNT(*) FROM tblIllTopics"));
+    QVERIFY(topics.step());
+    QCOMPARE(topics.int64(0), 0);
+    const auto expected = expectedContents().value(QStringLiteral("legacy-collection.mdb"));
+    compareAllRows(db, QStringLiteral("tblOldTopics"), expected.value(QStringLiteral("tblIllTopics")));
+
+    // A column of its own keeps its values under its name, after the program's columns.
+    const QStringList columns = db.columnNames(QStringLiteral("Illustrations"));
+    QCOMPARE(columns.mid(0, Schema::illustrations().columns.size()), Schema::illustrations().columnNames());
+    QCOMPARE(columns.last(), QStringLiteral("Weight"));
+    EngineStatement ratings
+        = db.prepare(QStringLiteral("SELECT Number, Rating, Weight FROM Illustrations ORDER BY Number"));
+    QMap<qint64, QVariant> weights;
+    while (ratings.step()) {
+        QVERIFY(ratings.isNull(1));
+        weights.insert(ratings.int64(0), ratings.value(2));
+    }
+    QCOMPARE(weights.size(), 12);
+    for (const QJsonObject &row : expected.value(QStringLiteral("Illustrations")).rows) {
+        const QJsonValue rating = row.value(QStringLiteral("Rating"));
+        const QVariant weight = weights.value(row.value(QStringLiteral("Number")).toInteger());
+        QCOMPARE(weight.isNull(), rating.isNull());
+        if (!rating.isNull())
+            QCOMPARE(weight.toLongLong(), rating.toInteger());
+    }
+}
+
+void TestLegacyCollection::rowCountDifferingFromTheDefinitionStopsTheConversion()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const qint64 page = definitionPage(path, QStringLiteral("tblIllTopics"));
+    QVERIFY(page > 0);
+    // The definition claims one topic more than its pages hold.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(page * 4096 + 16));
+    QCOMPARE(file.write(QByteArray("\x0b\0\0\0", 4)), 4);
+    file.close();
+    QCOMPARE(JetFile(path).table(QStringLiteral("tblIllTopics"))->rowCount, 11);
+    const QByteArray before = fileSha256(path);
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("table 'tblIllTopics' holds 11 rows, but 10 could be read")),
+        qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestLegacyCollection)
