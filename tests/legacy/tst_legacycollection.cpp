@@ -167,15 +167,21 @@ void TestLegacyCollection::convertsEveryValue()
     const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
     const QByteArray original = fileSha256(path);
     writeBytes(dir, QStringLiteral("vessa.jet.mdb"), "someone else's file");
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
+    // Left by a conversion that was cut off: not the new one's to take or remove.
+    writeBytes(dir, QStringLiteral("vessa.mdb.converting"), "stale");
 
     const LegacyConversion done = convertLegacyCollection(path);
     QVERIFY(!done.cancelled);
     QCOMPARE(done.originalPath, dir.filePath(QStringLiteral("vessa.jet-2.mdb")));
     QCOMPARE(fileSha256(done.originalPath), original);
     QCOMPARE(folderEntries(dir),
-        (QStringList {
-            QStringLiteral("vessa.jet-2.mdb"), QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+        (QStringList {QStringLiteral("vessa.jet-2.mdb"), QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb"),
+            QStringLiteral("vessa.mdb.converting")}));
     QVERIFY(!isJetFile(path));
+    QCOMPARE(QFile::permissions(path), QFile::permissions(done.originalPath));
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 
     EngineDatabase db;
     db.open(path, false, true);
