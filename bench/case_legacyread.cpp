@@ -87,6 +87,8 @@ double runLegacyRead(const QStringList &args)
     const QString flushed = work.filePath(QStringLiteral("flushed.mdb"));
     const auto flushOnce = [&]() {
         const QString staged = flushed + QStringLiteral(".new");
+        // The conversion's rename frees no file either: the original keeps its bytes under its second name.
+        QFile::remove(flushed);
         QElapsedTimer timer;
         timer.start();
         QFile file(staged);

@@ -231,7 +231,7 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
     Schema::executeSql(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN"));
     report();
     for (const JetTablePlan &plan : plans) {
-        Schema::createTable(db, plan.target);
+        Schema::executeSql(db, Schema::createTableSql(plan.target));
         if (!plan.source)
             continue;
         QStringList names;
@@ -270,6 +270,11 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
                                                     .arg(written)));
         }
         report();
+    }
+    // An index built over the copied rows is sorted once, not kept in order row by row.
+    for (const JetTablePlan &plan : plans) {
+        for (const QString &statement : Schema::createIndexSql(plan.target))
+            Schema::executeSql(db, statement);
     }
     Schema::executeSql(db, QStringLiteral("COMMIT"));
 }
