@@ -189,6 +189,23 @@ void TestLegacyCollection::convertsEveryValue()
         (QStringList {QStringLiteral("Illustrations"), QStringLiteral("Sermons"), QStringLiteral("tblIllTopics")}));
     for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()})
         QCOMPARE(db.columnNames(table->name), table->columnNames());
+    // The indexes that the program's lookups rely on, as a new collection has them.
+    const auto indexes = [](EngineDatabase &database) {
+        EngineStatement list = database.prepare(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+        QStringList result;
+        while (list.step())
+            result.append(list.text(0) + QLatin1Char(' ') + list.text(1));
+        return result;
+    };
+    const QString native = dir.filePath(QStringLiteral("native.mdb"));
+    Schema::createCollectionFile(native);
+    EngineDatabase nativeDb;
+    nativeDb.open(native, false, true);
+    QVERIFY(!indexes(nativeDb).isEmpty());
+    QCOMPARE(indexes(db), indexes(nativeDb));
+    nativeDb.close();
+    QFile::remove(native);
 
     const auto expected = expectedContents().value(QStringLiteral("legacy-collection.mdb"));
     QVERIFY(expected.contains(QStringLiteral("Illustrations")));
