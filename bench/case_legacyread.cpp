@@ -3,12 +3,16 @@
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
+#include "store/schema.h"
+#include "store/textcollation.h"
 #include "support/fixturepaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 #include <stdexcept>
 #include <vector>
@@ -100,6 +104,25 @@ double runLegacyRead(const QStringList &args)
             throw std::runtime_error("cannot rename the flush probe");
         return double(timer.nsecsElapsed()) / 1e6;
     };
+    // What the program's own tables cost SQLite to create in a new file, written as the conversion writes,
+    // before any row: the other floor.
+    const QString tables = work.filePath(QStringLiteral("tables.mdb"));
+    const auto schemaOnce = [&]() {
+        QFile::remove(tables);
+        sqlite3 *db = nullptr;
+        QElapsedTimer timer;
+        timer.start();
+        if (sqlite3_open(QFile::encodeName(tables).constData(), &db) != SQLITE_OK
+            || registerTextCollation(db) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw std::runtime_error("cannot make a database file");
+        }
+        Schema::executeSql(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN"));
+        Schema::createTables(db, Schema::CollectionTables);
+        Schema::executeSql(db, QStringLiteral("COMMIT"));
+        sqlite3_close(db);
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
     const auto referenceOnce = [&]() {
         QElapsedTimer timer;
         timer.start();
@@ -119,9 +142,11 @@ double runLegacyRead(const QStringList &args)
     double reading = 0;
     double reference = 0;
     double flush = 0;
+    double schema = 0;
     for (int i = 0; i < rounds; ++i) {
         reference += referenceOnce();
         flush += flushOnce();
+        schema += schemaOnce();
         reading += readOnce();
         ours += convertOnce();
     }
@@ -132,8 +157,10 @@ double runLegacyRead(const QStringList &args)
         << " ms  libmdb read=" << QString::number(reference / rounds, 'f', 3) << " ms (mean per round)\n";
     out << "writing the converted bytes, one fsync and a rename alone=" << QString::number(flush / rounds, 'f', 3)
         << " ms\n";
+    out << "creating the program's tables alone=" << QString::number(schema / rounds, 'f', 3) << " ms\n";
     out << "reading/libmdb=" << QString::number(reading / reference, 'f', 3)
-        << "  flush alone/libmdb=" << QString::number(flush / reference, 'f', 3) << "\n";
+        << "  flush alone/libmdb=" << QString::number(flush / reference, 'f', 3)
+        << "  tables alone/libmdb=" << QString::number(schema / reference, 'f', 3) << "\n";
     work.removeRecursively();
     return ours / reference;
 }
