@@ -34,8 +34,8 @@ QString conversionError(const QString &path, const QString &reason)
 }
 
 // The converted collection while it is written: a new file of its own in the same folder, so that it can
-// take the original's place in one rename. It is made with the original's permissions and removed again
-// unless it was put in place.
+// take the original's place in one rename. It gets the original's permissions once written, and is removed
+// again unless it was put in place.
 class StagedFile
 {
 public:
@@ -54,8 +54,7 @@ public:
                 throw EDatabaseError(QStringLiteral("A new file cannot be made in '%1': %2.")
                                          .arg(QDir::toNativeSeparators(info.absolutePath()), qt_error_string(errno)));
         }
-        // Not narrowed by the umask: the converted file is the user's collection as the original was.
-        ::fchmod(m_fd, mode);
+        m_mode = mode;
     }
     ~StagedFile()
     {
@@ -70,9 +69,12 @@ public:
     QString path() const { return m_path; }
 
     // The one flush of the conversion: the rename must not overtake the data, or a crash could leave
-    // a partial file under the collection's name.
+    // a partial file under the collection's name. The original's permissions come only now, when the file
+    // is written: a read-only original would make it read-only to the writer too. They are not narrowed by
+    // the umask, since the converted file is the user's collection as the original was.
     void flush()
     {
+        ::fchmod(m_fd, m_mode);
         if (::fsync(m_fd) != 0)
             throw EDatabaseError(
                 QStringLiteral("The converted file cannot be written: %1.").arg(qt_error_string(errno)));
@@ -82,6 +84,7 @@ public:
 private:
     QString m_path;
     int m_fd = -1;
+    mode_t m_mode = 0644;
     bool m_placed = false;
 };
 

@@ -90,6 +90,31 @@ qint64 definitionPage(const QString &path, const QString &table)
     return page;
 }
 
+// Root writes to any file and folder: while this lives, the process acts as an ordinary user, as a person
+// starting the program would, owning the `owned` paths. Nothing changes for an ordinary user.
+struct RunAsOrdinaryUser
+{
+    explicit RunAsOrdinaryUser(const QStringList &owned = {})
+    {
+        if (previous != 0)
+            return;
+        for (const QString &path : owned)
+            (void)::chown(QFile::encodeName(path).constData(), user, user);
+        changed = ::seteuid(user) == 0;
+    }
+    ~RunAsOrdinaryUser()
+    {
+        if (changed)
+            (void)::seteuid(previous);
+    }
+    RunAsOrdinaryUser(const RunAsOrdinaryUser &) = delete;
+    RunAsOrdinaryUser &operator=(const RunAsOrdinaryUser &) = delete;
+
+    static constexpr uid_t user = 65534;
+    uid_t previous = ::geteuid();
+    bool changed = false;
+};
+
 QStringList folderEntries(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -115,6 +140,7 @@ private Q_SLOTS:
     void damagedPagesNeverCrash();
     void conversionFailingHalfwayChangesNothing();
     void conversionInReadOnlyFolderChangesNothing();
+    void readOnlyOriginalIsConverted();
     void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
     void unknownTablesAndColumnsAreKept();
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
@@ -424,21 +450,10 @@ void TestLegacyCollection::conversionInReadOnlyFolderChangesNothing()
     QVERIFY(QFile::setPermissions(dir.path(),
         QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
             | QFileDevice::ReadOther | QFileDevice::ExeOther));
-    // Root writes to any folder: the conversion then runs as an ordinary user, as a person would start it.
-    struct RunAs
-    {
-        uid_t previous = ::geteuid();
-        bool changed = previous == 0 && ::seteuid(65534) == 0;
-        ~RunAs()
-        {
-            if (changed)
-                (void)::seteuid(previous);
-        }
-    };
     QString message;
     bool writable = false;
     {
-        const RunAs user;
+        const RunAsOrdinaryUser user;
         writable = ::faccessat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), W_OK, AT_EACCESS) == 0;
         if (!writable) {
             try {
@@ -456,6 +471,34 @@ void TestLegacyCollection::conversionInReadOnlyFolderChangesNothing()
     QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::readOnlyOriginalIsConverted()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray before = fileSha256(path);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    QString message;
+    LegacyConversion done;
+    {
+        const RunAsOrdinaryUser user({dir.path(), path});
+        try {
+            done = convertLegacyCollection(path);
+        } catch (const EDatabaseError &error) {
+            message = error.message();
+        }
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(fileSha256(done.originalPath), before);
+    QCOMPARE(QFile::permissions(path), QFile::permissions(done.originalPath));
+    QVERIFY(!(QFile::permissions(path) & QFileDevice::WriteOwner));
+    EngineDatabase db;
+    db.open(path, false, true);
+    EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 12);
 }
 
 void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
