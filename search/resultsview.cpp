@@ -548,7 +548,7 @@ void ResultsView::TitleClick(int column)
     }
     if (!m_sort.direction().isEmpty()) {
         header->setSortIndicatorShown(true);
-        header->setSortIndicator(column + DaoGridModel::IndicatorColumn + 1,
+        header->setSortIndicator(m_grid->sectionOfColumn(column),
             m_sort.direction() == QLatin1String("ASC") ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 }
