@@ -345,6 +345,7 @@ void ResultsView::build()
         auto *label = new QLabel(QLatin1String(def.label), panel);
         QWidget *control = makeField(def, panel);
         label->setBuddy(control);
+        m_lowerFields.push_back(control);
         if (def.kind == Control::Memo) {
             auto *column = new QVBoxLayout;
             column->setSpacing(1);
@@ -435,6 +436,29 @@ void ResultsView::relayoutTopDetail()
     grid->setRowStretch(rows, 1);
 }
 
+void ResultsView::orderTabs()
+{
+    // Tab walks the page as it is seen: the top detail panel before the grid when it stands left of or above it,
+    // then the lower area from the top down.
+    std::vector<QWidget *> chain;
+    const bool detailFirst = m_edge == ResultLayout::Edge::Left || m_edge == ResultLayout::Edge::Top;
+    if (!detailFirst)
+        chain.push_back(m_grid);
+    for (const auto &field : m_topDetailFields)
+        chain.push_back(field.second);
+    if (detailFirst)
+        chain.push_back(m_grid);
+    for (QWidget *panel : {m_detail, m_simple}) {
+        for (QWidget *control : m_lowerFields) {
+            if (control->parentWidget() == panel)
+                chain.push_back(control);
+        }
+    }
+    chain.push_back(m_body);
+    for (size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
 void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
 {
     m_edge = area.detailEdge;
@@ -444,6 +468,7 @@ void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
     }
     m_topLayout->setEdge(area.detailEdge, area.detailSize);
     relayoutTopDetail();
+    orderTabs();
     if (topAreaHeight() < area.minimumHeight)
         setTopAreaHeight(area.minimumHeight);
 }

@@ -85,6 +85,7 @@ private:
     void applyPending();
     void buildTopDetail(const std::vector<ResultFieldDef> &fields);
     void relayoutTopDetail();
+    void orderTabs();
     QWidget *makeField(const ResultFieldDef &def, QWidget *panel);
 
     RecordKind m_kind;
@@ -100,6 +101,7 @@ private:
     QWidget *m_memoPanel = nullptr;
     TDBRichEdit *m_body = nullptr;
     std::vector<std::pair<QLabel *, QWidget *>> m_topDetailFields;
+    std::vector<QWidget *> m_lowerFields;
     std::vector<QLineEdit *> m_numberFields;
     ResultLayout::Edge m_edge = ResultLayout::Edge::None;
     int m_splitterMinimum = 0;

@@ -10,6 +10,7 @@
 #include "records/tdialogfind.h"
 #include "search/searchpage.h"
 #include "search/searchresults.h"
+#include "support/keyboardwalk.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -250,6 +251,110 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
         const QTabBar *tabs = FormMain->pageControlSearch()->tabBar();
         QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
+    }
+
+    // Tab walks the search page row by row and comes back; Shift+Tab walks it backwards.
+    void keyboardWalksTheSearchPage_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("page headers shown") << false;
+        QTest::newRow("first start: page headers hidden") << true;
+    }
+
+    void keyboardWalksTheSearchPage()
+    {
+        QFETCH(bool, firstStart);
+        if (firstStart) {
+            FormMain->close();
+            destroyApplicationWindows();
+            QFile::remove(iniPath());
+            start();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        const KeyboardWalk walk = walkTabs();
+        QVERIFY2(walk.problem.isEmpty(), qPrintable(walk.problem));
+        QStringList expected {"EditSearch1", "ComboBoxSearchType1", "BtnSearch1Browse"};
+        for (const char *n : {"2", "3", "4"}) {
+            const QString row = QLatin1String(n);
+            expected << "ComboBoxAndOr" + QString::number(row.toInt() - 1) << "ComboBoxSearchBy" + row
+                     << "EditSearch" + row << "ComboBoxSearchType" + row << "BtnSearch" + row + "Browse";
+        }
+        expected << "TreeViewSearch";
+        // A page header takes the focus only while it is shown.
+        if (!firstStart)
+            expected << "qt_tabwidget_tabbar";
+        expected << "ComboBoxTableType"
+                 << "BtnSearch"
+                 << "ComboBoxSearchBy1";
+        QCOMPARE(namesOf(walk.order), expected);
+        for (QWidget *stop : tabStops(FormMain))
+            QVERIFY2(walk.order.contains(stop), qPrintable(stop->objectName()));
+
+        const KeyboardWalk back = walkTabs(false);
+        QVERIFY2(back.problem.isEmpty(), qPrintable(back.problem));
+        QList<QWidget *> reversed(walk.order.rbegin(), walk.order.rend() - 1);
+        reversed.prepend(walk.order.first());
+        QCOMPARE(namesOf(back.order), namesOf(reversed));
+    }
+
+    // On a result page Tab reaches every control of the page, the tree and back, never holding on in the grid
+    // or the body; the top detail panel comes before the grid where it stands left of or above it.
+    void keyboardWalksTheResultPages_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("sermons");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("illustrations, detail panel left") << "ResultsViewType=1\nDBGridAlignment=3\n"
+                                                          << false << "DBEditIDTitle"
+                                                          << "DBGridResults1";
+        QTest::newRow("illustrations, detail panel right") << "ResultsViewType=1\nDBGridAlignment=2\n"
+                                                           << false << "DBGridResults1"
+                                                           << "DBEditIDTitle";
+        QTest::newRow("illustrations, detail panel below") << "ResultsViewType=1\nDBGridAlignment=0\n"
+                                                           << false << "DBGridResults1"
+                                                           << "DBEditIDTitle";
+        QTest::newRow("illustrations, simple view") << "ResultsViewType=0\n"
+                                                    << false << "DBGridResults1"
+                                                    << "DBMemoISTopics";
+        QTest::newRow("sermons, detail panel above") << "ResultsViewType=1\nDBGridAlignment=1\n"
+                                                     << true << "DBEditSDTitle"
+                                                     << "DBGridResults2";
+        QTest::newRow("sermons, detail panel left") << "ResultsViewType=1\nDBGridAlignment=3\n"
+                                                    << true << "DBEditSDPersonalNote"
+                                                    << "DBMemoSermon";
+    }
+
+    void keyboardWalksTheResultPages()
+    {
+        QFETCH(QString, view);
+        QFETCH(bool, sermons);
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(
+            QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n") + view);
+        start();
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        if (sermons)
+            page()->comboBoxTableType()->setCurrentIndex(1);
+        FormMain->menuItem("MMSRun")->trigger();
+        QWidget *tab = sermons ? FormMain->tabSermonResults() : FormMain->tabIllustrationResults();
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
+        QVERIFY(tab->isAncestorOf(QApplication::focusWidget()));
+
+        const KeyboardWalk walk = walkTabs();
+        QVERIFY2(walk.problem.isEmpty(), qPrintable(walk.problem + " after " + namesOf(walk.order).join(' ')));
+        for (QWidget *stop : tabStops(FormMain))
+            QVERIFY2(walk.order.contains(stop), qPrintable(stop->objectName()));
+        QVERIFY(walk.order.contains(FormMain->treeViewSearch()));
+        const QStringList names = namesOf(walk.order);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY2(names.contains(first) && names.indexOf(first) < names.indexOf(second), qPrintable(names.join(' ')));
+        const KeyboardWalk back = walkTabs(false);
+        QVERIFY2(back.problem.isEmpty(), qPrintable(back.problem));
+        QCOMPARE(back.order.size(), walk.order.size());
     }
 
     // However small the ratio, with the tree toolbar beside the tree, a node name of a dozen letters one level
