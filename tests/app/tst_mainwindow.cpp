@@ -2,6 +2,7 @@
 // as a person reaches them, on a small collection and a real settings file.
 
 #include "app/appwindows.h"
+#include "app/tdialogoptions.h"
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "dbui/tdaodbgrid.h"
@@ -10,6 +11,7 @@
 #include "records/tdialogfind.h"
 #include "search/searchpage.h"
 #include "search/searchresults.h"
+#include "search/tdialogbrowselist.h"
 #include "support/keyboardwalk.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -357,6 +361,70 @@ private Q_SLOTS:
         QCOMPARE(back.order.size(), walk.order.size());
     }
 
+    // Each dialog: Tab walks its controls top to bottom and comes back, and each control has a name of its own
+    // for a screen reader.
+    void dialogsWalkAndNameTheirControls_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("options") << "MMFOptions"
+                                 << QStringList {"CheckBoxShowSimpleInfo", "ComboBoxResultsGridAlign",
+                                        "CheckBoxShowEditToolBarCaptions", "ComboBoxEditToolBarAlign",
+                                        "CheckBoxShowSearchTree", "CheckBoxShowTreeToolBarCaptions",
+                                        "ComboBoxTreeToolBarAlign", "CheckBoxShowSearchTabs", "CheckBoxShowSplash",
+                                        "EditDatabaseName", "BtnOpenDatabse", "BtnGridFont", "BtnMemoFont",
+                                        "EditManualStartID", "BtnUpdate", "OKBtn", "CancelBtn"};
+        QTest::newRow("find") << "MMSFind" << QStringList {"EditFindText", "BtnFind", "BtnCancel"};
+        QTest::newRow("browse list") << "BtnSearch1Browse"
+                                     << QStringList {"EditItem", "ListBoxItems", "OKBtn", "CancelBtn"};
+        QTest::newRow("visible columns") << "GridMenuChooseVisibleColumns"
+                                         << QStringList {"ListColumns", "<QPushButton>", "<QPushButton>"};
+    }
+
+    void dialogsWalkAndNameTheirControls()
+    {
+        QFETCH(QString, open);
+        QFETCH(QStringList, order);
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        // Read while the dialog exists: some dialogs live only while they are shown.
+        QString problem = QStringLiteral("the dialog never took the focus");
+        QStringList walked;
+        QStringList names;
+        qsizetype stops = 0;
+        m_scripted->answerModal([&](QDialog *dialog) {
+            dialog->activateWindow();
+            if (QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); })) {
+                const KeyboardWalk walk = walkTabs();
+                problem = walk.problem;
+                walked = namesOf(walk.order);
+                const QList<QWidget *> controls = tabStops(dialog);
+                stops = controls.size();
+                for (QWidget *control : controls)
+                    names.append(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name));
+            }
+            return int(QDialog::Rejected);
+        });
+        if (open.startsWith(QLatin1String("Btn"))) {
+            FormMain->findChild<QPushButton *>(open)->click();
+        } else if (open.startsWith(QLatin1String("Grid"))) {
+            FormMain->menuItem("MMSRun")->trigger();
+            grid("DBGridResults1")->chooseVisibleColumns();
+        } else {
+            FormMain->menuItem(open.toLatin1().constData())->trigger();
+        }
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // The walk is a circle; it is read from the first control of the dialog.
+        const qsizetype first = walked.indexOf(order.first());
+        QVERIFY2(first >= 0, qPrintable(walked.join(' ')));
+        walked = walked.mid(first) + walked.mid(0, first);
+        QCOMPARE(walked, order);
+        QCOMPARE(stops, order.size());
+        for (const QString &name : names) {
+            QVERIFY2(!name.isEmpty(), qPrintable(names.join('|')));
+            QVERIFY2(names.count(name) == 1, qPrintable(names.join('|')));
+        }
+    }
+
     // However small the ratio, with the tree toolbar beside the tree, a node name of a dozen letters one level
     // down stays readable.
     void treePaneShowsANodeName()
@@ -430,6 +498,13 @@ private Q_SLOTS:
                                                  << "Copy";
         QTest::newRow("find text") << "EditFindText"
                                    << "Find what";
+        QTest::newRow("options: alignment list by its label, not its entry")
+            << "ComboBoxResultsGridAlign"
+            << "Show result grid in detail view aligned";
+        QTest::newRow("options: grid font button") << "BtnGridFont"
+                                                   << "Font of the database grid";
+        QTest::newRow("browse list: value") << "EditItem"
+                                            << "Value";
     }
 
     void controlsHaveNamesAPersonUnderstands()
@@ -438,12 +513,64 @@ private Q_SLOTS:
         // The result grids are built when first shown.
         FormMain->toolButton("ToolBtnSearchResults")->click();
         QWidget *widget = FormMain->findChild<QWidget *>(object);
-        if (!widget)
-            widget = DialogFind->findChild<QWidget *>(object);
+        for (QDialog *dialog : {static_cast<QDialog *>(DialogFind), static_cast<QDialog *>(DialogOptions),
+                 static_cast<QDialog *>(DialogBrowseList)}) {
+            if (!widget)
+                widget = dialog->findChild<QWidget *>(object);
+        }
         QVERIFY(widget);
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible);
         QTEST(accessible->text(QAccessible::Name), "name");
+    }
+
+    // Every control a screen reader meets on the window's pages has a name a person can use, and the grid's
+    // table holds its shown columns alone.
+    void screenReaderMeetsNoNamelessControl_data()
+    {
+        QTest::addColumn<bool>("detailed");
+        QTest::newRow("search page") << false;
+        QTest::newRow("illustration results, detail view") << true;
+    }
+
+    void screenReaderMeetsNoNamelessControl()
+    {
+        QFETCH(bool, detailed);
+        if (detailed) {
+            FormMain->menuItem("MMSRun")->trigger();
+            FormMain->toolButton("ToolBtnDetailedView")->click();
+        }
+        const QSet<QAccessible::Role> controls {QAccessible::PushButton, QAccessible::CheckBox, QAccessible::ComboBox,
+            QAccessible::EditableText, QAccessible::SpinBox, QAccessible::List, QAccessible::Table, QAccessible::Tree,
+            QAccessible::ColumnHeader, QAccessible::PageTab, QAccessible::ToolBar, QAccessible::ButtonMenu};
+        QStringList nameless;
+        QStringList gridTitles;
+        std::function<void(QAccessibleInterface *, const QString &)> walk
+            = [&](QAccessibleInterface *node, const QString &path) {
+                  if (!node || node->state().invisible)
+                      return;
+                  const QString name = node->text(QAccessible::Name).trimmed();
+                  const QString where = path + QLatin1Char('/') + QString::number(node->role(), 16);
+                  bool digits = !name.isEmpty();
+                  for (QChar c : name)
+                      digits = digits && c.isDigit();
+                  if (controls.contains(node->role()) && (name.isEmpty() || digits))
+                      nameless.append(where + QLatin1Char(' ') + name);
+                  if (node->role() == QAccessible::ColumnHeader && node->parent()
+                      && node->parent()->text(QAccessible::Name) == QLatin1String("Illustration results"))
+                      gridTitles.append(name);
+                  // A table's cells are read row by row; its headers say what a screen reader meets there.
+                  const bool table = node->role() == QAccessible::Table || node->role() == QAccessible::Tree;
+                  for (int i = 0; i < node->childCount(); ++i) {
+                      QAccessibleInterface *child = node->child(i);
+                      if (!table || (child && child->role() == QAccessible::ColumnHeader))
+                          walk(child, where);
+                  }
+              };
+        walk(QAccessible::queryAccessibleInterface(FormMain), QString());
+        QCOMPARE(nameless, QStringList());
+        if (detailed)
+            QCOMPARE(gridTitles, (QStringList {"Selected", "Title", "Author", "Source", "Date", "Date used"}));
     }
 
     void hiddenPageHeadersAreNotRead()
