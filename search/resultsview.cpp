@@ -10,10 +10,13 @@
 #include "platform/errordisplay.h"
 #include "store/tdaotable.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QTextDocument>
 
 namespace {
 
@@ -34,6 +37,7 @@ enum class Control
 constexpr int detailPanelHeight = 112;
 constexpr int simplePanelHeight = 64;
 constexpr int splitterPaneMinimum = 30;
+constexpr int bodyMinimumLines = 5;
 
 void keepSelectionVisible(QWidget *widget)
 {
@@ -305,18 +309,31 @@ void ResultsView::build()
     m_topDetail = namedPanel(page.topDetail, m_topArea);
     m_topLayout = new EdgeLayout(m_grid, m_topDetail, m_topArea);
 
-    m_lowerArea = namedPanel(page.panelMainClient, m_splitter);
-    auto *lower = new QVBoxLayout(m_lowerArea);
+    // The lower area scrolls when the page is too low for its panels and a few lines of the body, so that no
+    // field is ever cut off or drawn over.
+    m_lowerArea = new QScrollArea(m_splitter);
+    m_lowerArea->setObjectName(QLatin1String(page.panelMainClient));
+    m_lowerArea->setFrameShape(QFrame::NoFrame);
+    m_lowerArea->setFocusPolicy(Qt::NoFocus);
+    m_lowerArea->setWidgetResizable(true);
+    auto *lowerContents = new QWidget(m_lowerArea);
+    auto *lower = new QVBoxLayout(lowerContents);
     lower->setContentsMargins(0, 0, 0, 0);
     lower->setSpacing(0);
-    m_detail = namedPanel(page.detail, m_lowerArea);
+    m_detail = namedPanel(page.detail, lowerContents);
     m_detail->setFixedHeight(detailPanelHeight);
-    m_simple = namedPanel(page.simple, m_lowerArea);
+    m_simple = namedPanel(page.simple, lowerContents);
     m_simple->setFixedHeight(simplePanelHeight);
-    m_memoPanel = namedPanel(page.memoPanel, m_lowerArea);
+    m_memoPanel = namedPanel(page.memoPanel, lowerContents);
     lower->addWidget(m_detail);
     lower->addWidget(m_simple);
     lower->addWidget(m_memoPanel, 1);
+    m_lowerArea->setWidget(lowerContents);
+    // Tab into the lower area from the grid or the top detail panel brings the field into view.
+    connect(qApp, &QApplication::focusChanged, this, [this, lowerContents](QWidget *, QWidget *now) {
+        if (now && lowerContents->isAncestorOf(now))
+            m_lowerArea->ensureWidgetVisible(now, 0, 0);
+    });
 
     m_splitter->addWidget(m_topArea);
     m_splitter->addWidget(m_lowerArea);
@@ -373,6 +390,9 @@ void ResultsView::build()
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepSelectionVisible(m_body);
     bodyLabel->setBuddy(m_body);
+    // A few lines of the body stay readable however low the page; below that the lower area scrolls.
+    m_body->setMinimumHeight(bodyMinimumLines * m_body->fontMetrics().lineSpacing() + 2 * m_body->frameWidth()
+        + int(m_body->document()->documentMargin() * 2));
     memoLayout->addWidget(bodyLabel);
     memoLayout->addWidget(m_body, 1);
 }
@@ -462,6 +482,7 @@ void ResultsView::orderTabs()
 void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
 {
     m_edge = area.detailEdge;
+    m_topMinimum = area.minimumHeight;
     if (!isBuilt()) {
         m_pendingTopArea = area;
         return;
@@ -538,6 +559,13 @@ void ResultsView::setTopAreaHeight(int height)
     m_pendingTopHeight.reset();
     const int total = m_splitter->height() - m_splitter->handleWidth();
     m_splitter->setSizes({height, std::max(1, total - height)});
+}
+
+void ResultsView::applyStartHeight(int height)
+{
+    // The start-up ratio comes before the layout's raise to the top area's least height, which the page took
+    // already, before it had a height to apply the ratio to.
+    setTopAreaHeight(std::max(height, m_topMinimum));
 }
 
 void ResultsView::setGridFont(const QFont &font)

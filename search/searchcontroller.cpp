@@ -368,9 +368,9 @@ void SearchController::gridResultRatioChanged(ResultsView *view, QWidget *page)
 
 void SearchController::applyGridResultRatio(double ratio)
 {
-    m_pages.illustrationResults->setTopAreaHeight(
+    m_pages.illustrationResults->applyStartHeight(
         ResultLayout::appliedLength(m_pages.tabIllustrationResults->height(), ratio));
-    m_pages.sermonResults->setTopAreaHeight(ResultLayout::appliedLength(m_pages.tabSermonResults->height(), ratio));
+    m_pages.sermonResults->applyStartHeight(ResultLayout::appliedLength(m_pages.tabSermonResults->height(), ratio));
 }
 
 void SearchController::TableIllustrationsAfterScroll()

@@ -469,6 +469,52 @@ private Q_SLOTS:
         }
     }
 
+    // However low the page, no field of the sermon page's lower area is cut off or drawn over, the body keeps
+    // a few lines, and each field comes into view when the keyboard reaches it.
+    void lowerAreaStaysReadable_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("900 x 650") << "Width=900\nHeight=650\n";
+        QTest::newRow("the smallest window") << "Width=200\nHeight=200\n";
+    }
+
+    void lowerAreaStaysReadable()
+    {
+        QFETCH(QString, size);
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n") + size
+            + QStringLiteral("[View]\nShowSplashScreen=0\nResultsViewType=1\nDBGridAlignment=3\n"
+                             "DBGridResultRatio=0.5\n"));
+        start();
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        page()->comboBoxTableType()->setCurrentIndex(1);
+        FormMain->menuItem("MMSRun")->trigger();
+        QWidget *tab = FormMain->tabSermonResults();
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
+        QTRY_VERIFY(tab->findChild<QSplitter *>()->sizes().constFirst() >= 192);
+
+        auto *detail = tab->findChild<QWidget *>("PanelResultsDetail2");
+        auto *memo = tab->findChild<QWidget *>("PanelResultsMemo2");
+        auto *body = tab->findChild<QWidget *>("DBMemoSermon");
+        auto *lower = tab->findChild<QWidget *>("PanelMainSClient");
+        QVERIFY(detail && memo && body && lower);
+        QVERIFY2(detail->geometry().bottom() < memo->geometry().top(), "the body panel covers the detail panel");
+        QVERIFY(body->height() >= 5 * body->fontMetrics().lineSpacing());
+        for (QWidget *control : detail->findChildren<QWidget *>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || control->objectName().isEmpty())
+                continue;
+            QVERIFY2(control->geometry().bottom() < detail->height(), qPrintable(control->objectName()));
+        }
+        for (const char *name : {"DBEditSDPersonalNote", "DBMemoSermon", "DBEditSDNote"}) {
+            auto *control = tab->findChild<QWidget *>(name);
+            control->setFocus();
+            const QRect seen(control->mapTo(lower, QPoint(0, 0)), control->size());
+            QVERIFY2(lower->rect().intersects(seen), name);
+            QVERIFY2(seen.top() >= 0 && (seen.bottom() < lower->height() || control == body), name);
+        }
+    }
+
     // What a screen reader says for the search page's controls and the window's lists.
     void controlsHaveNamesAPersonUnderstands_data()
     {
