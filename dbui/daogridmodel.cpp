@@ -209,6 +209,9 @@ QVariant DaoGridModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole && section == IndicatorColumn)
         return QStringLiteral("Selected");
+    // The row headers are hidden, but a screen reader still meets them: they say the row's number.
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < m_rows)
+        return QString::number(section + 1);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > m_shown.size())
         return QVariant();
     return section == IndicatorColumn ? QString() : m_shown.at(section - 1).caption();

@@ -337,6 +337,8 @@ void ResultsView::build()
 
     m_splitter->addWidget(m_topArea);
     m_splitter->addWidget(m_lowerArea);
+    // A screen reader reads a widget's children in their order: the top area first.
+    m_topArea->lower();
     // A splitter keeps at least this much on either side; the illustration page raises it for the top.
     m_topArea->setMinimumHeight(splitterPaneMinimum);
     m_lowerArea->setMinimumHeight(splitterPaneMinimum);
@@ -477,6 +479,8 @@ void ResultsView::orderTabs()
     chain.push_back(m_body);
     for (size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // A screen reader reads them in the same order.
+    (detailFirst ? m_topDetail : static_cast<QWidget *>(m_grid))->lower();
 }
 
 void ResultsView::applyTopArea(const ResultLayout::TopArea &area)

@@ -51,6 +51,18 @@ void writeCollection(const QTemporaryDir &dir)
     c.write(dir, QStringLiteral("Data/vessa.mdb"));
 }
 
+// Where a screen reader meets the widget among the children of an ancestor.
+int readingIndex(QWidget *ancestor, const QWidget *widget)
+{
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(ancestor);
+    for (int i = 0; i < node->childCount(); ++i) {
+        auto *child = qobject_cast<QWidget *>(node->child(i)->object());
+        if (child == widget || (child && child->isAncestorOf(widget)))
+            return i;
+    }
+    return -1;
+}
+
 QTreeWidgetItem *topLevelNode(const QTreeWidget *tree, const QString &caption)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -356,6 +368,14 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QVERIFY2(names.contains(first) && names.indexOf(first) < names.indexOf(second), qPrintable(names.join(' ')));
+        // A screen reader reads them in the same order.
+        auto *one = tab->findChild<QWidget *>(first);
+        auto *other = tab->findChild<QWidget *>(second);
+        QWidget *common = one->parentWidget();
+        while (!common->isAncestorOf(other))
+            common = common->parentWidget();
+        QVERIFY(readingIndex(common, one) >= 0);
+        QVERIFY(readingIndex(common, one) < readingIndex(common, other));
         const KeyboardWalk back = walkTabs(false);
         QVERIFY2(back.problem.isEmpty(), qPrintable(back.problem));
         QCOMPARE(back.order.size(), walk.order.size());

@@ -314,12 +314,17 @@ void TestDaoDBGrid::screenReaderReadsTheShownColumns()
     QCOMPARE(grid->tableInterface()->columnCount(), 3);
     QCOMPARE(grid->tableInterface()->rowCount(), 5);
     QStringList titles;
+    QStringList rows;
     for (int i = 0; i < grid->childCount(); ++i) {
         QAccessibleInterface *child = grid->child(i);
         if (child && child->role() == QAccessible::ColumnHeader)
             titles.append(child->text(QAccessible::Name));
+        if (child && child->role() == QAccessible::RowHeader)
+            rows.append(child->text(QAccessible::Name));
     }
     QCOMPARE(titles, (QStringList {"Selected", "Title", "Author"}));
+    // The hidden row headers say their row's number.
+    QCOMPARE(rows, (QStringList {"1", "2", "3", "4", "5"}));
     QCOMPARE(grid->tableInterface()->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("Author 1"));
 
     f.grid.setColumnVisible(2, true);
