@@ -357,14 +357,17 @@ private Q_SLOTS:
         FormMain->menuItem("MMSRun")->trigger();
         QWidget *tab = sermons ? FormMain->tabSermonResults() : FormMain->tabIllustrationResults();
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
-        QVERIFY(tab->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget(), tab->findChild<QWidget *>(sermons ? "DBGridResults2" : "DBGridResults1"));
 
         const KeyboardWalk walk = walkTabs();
         QVERIFY2(walk.problem.isEmpty(), qPrintable(walk.problem + " after " + namesOf(walk.order).join(' ')));
         for (QWidget *stop : tabStops(FormMain))
             QVERIFY2(walk.order.contains(stop), qPrintable(stop->objectName()));
         QVERIFY(walk.order.contains(FormMain->treeViewSearch()));
-        const QStringList names = namesOf(walk.order);
+        // The walk is a circle; it is read from the page's first control, after the tree and the page headers.
+        QStringList names = namesOf(walk.order);
+        const qsizetype before = std::max(names.indexOf("TreeViewSearch"), names.indexOf("qt_tabwidget_tabbar"));
+        names = names.mid(before + 1) + names.mid(0, before + 1);
         QFETCH(QString, first);
         QFETCH(QString, second);
         QVERIFY2(names.contains(first) && names.indexOf(first) < names.indexOf(second), qPrintable(names.join(' ')));
