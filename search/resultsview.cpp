@@ -389,6 +389,7 @@ void ResultsView::build()
     m_body->setDataSource(m_dataSource);
     m_body->setDataField(QLatin1String(page.bodyColumn));
     m_body->setTabChangesFocus(false);
+    m_body->setAccessibleDescription(QStringLiteral("Tab types a tab; Ctrl+Tab moves on"));
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepSelectionVisible(m_body);
     bodyLabel->setBuddy(m_body);
