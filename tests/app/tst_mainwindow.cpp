@@ -92,6 +92,17 @@ private:
         destroyApplicationWindows();
         start();
     }
+    // Closes the window and starts again on these settings; without any, as on a first start.
+    void restartWith(const QString &ini)
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        if (ini.isEmpty())
+            QFile::remove(iniPath());
+        else
+            writeIni(ini);
+        start();
+    }
     SearchPage *page() const { return FormMain->searchPage(); }
     TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
     void doubleClick(QTreeWidgetItem *node)
@@ -242,12 +253,8 @@ private Q_SLOTS:
     void focusStartsAndReturnsToTheFirstCriterion()
     {
         QFETCH(bool, firstStart);
-        if (firstStart) {
-            FormMain->close();
-            destroyApplicationWindows();
-            QFile::remove(iniPath());
-            start();
-        }
+        if (firstStart)
+            restartWith(QString());
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -280,12 +287,8 @@ private Q_SLOTS:
     void keyboardWalksTheSearchPage()
     {
         QFETCH(bool, firstStart);
-        if (firstStart) {
-            FormMain->close();
-            destroyApplicationWindows();
-            QFile::remove(iniPath());
-            start();
-        }
+        if (firstStart)
+            restartWith(QString());
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
         const KeyboardWalk walk = walkTabs();
@@ -346,11 +349,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, view);
         QFETCH(bool, sermons);
-        FormMain->close();
-        destroyApplicationWindows();
-        writeIni(
+        restartWith(
             QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n") + view);
-        start();
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         if (sermons)
             page()->comboBoxTableType()->setCurrentIndex(1);
@@ -452,11 +452,8 @@ private Q_SLOTS:
     // down stays readable.
     void treePaneShowsANodeName()
     {
-        FormMain->close();
-        destroyApplicationWindows();
-        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
-                                "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
-        start();
+        restartWith(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
+                                   "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
         const QTreeWidget *tree = FormMain->treeViewSearch();
         const int needed = 2 * tree->indentation() + tree->iconSize().width()
             + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
@@ -467,11 +464,8 @@ private Q_SLOTS:
     // top area's least height.
     void secondResultPageKeepsItsTopArea()
     {
-        FormMain->close();
-        destroyApplicationWindows();
-        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"
-                                "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
-        start();
+        restartWith(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"
+                                   "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
         page()->editSearch(0)->setText("faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         FormMain->menuItem("MMSSearch")->trigger();
@@ -504,12 +498,9 @@ private Q_SLOTS:
     void lowerAreaStaysReadable()
     {
         QFETCH(QString, size);
-        FormMain->close();
-        destroyApplicationWindows();
-        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n") + size
+        restartWith(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n") + size
             + QStringLiteral("[View]\nShowSplashScreen=0\nResultsViewType=1\nDBGridAlignment=3\n"
                              "DBGridResultRatio=0.5\n"));
-        start();
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         page()->comboBoxTableType()->setCurrentIndex(1);
         FormMain->menuItem("MMSRun")->trigger();
