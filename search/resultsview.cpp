@@ -7,6 +7,7 @@
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "store/tdaotable.h"
 
@@ -339,6 +340,8 @@ void ResultsView::build()
     m_splitter->addWidget(m_lowerArea);
     // A screen reader reads a widget's children in their order: the top area first.
     m_topArea->lower();
+    markAsSeparator(m_splitter->handle(1));
+    m_splitter->handle(1)->setAccessibleName(QStringLiteral("Divider between the result list and the record"));
     // A splitter keeps at least this much on either side; the illustration page raises it for the top.
     m_topArea->setMinimumHeight(splitterPaneMinimum);
     m_lowerArea->setMinimumHeight(splitterPaneMinimum);

@@ -563,6 +563,8 @@ private Q_SLOTS:
             << "Show result grid in detail view aligned";
         QTest::newRow("options: grid font button") << "BtnGridFont"
                                                    << "Font of the database grid";
+        QTest::newRow("tree toolbar: short caption said in full") << "ToolBtnTreeAddSearch"
+                                                                  << "Add tree search";
         QTest::newRow("browse list: value") << "EditItem"
                                             << "Value";
     }
