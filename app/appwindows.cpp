@@ -3,13 +3,13 @@
 #include "startuplogic.h"
 
 #include "tdialogabout.h"
-#include "tdialogexport.h"
 #include "tdialogimport.h"
 #include "tdialogoptions.h"
 #include "tdialogprint.h"
 #include "tformmain.h"
 #include "treport1.h"
 
+#include "maint/tdialogexport.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "records/tdialogfind.h"
@@ -45,7 +45,8 @@ void createApplicationWindows(const QString &appDir, int splashMs)
     DialogAbout = new TDialogAbout(FormMain);
     DialogPrint = new TDialogPrint(FormMain);
     Report1 = new TReport1(FormMain);
-    DialogExport = new TDialogExport(FormMain);
+    DialogExport = new TDialogExport(FormMain->recordOutput(), FormMain->searchResults(), appDir, FormMain);
+    wireMaintenance(*FormMain, *DialogExport);
     DialogImport = new TDialogImport(FormMain);
     DialogFind = new TDialogFind(FormMain);
 }

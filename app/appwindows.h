@@ -4,6 +4,9 @@
 
 #include <QString>
 
+class TDialogExport;
+class TFormMain;
+
 // Application-wide settings made at entry: the title " NUV" that plain message boxes show, and the icon
 // theme that desktops without one of their own fall back to.
 void setUpApplication();
@@ -11,5 +14,7 @@ void setUpApplication();
 // Creates the nine windows of the program in their fixed order, the main window first, and sets their
 // global instances. appDir is the folder of NUV.INI and NUV.HLP; splashMs how long the splash blocks.
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
+// Connects the Tools menu's backup, compaction and emptying, and ToolBtnExport.
+void wireMaintenance(TFormMain &form, TDialogExport &dialogExport);
 // Destroys them and clears the globals.
 void destroyApplicationWindows();

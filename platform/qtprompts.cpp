@@ -58,14 +58,24 @@ void prepare(QFileDialog &dialog, const FileDialogRequest &request)
         dialog.selectFile(request.fileName);
 }
 
-QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode, int *chosenType = nullptr)
 {
     QFileDialog dialog(QApplication::activeWindow());
     prepare(dialog, request);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave) {
+        const QString defaultSuffix = dialog.defaultSuffix();
+        auto followType = [&dialog, defaultSuffix](const QString &filter) {
+            dialog.setDefaultSuffix(suffixForFileType(filter, defaultSuffix));
+        };
+        followType(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    if (chosenType)
+        *chosenType = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
@@ -101,6 +111,13 @@ QString qtDefaultSuffix(const QString &defaultExtension)
     return suffix;
 }
 
+QString suffixForFileType(const QString &qtNameFilter, const QString &defaultSuffix)
+{
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\s*\\*\\.([^\\s().*?]+)\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = onePattern.match(qtNameFilter);
+    return match.hasMatch() ? match.captured(1) : defaultSuffix;
+}
+
 void QtPrompts::showMessage(const QString &text)
 {
     runMessageBox(MessageIcon::None, text, MessageButtons::Ok);
@@ -126,9 +143,9 @@ QString QtPrompts::getOpenFileName(const FileDialogRequest &request)
     return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
-QString QtPrompts::getSaveFileName(const FileDialogRequest &request)
+QString QtPrompts::getSaveFileName(const FileDialogRequest &request, int *chosenType)
 {
-    return runFileDialog(request, QFileDialog::AcceptSave);
+    return runFileDialog(request, QFileDialog::AcceptSave, chosenType);
 }
 
 QFont QtPrompts::getFont(const QFont &initial, bool *ok)

@@ -12,7 +12,7 @@ public:
     bool askYesNo(MessageIcon icon, const QString &text) override;
     void showError(const QString &text) override;
     QString getOpenFileName(const FileDialogRequest &request) override;
-    QString getSaveFileName(const FileDialogRequest &request) override;
+    QString getSaveFileName(const FileDialogRequest &request, int *chosenType = nullptr) override;
     QFont getFont(const QFont &initial, bool *ok) override;
     bool printerSetup(QPrinter &printer) override;
     void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
@@ -24,3 +24,6 @@ public:
 QString qtNameFilters(const QString &storedFilter);
 // "*.mdb", ".mdb" or "mdb" -> "mdb".
 QString qtDefaultSuffix(const QString &defaultExtension);
+// The extension a name typed without one gets while a file type is chosen: the type's own when it has
+// exactly one ("Rich Text (*.rtf)" -> "rtf"), else the default suffix.
+QString suffixForFileType(const QString &qtNameFilter, const QString &defaultSuffix);

@@ -1,0 +1,107 @@
+#include "exportdatabase.h"
+
+#include "store/filesync.h"
+
+#include <QFile>
+
+namespace {
+
+// Bound controls would follow every record on the way; they follow once, to where the copy leaves it.
+class ControlsQuiet
+{
+public:
+    explicit ControlsQuiet(TDaoTable &table)
+        : m_table(table)
+    {
+        m_table.DisableControls();
+    }
+    ~ControlsQuiet() { m_table.EnableControls(); }
+    ControlsQuiet(const ControlsQuiet &) = delete;
+    ControlsQuiet &operator=(const ControlsQuiet &) = delete;
+
+private:
+    TDaoTable &m_table;
+};
+
+} // namespace
+
+ExportTemplate exportTemplate(RecordKind kind, const QString &folder)
+{
+    if (kind == RecordKind::Illustrations)
+        return {folder + QStringLiteral("/dummy-export-I.mdb"), QStringLiteral("IllustrationExport")};
+    return {folder + QStringLiteral("/dummy-export-S.mdb"), QStringLiteral("SermonExport")};
+}
+
+int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBookmark> *rows)
+{
+    QList<std::pair<TField *, TField *>> copies;
+    for (int i = 0; i + 1 < exportTable.FieldCount(); ++i) {
+        TField &target = exportTable.Fields(i);
+        copies.append(std::pair {&target, &source.FieldByName(target.FieldName())});
+    }
+    auto appendCurrent = [&] {
+        for (const auto &[target, from] : copies)
+            target->setValue(from->Value());
+        exportTable.Post();
+    };
+
+    ControlsQuiet quiet(source);
+    EngineTransaction transaction(exportTable.Database()->engineDatabase());
+    int appended = 0;
+    if (rows) {
+        for (const TBookmark &bookmark : *rows) {
+            exportTable.Append();
+            source.GotoBookmark(bookmark);
+            appendCurrent();
+            ++appended;
+        }
+    } else {
+        source.First();
+        while (!source.Eof()) {
+            exportTable.Append();
+            appendCurrent();
+            ++appended;
+            source.Next();
+        }
+    }
+    transaction.commit();
+    return appended;
+}
+
+ExportFile::ExportFile(const QString &target)
+    : m_target(target)
+{ }
+
+ExportFile::~ExportFile()
+{
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+}
+
+bool ExportFile::copyFrom(const QString &templatePath)
+{
+    QFile from(templatePath);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        m_temporary = createFileBeside(m_target);
+    } catch (const EEngineError &) {
+        return false;
+    }
+    QFile to(m_temporary);
+    if (!to.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 20;
+    while (!from.atEnd()) {
+        const QByteArray block = from.read(chunk);
+        if (block.isEmpty() || to.write(block) != block.size())
+            return false;
+    }
+    return to.flush() && from.error() == QFileDevice::NoError;
+}
+
+void ExportFile::commit()
+{
+    replaceFile(m_temporary, m_target);
+    m_temporary.clear();
+}
