@@ -23,6 +23,27 @@ private:
     TDaoTable &m_table;
 };
 
+// The export table is closed and the connection let go on every way out of an export.
+class ExportConnection
+{
+public:
+    ExportConnection(TDaoDatabase &database, TDaoTable &table)
+        : m_database(database)
+        , m_table(table)
+    { }
+    ~ExportConnection()
+    {
+        m_table.Close();
+        m_database.Close();
+    }
+    ExportConnection(const ExportConnection &) = delete;
+    ExportConnection &operator=(const ExportConnection &) = delete;
+
+private:
+    TDaoDatabase &m_database;
+    TDaoTable &m_table;
+};
+
 } // namespace
 
 ExportTemplate exportTemplate(RecordKind kind, const QString &folder)
@@ -66,6 +87,25 @@ int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBoo
     }
     transaction.commit();
     return appended;
+}
+
+bool writeDatabaseExport(TDaoDatabase &exportDatabase, TDaoTable &exportTable, const ExportTemplate &source,
+    const QString &target, TDaoTable &records, const QList<TBookmark> *rows)
+{
+    ExportFile file(target);
+    if (!file.copyFrom(source.path))
+        return false;
+    {
+        ExportConnection connection(exportDatabase, exportTable);
+        exportDatabase.F_Set_Database(file.temporaryPath());
+        exportDatabase.Open();
+        exportTable.F_Set_TableName(source.tableName);
+        exportTable.Open();
+        exportTable.EmptyTable();
+        appendExportRows(exportTable, records, rows);
+    }
+    file.commit();
+    return true;
 }
 
 ExportFile::ExportFile(const QString &target)

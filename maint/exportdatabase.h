@@ -23,6 +23,13 @@ ExportTemplate exportTemplate(RecordKind kind, const QString &folder);
 // the number of rows appended. A field without namesake fails before any row is written.
 int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBookmark> *rows);
 
+// The database export pass: the template copied beside `target`, the export table of the copy opened on
+// `exportDatabase` and emptied of the template's rows, the records appended (appendExportRows), the table
+// and the connection closed, and the copy put in place of `target`. Returns false, having written
+// nothing, when the template cannot be copied there. Any error leaves `target` as it was.
+bool writeDatabaseExport(TDaoDatabase &exportDatabase, TDaoTable &exportTable, const ExportTemplate &source,
+    const QString &target, TDaoTable &records, const QList<TBookmark> *rows);
+
 // A copy of a template made beside its target under a temporary name, which takes the target's name only
 // when commit() succeeds; otherwise the destructor removes it, and the target stays as it was.
 class ExportFile

@@ -59,27 +59,6 @@ private:
     QWidget *m_b;
 };
 
-// The export table is closed and the connection let go on every way out of an export.
-class ExportConnection
-{
-public:
-    ExportConnection(TDaoDatabase &database, TDaoTable &table)
-        : m_database(database)
-        , m_table(table)
-    { }
-    ~ExportConnection()
-    {
-        m_table.Close();
-        m_database.Close();
-    }
-    ExportConnection(const ExportConnection &) = delete;
-    ExportConnection &operator=(const ExportConnection &) = delete;
-
-private:
-    TDaoDatabase &m_database;
-    TDaoTable &m_table;
-};
-
 } // namespace
 
 TDialogExport::TDialogExport(
@@ -203,26 +182,13 @@ void TDialogExport::ExportToMdb()
     // The old file is replaced only by a complete export, never deleted before it.
     if (QFileInfo::exists(m_fileName) && !prompts().askYesNo(MessageIcon::Information, text(kMsgOverwrite)))
         return;
-    WaitCursor wait;
-    ExportFile file(m_fileName);
-    if (!file.copyFrom(source.path)) {
-        prompts().showMessage(text(kMsgCannotCreate).arg(m_fileName));
-        return;
-    }
-    TDaoTable *results = m_results.resultDataset(kind);
+    const QList<TBookmark> selected = m_results.selectedRows(kind);
+    bool written = false;
     {
-        ExportConnection connection(ExportDatabase, ExportTable);
-        ExportDatabase.F_Set_Database(file.temporaryPath());
-        ExportDatabase.Open();
-        ExportTable.F_Set_TableName(source.tableName);
-        ExportTable.Open();
-        ExportTable.EmptyTable();
-        if (BtnExportSelected->isChecked()) {
-            const QList<TBookmark> rows = m_results.selectedRows(kind);
-            appendExportRows(ExportTable, *results, &rows);
-        } else {
-            appendExportRows(ExportTable, *results, nullptr);
-        }
+        WaitCursor wait;
+        written = writeDatabaseExport(ExportDatabase, ExportTable, source, m_fileName, *m_results.resultDataset(kind),
+            BtnExportSelected->isChecked() ? &selected : nullptr);
     }
-    file.commit();
+    if (!written)
+        prompts().showMessage(text(kMsgCannotCreate).arg(m_fileName));
 }

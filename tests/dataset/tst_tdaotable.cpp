@@ -107,6 +107,7 @@ private Q_SLOTS:
     void sortOnClosedDatasetDoesNothing();
     void postWritesOnlyChangedFields();
     void appendAddsKeyAtTheEnd();
+    void appendsSettingOtherFieldsWriteOnlyTheirOwn();
     void deleteCursorRules();
     void bookmarks();
     void eventOrder_data();
@@ -344,6 +345,37 @@ void TestTDaoTable::postWritesOnlyChangedFields()
                  .value(0)
                  .toInt(),
         1);
+}
+
+void TestTDaoTable::appendsSettingOtherFieldsWriteOnlyTheirOwn()
+{
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.F_Set_TableName(QStringLiteral("Illustrations"));
+    t.Open();
+    auto append = [&t](const QVariantMap &values) {
+        t.Append();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            t.SetFieldValue(it.key(), it.value());
+        t.Post();
+    };
+    append({{"Title", "one"}, {"Rating", 7}});
+    append({{"Title", "two"}});
+    append({{"Title", "three"}, {"Rating", 9}});
+    // A post that fails leaves the next one to succeed.
+    f.db.engineDatabase().executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Illustrations WHEN "
+                                                       "NEW.Title = 'refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    t.Append();
+    t.SetFieldValue(QStringLiteral("Title"), QStringLiteral("refused"));
+    t.SetFieldValue(QStringLiteral("Rating"), 8);
+    QVERIFY_THROWS_EXCEPTION(EEngineError, t.Post());
+    t.Cancel();
+    append({});
+    append({{"Title", "five"}, {"Rating", QVariant()}});
+    QCOMPARE(
+        queryFile(f.path, QStringLiteral("SELECT Title, Rating FROM Illustrations WHERE Number > 5 ORDER BY Number")),
+        (QList<QVariantList> {
+            {"one", 7}, {"two", QVariant()}, {"three", 9}, {QVariant(), QVariant()}, {"five", QVariant()}}));
 }
 
 void TestTDaoTable::appendAddsKeyAtTheEnd()
