@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 class TestMaintenance : public QObject, AppTestFolder
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ private:
     QString collectionPath() const { return m_dir->filePath(QStringLiteral("Data/vessa.mdb")); }
     void searchFaith()
     {
-        QTest::keyClicks(FormMain->searchPage()->editSearch(0), "faith");
+        QTest::keyClicks(FormMain->searchPage()->editSearch(0), u"faith"_s);
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
         QCOMPARE(FormMain->TableIllustrations->RecordCount(), 2);
     }
@@ -37,10 +39,11 @@ private Q_SLOTS:
         openFolder();
         QDir(m_dir->path()).mkpath(QStringLiteral("Data"));
         TestCollection c;
-        c.addIllustration({{"Title", "Lighthouse"}, {"Topics", "Faithfulness"}, {"Illustration", "A log."}});
-        c.addIllustration({{"Title", "Vine"}, {"Topics", "Pruning"}, {"Illustration", "A vine."}});
-        c.addIllustration({{"Title", "Map"}, {"Topics", "Faith"}, {"Illustration", "A map."}});
-        c.addSermon({{"Title", "Bread"}, {"Sermon", "Bread."}});
+        c.addIllustration(
+            {{u"Title"_s, u"Lighthouse"_s}, {u"Topics"_s, u"Faithfulness"_s}, {u"Illustration"_s, u"A log."_s}});
+        c.addIllustration({{u"Title"_s, u"Vine"_s}, {u"Topics"_s, u"Pruning"_s}, {u"Illustration"_s, u"A vine."_s}});
+        c.addIllustration({{u"Title"_s, u"Map"_s}, {u"Topics"_s, u"Faith"_s}, {u"Illustration"_s, u"A map."_s}});
+        c.addSermon({{u"Title"_s, u"Bread"_s}, {u"Sermon"_s, u"Bread."_s}});
         c.addTopic(QStringLiteral("Faith"));
         c.write(*m_dir, QStringLiteral("Data/vessa.mdb"));
         Schema::createExportTemplate(m_dir->filePath(QStringLiteral("dummy-export-I.mdb")), Schema::IllustrationsType);

@@ -349,6 +349,7 @@ void TestTDaoTable::postWritesOnlyChangedFields()
 
 void TestTDaoTable::appendsSettingOtherFieldsWriteOnlyTheirOwn()
 {
+    using namespace Qt::StringLiterals;
     Fixture f;
     TDaoTable &t = f.table;
     t.F_Set_TableName(QStringLiteral("Illustrations"));
@@ -359,9 +360,9 @@ void TestTDaoTable::appendsSettingOtherFieldsWriteOnlyTheirOwn()
             t.SetFieldValue(it.key(), it.value());
         t.Post();
     };
-    append({{"Title", "one"}, {"Rating", 7}});
-    append({{"Title", "two"}});
-    append({{"Title", "three"}, {"Rating", 9}});
+    append({{u"Title"_s, u"one"_s}, {u"Rating"_s, 7}});
+    append({{u"Title"_s, u"two"_s}});
+    append({{u"Title"_s, u"three"_s}, {u"Rating"_s, 9}});
     // A post that fails leaves the next one to succeed.
     f.db.engineDatabase().executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Illustrations WHEN "
                                                        "NEW.Title = 'refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
@@ -371,11 +372,11 @@ void TestTDaoTable::appendsSettingOtherFieldsWriteOnlyTheirOwn()
     QVERIFY_THROWS_EXCEPTION(EEngineError, t.Post());
     t.Cancel();
     append({});
-    append({{"Title", "five"}, {"Rating", QVariant()}});
+    append({{u"Title"_s, u"five"_s}, {u"Rating"_s, QVariant()}});
     QCOMPARE(
         queryFile(f.path, QStringLiteral("SELECT Title, Rating FROM Illustrations WHERE Number > 5 ORDER BY Number")),
-        (QList<QVariantList> {
-            {"one", 7}, {"two", QVariant()}, {"three", 9}, {QVariant(), QVariant()}, {"five", QVariant()}}));
+        (QList<QVariantList> {{u"one"_s, 7}, {u"two"_s, QVariant()}, {u"three"_s, 9}, {QVariant(), QVariant()},
+            {u"five"_s, QVariant()}}));
 }
 
 void TestTDaoTable::appendAddsKeyAtTheEnd()

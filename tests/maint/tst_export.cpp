@@ -16,6 +16,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRichText = 0;
@@ -392,9 +394,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("source");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("All") << int(All) << QStringList {"Cat", "Dog", "Eel"};
-        QTest::newRow("Selected, in the order checked") << int(Selected) << QStringList {"Eel", "Cat"};
-        QTest::newRow("Copied") << int(Copied) << QStringList {"Dog"};
+        QTest::newRow("All") << int(All) << QStringList {u"Cat"_s, u"Dog"_s, u"Eel"_s};
+        QTest::newRow("Selected, in the order checked") << int(Selected) << QStringList {u"Eel"_s, u"Cat"_s};
+        QTest::newRow("Copied") << int(Copied) << QStringList {u"Dog"_s};
     }
 
     void richTextReadsBack()
