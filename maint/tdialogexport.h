@@ -38,6 +38,10 @@ public:
     TDaoDatabase ExportDatabase;
     TDaoTable ExportTable;
 
+protected:
+    // Centred on the screen.
+    void showEvent(QShowEvent *event) override;
+
 private:
     // The check of OKBtnClick: the refusal for an empty source, or nothing.
     QString nothingToExport() const;
