@@ -1,5 +1,6 @@
 #include "exportdatabase.h"
 
+#include "platform/fileservices.h"
 #include "store/filesync.h"
 
 #include <QFile>
@@ -49,8 +50,9 @@ private:
 ExportTemplate exportTemplate(RecordKind kind, const QString &folder)
 {
     if (kind == RecordKind::Illustrations)
-        return {folder + QStringLiteral("/dummy-export-I.mdb"), QStringLiteral("IllustrationExport")};
-    return {folder + QStringLiteral("/dummy-export-S.mdb"), QStringLiteral("SermonExport")};
+        return {
+            folder + localPathFromStored(QStringLiteral("\\dummy-export-I.mdb")), QStringLiteral("IllustrationExport")};
+    return {folder + localPathFromStored(QStringLiteral("\\dummy-export-S.mdb")), QStringLiteral("SermonExport")};
 }
 
 int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBookmark> *rows)

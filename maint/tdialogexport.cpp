@@ -25,9 +25,9 @@ constexpr char kMsgNoSelected[] = "Unable to export data - no selected records";
 constexpr char kMsgNoRecords[] = "Unable to export data - no records";
 constexpr char kMsgNoCopied[] = "Unable to export data - no records copied to Clipboard";
 constexpr char kMsgCopiedToMdb[] = "Unable to export copieds records to a MDB";
-constexpr char kMsgNoTemplate[] = "Unable to find file '%1'";
+constexpr char kMsgNoTemplate[] = "Unable to find file '%s'";
 constexpr char kMsgOverwrite[] = "Destination file exists - overwrite ?";
-constexpr char kMsgCannotCreate[] = "Unable to create file '%1'";
+constexpr char kMsgCannotCreate[] = "Unable to create file '%s'";
 
 // The position of the database type in DialogExportTypes' filter.
 constexpr int kDatabaseType = 1;
@@ -35,6 +35,11 @@ constexpr int kDatabaseType = 1;
 QString text(const char *latin1)
 {
     return QString::fromLatin1(latin1);
+}
+
+QString withPath(const char *format, const QString &path)
+{
+    return QString::asprintf(format, path.toUtf8().constData());
 }
 
 // OKBtn and CancelBtn stay disabled while an export runs, whichever way it ends.
@@ -188,7 +193,7 @@ void TDialogExport::ExportToMdb()
     const RecordKind kind = m_results.shownResultKind();
     const ExportTemplate source = exportTemplate(kind, m_templateFolder);
     if (!QFileInfo::exists(source.path)) {
-        prompts().showMessage(text(kMsgNoTemplate).arg(source.path));
+        prompts().showMessage(withPath(kMsgNoTemplate, source.path));
         return;
     }
     // The old file is replaced only by a complete export, never deleted before it.
@@ -202,5 +207,5 @@ void TDialogExport::ExportToMdb()
             BtnExportSelected->isChecked() ? &selected : nullptr);
     }
     if (!written)
-        prompts().showMessage(text(kMsgCannotCreate).arg(m_fileName));
+        prompts().showMessage(withPath(kMsgCannotCreate, m_fileName));
 }
