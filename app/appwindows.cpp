@@ -2,13 +2,13 @@
 
 #include "startuplogic.h"
 
-#include "tdialogabout.h"
 #include "tdialogimport.h"
 #include "tdialogoptions.h"
 #include "tdialogprint.h"
 #include "tformmain.h"
 #include "treport1.h"
 
+#include "help/tdialogabout.h"
 #include "maint/tdialogexport.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
@@ -35,20 +35,32 @@ void setUpApplication()
     if (QIcon::themeName().isEmpty())
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The desktop entry's name lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuv"));
+    QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
+    icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
+    QApplication::setWindowIcon(icon);
 }
 
 void createApplicationWindows(const QString &appDir, int splashMs)
 {
-    FormMain = new TFormMain(appDir, splashMs);
+    createApplicationWindows(AppLocations::portable(appDir), splashMs);
+}
+
+void createApplicationWindows(const AppLocations &locations, int splashMs)
+{
+    FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
-    DialogAbout = new TDialogAbout(FormMain);
+    DialogAbout = new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain);
     DialogPrint = new TDialogPrint(FormMain);
     Report1 = new TReport1(FormMain);
-    DialogExport = new TDialogExport(FormMain->recordOutput(), FormMain->searchResults(), appDir, FormMain);
+    DialogExport
+        = new TDialogExport(FormMain->recordOutput(), FormMain->searchResults(), locations.resourceDir, FormMain);
     wireMaintenance(*FormMain, *DialogExport);
     DialogImport = new TDialogImport(FormMain);
     DialogFind = new TDialogFind(FormMain);
+    wireHelp(*FormMain);
 }
 
 void destroyApplicationWindows()

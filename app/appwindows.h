@@ -2,6 +2,8 @@
 
 #include "startuplogic.h"
 
+#include "platform/applocations.h"
+
 #include <QString>
 
 class TDialogExport;
@@ -12,9 +14,14 @@ class TFormMain;
 void setUpApplication();
 
 // Creates the nine windows of the program in their fixed order, the main window first, and sets their
-// global instances. appDir is the folder of NUV.INI and NUV.HLP; splashMs how long the splash blocks.
+// global instances. locations say where the settings and the program's files are; splashMs how long the
+// splash blocks.
+void createApplicationWindows(const AppLocations &locations, int splashMs = kSplashMs);
+// The same with everything in one folder (a portable install).
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
 // Connects the Tools menu's backup, compaction and emptying, and ToolBtnExport.
 void wireMaintenance(TFormMain &form, TDialogExport &dialogExport);
+// Connects the Help menu, the help tool button and the supplement-update command of window.
+void wireHelp(TFormMain &window);
 // Destroys them and clears the globals.
 void destroyApplicationWindows();

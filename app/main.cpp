@@ -1,11 +1,14 @@
 #include "appwindows.h"
 #include "tformmain.h"
 
+#include "platform/applocations.h"
 #include "platform/errordisplay.h"
 #include "platform/nuvapplication.h"
 #include "platform/prompts.h"
 #include "platform/qtprompts.h"
 #include "platform/startupwarmup.h"
+
+#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -16,7 +19,15 @@ int main(int argc, char *argv[])
     PromptsScope promptsScope(qtPrompts);
     setUpApplication();
 
-    if (!runGuarded([] { createApplicationWindows(QCoreApplication::applicationDirPath()); }))
+    const AppLocations locations = chooseAppLocations(locationFacts(QCoreApplication::applicationDirPath()));
+    // "nuv FILE", as the file manager starts it for a collection: that collection for this run.
+    const QStringList args = QCoreApplication::arguments();
+    const QString givenFile = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+    if (!runGuarded([&] {
+            createApplicationWindows(locations);
+            if (!givenFile.isEmpty())
+                FormMain->setDatabaseForThisRun(givenFile);
+        }))
         return 1;
     FormMain->show();
     const int exitCode = app.exec();

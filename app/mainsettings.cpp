@@ -6,6 +6,7 @@
 
 #include "platform/fileservices.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -49,7 +50,7 @@ double TFormMain::applySettings()
     setWindowState(windowStateOf(s.State));
     resize(s.Width, s.Height);
     move(s.Left, s.Top);
-    MainDatabase.F_Set_Database(localPathFromStored(s.Database));
+    setDatabaseFromSetting(s.Database);
 
     SearchTreeRatio = s.SearchTreeRatio;
     applySearchTreeRatio();
@@ -78,6 +79,8 @@ double TFormMain::applySettings()
 
 void TFormMain::SaveSettings()
 {
+    // An installed program's settings folder is made on its first close.
+    QDir().mkpath(m_locations.settingsDir);
     TSettingsIniFile ini(m_settingsFile);
     AppSettings s;
     s.State = stateOfWindow(windowState());
@@ -85,7 +88,8 @@ void TFormMain::SaveSettings()
     s.Height = height();
     s.Top = y();
     s.Left = x();
-    s.Database = MainDatabase.Database();
+    s.Database = databaseSettingToWrite(
+        m_databaseSetting, m_databaseSettingOpensAs, m_databaseForThisRun, MainDatabase.Database());
 
     s.SearchTreeRatio = SearchTreeRatio;
     s.ShowSearchTree = !PanelTreeView->isHidden();

@@ -22,8 +22,8 @@
 
 void TFormMain::FormCreate()
 {
-    m_settingsFile = settingsFilePathIn(m_appDir);
-    m_helpFile = helpFilePathIn(m_appDir);
+    m_settingsFile = m_locations.settingsFile();
+    m_helpFile = m_locations.helpFile();
 
     if (splashScreenWanted(m_settingsFile)) {
         FormSplash = new TFormSplash;
@@ -71,7 +71,7 @@ void TFormMain::FormShow()
 void TFormMain::LoadSettingsAndConnect()
 {
     MainDatabase.Close();
-    m_settingsFile = settingsFilePathIn(m_appDir);
+    m_settingsFile = m_locations.settingsFile();
 
     const QString engineVersion
         = engineVersionFor(MainDatabase.UsesDynamicDao(), engineIsInstalled(), MainDatabase.Version());
@@ -86,13 +86,25 @@ void TFormMain::LoadSettingsAndConnect()
         settingsVersion = applySettings();
     } else {
         SetResultsViewType(0);
-        MainDatabase.F_Set_Database(localPathFromStored(defaultDatabasePath()));
+        QString error;
+        if (!provideDefaultCollection(m_locations, &error))
+            prompts().showMessage(error);
+        setDatabaseFromSetting(m_locations.defaultDatabase);
     }
+    if (!m_databaseForThisRun.isEmpty())
+        MainDatabase.F_Set_Database(m_databaseForThisRun);
 
     runConnectionLoop();
 
     if (needsIdBackfill(settingsVersion))
         runIdBackfill();
+}
+
+void TFormMain::setDatabaseFromSetting(const QString &setting)
+{
+    m_databaseSetting = localPathFromStored(setting);
+    m_databaseSettingOpensAs = resolveStoredPath(setting, m_locations.settingsDir);
+    MainDatabase.F_Set_Database(m_databaseSettingOpensAs);
 }
 
 void TFormMain::runConnectionLoop()

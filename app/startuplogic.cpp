@@ -15,11 +15,6 @@ QString mainWindowCaption()
     return QString::asprintf(kAppCaptionFormat, kAppName, kAppVersion);
 }
 
-QString defaultDatabasePath()
-{
-    return QStringLiteral(".\\Data\\vessa.mdb");
-}
-
 QString engineVersionFor(bool usesDynamicDao, bool engineInstalled, const QString &currentVersion)
 {
     if (!usesDynamicDao)
@@ -75,12 +70,10 @@ QString fontLabelText(const QFont &font)
     return QString::asprintf("Font: \"%s\"   Size: %d", font.family().toUtf8().constData(), size);
 }
 
-QString settingsFilePathIn(const QString &appDir)
+QString databaseSettingToWrite(
+    const QString &setting, const QString &settingOpensAs, const QString &givenForThisRun, const QString &openNow)
 {
-    return appDir + QStringLiteral("/NUV.INI");
-}
-
-QString helpFilePathIn(const QString &appDir)
-{
-    return appDir + QStringLiteral("/NUV.HLP");
+    if (openNow == settingOpensAs || (!givenForThisRun.isEmpty() && openNow == givenForThisRun))
+        return setting;
+    return openNow;
 }

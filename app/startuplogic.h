@@ -19,8 +19,6 @@ inline constexpr int kManualStartIdMax = 9999999;
 QString applicationTaskbarTitle();
 // "NUV - V2.0.1"
 QString mainWindowCaption();
-// ".\Data\vessa.mdb" as the settings file and the connection hold it.
-QString defaultDatabasePath();
 
 // The engine version to use before connecting; empty when the engine is missing and the program must stop.
 // Only a connection that may pick its engine version checks for the engine at all.
@@ -45,9 +43,10 @@ QString fontLabelText(const QFont &font);
 // Whether start-up shows the splash: yes without a settings file, else when View/ShowSplashScreen is not 0.
 bool splashScreenWanted(const QString &settingsFile);
 
-// The settings file and the help file beside the executable.
-QString settingsFilePathIn(const QString &appDir);
-QString helpFilePathIn(const QString &appDir);
+// The Database value to write at close: the value read (with "/" for "\") while the collection open is the
+// one it names or the one given for this run, else the collection open now.
+QString databaseSettingToWrite(
+    const QString &setting, const QString &settingOpensAs, const QString &givenForThisRun, const QString &openNow);
 
 inline constexpr auto kMsgNoEngine = "Warning: Unable to locate DAO components for connecting to Access databases";
 inline constexpr auto kMsgNoDatabase = "Unable to locate database - please select a valid database";

@@ -6,6 +6,7 @@
 
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
+#include "store/engine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,7 +166,7 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     connect(BtnOpenDatabse, &QPushButton::clicked, this, &TDialogOptions::BtnOpenDatabseClick);
     connect(BtnGridFont, &QPushButton::clicked, this, &TDialogOptions::BtnGridFontClick);
     connect(BtnMemoFont, &QPushButton::clicked, this, &TDialogOptions::BtnMemoFontClick);
-    connect(BtnUpdate, &QPushButton::clicked, this, &TDialogOptions::BtnUpdateClick);
+    connect(BtnUpdate, &QPushButton::clicked, this, guarded([this] { BtnUpdateClick(); }));
 }
 
 void TDialogOptions::showEvent(QShowEvent *event)
@@ -268,8 +269,11 @@ void TDialogOptions::BtnUpdateClick()
     if (!prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgRenumber)))
         return;
     const int startId = EditManualStartID->value();
+    // Both kinds or neither: a failure in the second must not leave the first renumbered.
+    EngineTransaction transaction(m_main->MainDatabase.engineDatabase());
     m_main->executeStatement(StatementTable::Sermons, sermonRenumberStatement(startId));
     m_main->executeStatement(StatementTable::Illustrations, illustrationRenumberStatement(startId));
+    transaction.commit();
 }
 
 bool TDialogOptions::showSimpleInfo() const

@@ -104,10 +104,10 @@ void fitToolBarButtons(QToolBar *bar, QSize withCaptions)
 
 } // namespace
 
-TFormMain::TFormMain(const QString &appDir, int splashMs, QWidget *parent)
+TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *parent)
     : QMainWindow(parent)
     , MemoFont(std::make_unique<QFont>(QApplication::font()))
-    , m_appDir(appDir)
+    , m_locations(locations)
     , m_splashMs(splashMs)
     , m_gridFont {QApplication::font()}
     , m_memoFontStored {QApplication::font()}

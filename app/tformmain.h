@@ -3,6 +3,7 @@
 #include "startuplogic.h"
 #include "tsettingsinifile.h"
 
+#include "platform/applocations.h"
 #include "platform/mainwindowservices.h"
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
@@ -54,10 +55,9 @@ class TFormMain : public QMainWindow, public MainWindowServices, public SearchHo
     Q_OBJECT
 
 public:
-    // appDir is the folder that holds NUV.INI and NUV.HLP, splashMs how long the splash blocks start-up; the
-    // program passes the executable's folder and 3000 ms.
-    explicit TFormMain(const QString &appDir = QCoreApplication::applicationDirPath(), int splashMs = kSplashMs,
-        QWidget *parent = nullptr);
+    // locations say where NUV.INI, NUV.HLP and the default collection are, splashMs how long the splash
+    // blocks start-up; the program passes 3000 ms.
+    explicit TFormMain(const AppLocations &locations, int splashMs = kSplashMs, QWidget *parent = nullptr);
     ~TFormMain() override;
 
     void FormCreate();
@@ -81,6 +81,10 @@ public:
     // it can still be re-opened from its source (a sort).
     int executeStatement(StatementTable table, const QString &statement);
 
+    const AppLocations &locations() const { return m_locations; }
+    // A collection named on the command line: opened for this run instead of the settings' Database, which
+    // stays as it was.
+    void setDatabaseForThisRun(const QString &path) { m_databaseForThisRun = path; }
     QString settingsFilePath() const { return m_settingsFile; }
     QString helpFilePath() const { return m_helpFile; }
 
@@ -208,6 +212,7 @@ private:
     void fitTreePaneToToolBar();
     void fitToolBarsToCaptions();
     void runConnectionLoop();
+    void setDatabaseFromSetting(const QString &setting);
     void runIdBackfill();
 
     // The feature folders' parts: the search in the constructor, the records and the tree once the dialogs
@@ -223,7 +228,11 @@ private:
     bool m_shown = false;
     bool m_toolBarsFitted = false;
     bool m_closed = false;
-    QString m_appDir;
+    AppLocations m_locations;
+    QString m_databaseForThisRun;
+    // The Database value as read, and the path it opens.
+    QString m_databaseSetting;
+    QString m_databaseSettingOpensAs;
     int m_splashMs;
     QString m_settingsFile;
     QString m_helpFile;

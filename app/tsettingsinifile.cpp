@@ -399,11 +399,6 @@ void TSettingsIniFile::UpdateFile()
     m_modified = false;
 }
 
-QString settingsFilePath()
-{
-    return executableDirectory() + QStringLiteral("/NUV.INI");
-}
-
 AppSettings readSettings(const TSettingsIniFile &ini)
 {
     const AppSettings defaults;

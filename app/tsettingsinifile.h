@@ -84,9 +84,6 @@ private:
     bool m_modified = false;
 };
 
-// "NUV.INI" in the executable's folder.
-QString settingsFilePath();
-
 // Every key of the sections App and View, with the defaults that stand for missing or unreadable values.
 struct AppSettings
 {

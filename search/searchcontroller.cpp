@@ -191,6 +191,8 @@ void SearchController::ExecuteSearch(int tableType, const QString &statement)
         TParam &param = table.Params().ParamByName(searchParameterName(row));
         if (bindsAsInteger(criterion))
             param.setAsInteger(searchIntegerValue(value));
+        else if (const std::optional<QDate> date = searchDateValue(tableType, criterion, value))
+            param.setAsDate(*date);
         else
             param.setAsString(value);
         value.clear();

@@ -1,6 +1,9 @@
 #include "searchcriteria.h"
 
+#include "store/errors.h"
 #include "store/fieldcatalogue.h"
+#include "store/fieldtext.h"
+#include "store/schema.h"
 
 namespace {
 
@@ -101,6 +104,20 @@ SearchStatement buildSearchStatement(const SearchCriteria &criteria)
 bool bindsAsInteger(const SearchCriterion &row)
 {
     return row.comparisonPosition >= 2 && FieldCatalogue::isNumeric(row.fieldText);
+}
+
+std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value)
+{
+    if (row.comparisonPosition < 2 || (tableType != Schema::IllustrationsType && tableType != Schema::SermonsType))
+        return std::nullopt;
+    const ColumnDef *column = Schema::recordTable(tableType).column(FieldCatalogue::columnOf(row.fieldText));
+    if (!column || (column->kind != ColumnKind::Date && column->kind != ColumnKind::DateTime))
+        return std::nullopt;
+    try {
+        return fieldValueFromText(value, ColumnKind::Date, column->name).toDate();
+    } catch (const EDatabaseError &) {
+        return std::nullopt;
+    }
 }
 
 int searchIntegerValue(const QString &value)

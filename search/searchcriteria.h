@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 // One criterion row of the search page: the texts that stand in its lists and its text box.
@@ -47,6 +49,11 @@ QString searchParameterName(int row);
 // How ExecuteSearch binds the pending value of a row: as an integer for "Equals", "Greater Than" and
 // "Less Than" (position 2 or more) on a numeric field, as text otherwise.
 bool bindsAsInteger(const SearchCriterion &row);
+
+// The date of a pending value, when a comparison ("Equals", "Greater Than", "Less Than", position 2 or more)
+// on a date column of the table type (a column name typed into the Search By list) has a text that reads as a
+// date in the user's short date format; then the row compares dates. Otherwise none: the row compares text.
+std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value);
 
 // A text that does not convert to the type asked for ("'abc' is not a valid integer value").
 class EConvertError : public std::runtime_error

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void throwEngineError(sqlite3 *db)
 {
-    throw EEngineError(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 class Statement
@@ -147,6 +147,16 @@ void sortKeys(std::vector<qint64> &keys)
     }
 }
 
+// A dataset is a row source only: a statement that would change the database is refused before it runs, so
+// an action statement left in a dataset's text is never carried out by opening it.
+void refuseActionStatement(sqlite3 *db, const QString &sqliteSql)
+{
+    const Statement probe(db, sqliteSql);
+    if (!sqlite3_stmt_readonly(probe.get()) || sqlite3_column_count(probe.get()) == 0)
+        throw EEngineError(QStringLiteral("Invalid operation. Only a query that returns rows can be opened as a "
+                                          "dataset; run an action query with ExecuteSQL."));
+}
+
 } // namespace
 
 quint64 DaoRecordset::s_writeGeneration = 0;
@@ -155,6 +165,7 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
     : m_db(db)
     , m_tableSource(tableSource)
 {
+    refuseActionStatement(db, sqliteSql);
     const std::optional<SingleTableSelect> select = parseSingleTableSelect(sqliteSql);
     if (select && resolveRowidTable(select->table))
         openKeyset(*select, sortText);
@@ -328,7 +339,7 @@ void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &valu
         if (type == QMetaType::QDateTime)
             return bindText(stmt, index, Schema::dateTimeText(value.toDateTime()));
         if (type == QMetaType::QDate)
-            return bindText(stmt, index, Schema::dateTimeText(QDateTime(value.toDate(), QTime(0, 0))));
+            return bindText(stmt, index, Schema::dateText(value.toDate()));
         break;
     case ColumnKind::Date:
         if (type == QMetaType::QDate || type == QMetaType::QDateTime)

@@ -1,6 +1,8 @@
 #include "engine.h"
 #include "filesync.h"
 #include "jetsql.h"
+#include "schema.h"
+#include "textcollation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,7 +26,8 @@ constexpr int minimumSqliteVersion = 3033000;
 
 [[noreturn]] void throwEngine(sqlite3 *db)
 {
-    throw EEngineError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
+    throw EEngineError(
+        db ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory"));
 }
 
 void check(sqlite3 *db, int rc)
@@ -182,13 +185,13 @@ int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value)
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            const QByteArray text = Schema::dateText(value.toDate()).toUtf8();
             rc = sqlite3_bind_text64(
                 stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         case QMetaType::QDateTime: {
-            const QByteArray text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            const QByteArray text = Schema::dateTimeText(value.toDateTime()).toUtf8();
             rc = sqlite3_bind_text64(
                 stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
@@ -246,7 +249,7 @@ bool EngineStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(m_db)));
     sqlite3_reset(m_stmt);
     throw EEngineError(message);
 }
@@ -339,6 +342,7 @@ void EngineDatabase::openHandle(const QString &path, int flags)
             sqlite3_create_function_v2(db, jetLikeFunctionName, 2,
                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, jetLikeFunction, nullptr, nullptr,
                 nullptr));
+        check(db, registerTextCollation(db));
         // Reading the schema proves the file is a database the library can use.
         check(db, sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr));
     } catch (const EEngineError &e) {
@@ -414,7 +418,8 @@ void EngineDatabase::executeNative(const QString &sqliteSql)
         throw EEngineError(QStringLiteral("The database is not open."));
     char *error = nullptr;
     if (sqlite3_exec(m_db, utf8(sqliteSql).constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString message
+            = Schema::engineMessage(error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_free(error);
         throw EEngineError(message);
     }
@@ -588,6 +593,15 @@ void EngineDatabase::deleteTable(const QString &name)
         return;
     }
     executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+}
+
+QStringList EngineDatabase::integrityCheck()
+{
+    EngineStatement statement(m_db, QStringLiteral("PRAGMA integrity_check"));
+    QStringList lines;
+    while (statement.step())
+        lines << statement.text(0);
+    return lines;
 }
 
 void EngineDatabase::beginTransaction()

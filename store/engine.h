@@ -120,6 +120,10 @@ public:
     // Removes a table or a linked table; fails with the engine's error when there is none.
     void deleteTable(const QString &name);
 
+    // PRAGMA integrity_check on this connection, which has the text collation that the file's indexes are
+    // ordered by: "ok", or the problems found.
+    QStringList integrityCheck();
+
     // Transactions nest: an inner one is a savepoint of the outer one.
     void beginTransaction();
     void commit();

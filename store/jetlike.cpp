@@ -1,7 +1,15 @@
 #include "engine.h"
 #include "jetsql.h"
+#include "textcollation.h"
 
 #include <QChar>
+
+namespace {
+
+// SQLite's default SQLITE_MAX_LIKE_PATTERN_LENGTH, in bytes; the pattern is ASCII here.
+constexpr qsizetype sqliteLikePatternLimit = 50000;
+
+} // namespace
 
 char32_t jetFoldCase(char32_t c)
 {
@@ -132,32 +140,9 @@ bool JetLikePattern::matches(QStringView text) const
 
 namespace {
 
-// Decodes the code point at `i`, folded, and moves `i` past it; malformed bytes read as U+FFFD.
 char32_t nextFolded(const unsigned char *text, int length, int &i)
 {
-    const unsigned char b = text[i++];
-    if (b < 0x80)
-        return jetFoldCase(b);
-    char32_t c;
-    int extra;
-    if ((b & 0xE0) == 0xC0) {
-        c = b & 0x1F;
-        extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-        c = b & 0x0F;
-        extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-        c = b & 0x07;
-        extra = 3;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k, ++i) {
-        if (i >= length || (text[i] & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (text[i] & 0x3F);
-    }
-    return jetFoldCase(c);
+    return jetFoldCase(decodeUtf8(text, length, i));
 }
 
 } // namespace
@@ -174,13 +159,14 @@ bool JetLikePattern::matchesUtf8(const unsigned char *text, int length) const
         if (p < m && m_elements[p].kind == Element::Star) {
             starP = p++;
             starT = t;
-            // After a star an ASCII literal can only match at one of its own bytes: skip to the next one.
-            // Not for k and s, which the Kelvin sign and the long s fold to.
-            if (p < m && m_elements[p].kind == Element::Literal && m_elements[p].ch < 0x80 && m_elements[p].ch != 'k'
-                && m_elements[p].ch != 's') {
+            // After a star an ASCII literal can only match at one of its own bytes, or for k and s at the
+            // first byte of the Kelvin sign (E2 84 AA) or the long s (C5 BF), which fold to them: skip to the
+            // next one.
+            if (p < m && m_elements[p].kind == Element::Literal && m_elements[p].ch < 0x80) {
                 const auto lower = static_cast<unsigned char>(m_elements[p].ch);
                 const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - ('a' - 'A') : lower;
-                while (starT < length && text[starT] != lower && text[starT] != upper)
+                const unsigned char twin = lower == 'k' ? 0xE2 : lower == 's' ? 0xC5 : upper;
+                while (starT < length && text[starT] != lower && text[starT] != upper && text[starT] != twin)
                     ++starT;
                 if (starT >= length)
                     return false;
@@ -221,8 +207,9 @@ std::optional<QString> JetLikePattern::sqliteLikePattern(bool *needsEscape) cons
             out += QLatin1Char('_');
             break;
         case Element::Literal:
-            // SQLite's LIKE folds ASCII letters only.
-            if (element.ch >= 0x80)
+            // SQLite's LIKE folds ASCII letters only, so it misses the Kelvin sign and the long s, which
+            // fold to k and s.
+            if (element.ch >= 0x80 || element.ch == 'k' || element.ch == 's')
                 return std::nullopt;
             if (element.ch == '%' || element.ch == '_' || element.ch == '\\') {
                 out += QLatin1Char('\\');
@@ -235,6 +222,9 @@ std::optional<QString> JetLikePattern::sqliteLikePattern(bool *needsEscape) cons
             return std::nullopt;
         }
     }
+    // SQLite refuses longer patterns ("LIKE or GLOB pattern too complex"); the matcher has no such limit.
+    if (out.size() > sqliteLikePatternLimit)
+        return std::nullopt;
     if (needsEscape)
         *needsEscape = escape;
     return out;

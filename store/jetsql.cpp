@@ -1,5 +1,6 @@
 #include "jetsql.h"
 #include "engine.h"
+#include "schema.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -61,36 +62,46 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
 }
 
-// #m/d/yyyy[ h:mm[:ss][ AM|PM]]# or #yyyy-mm-dd[ ...]# -> ISO text.
+// #m/d/yyyy[ h:mm[:ss][ AM|PM]]#, #yyyy-mm-dd[ ...]# or a time alone -> the stored form of every date value,
+// "yyyy-MM-dd HH:mm:ss". A date alone stands for its midnight, a time alone for that time on 30 December 1899,
+// Jet's day zero, so that comparisons with stored values compare dates, not texts of different shapes.
 QString isoFromJetDate(const QString &literal)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
-    const QRegularExpressionMatch m = pattern.match(literal);
+    static const QRegularExpression datePart(
+        QStringLiteral(R"(^(?:(\d{1,2})/(\d{1,2})/(\d{4})|(\d{4})-(\d{1,2})-(\d{1,2}))(?=\s|$))"));
+    static const QRegularExpression timePart(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?$)"));
     const auto fail = [&]() -> QString {
         syntaxError(QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(literal));
     };
-    if (!m.hasMatch())
+    QString rest = literal.trimmed();
+    QDate date(1899, 12, 30);
+    const QRegularExpressionMatch d = datePart.match(rest);
+    if (d.hasMatch()) {
+        const bool us = !d.captured(1).isEmpty();
+        date = QDate(d.captured(us ? 3 : 4).toInt(), d.captured(us ? 1 : 5).toInt(), d.captured(us ? 2 : 6).toInt());
+        if (!date.isValid())
+            return fail();
+        rest = rest.mid(d.capturedLength()).trimmed();
+    } else if (rest.isEmpty()) {
         return fail();
-    const bool us = !m.captured(1).isEmpty();
-    const QDate date(m.captured(us ? 3 : 4).toInt(), m.captured(us ? 1 : 5).toInt(), m.captured(us ? 2 : 6).toInt());
-    if (!date.isValid())
-        return fail();
-    QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
-    if (!m.captured(7).isEmpty()) {
-        int hour = m.captured(7).toInt();
-        const QString half = m.captured(10).toUpper();
+    }
+    QTime time(0, 0);
+    if (!rest.isEmpty()) {
+        const QRegularExpressionMatch t = timePart.match(rest);
+        if (!t.hasMatch())
+            return fail();
+        int hour = t.captured(1).toInt();
+        const QString half = t.captured(4).toUpper();
         if (!half.isEmpty()) {
             if (hour < 1 || hour > 12)
                 return fail();
             hour = (hour % 12) + (half == QLatin1String("PM") ? 12 : 0);
         }
-        const QTime time(hour, m.captured(8).toInt(), m.captured(9).toInt());
+        time = QTime(hour, t.captured(2).toInt(), t.captured(3).toInt());
         if (!time.isValid())
             return fail();
-        iso += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
     }
-    return iso;
+    return Schema::dateTimeText(QDateTime(date, time));
 }
 
 Tokens tokenize(const QString &sql)

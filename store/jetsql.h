@@ -18,7 +18,8 @@ public:
     // Matches UTF-8 text as SQLite hands it over, without building a QString.
     bool matchesUtf8(const unsigned char *text, int length) const;
 
-    // The same pattern in SQLite's LIKE syntax when LIKE can express it exactly (only * and ?, ASCII),
+    // The same pattern in SQLite's LIKE syntax when LIKE says exactly the same (only * and ?, ASCII other than
+    // k and s, which non-ASCII letters fold to; within SQLite's pattern length limit),
     // with "\" escaping literal % and _; `needsEscape` tells whether an ESCAPE clause is required.
     std::optional<QString> sqliteLikePattern(bool *needsEscape) const;
 

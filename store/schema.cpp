@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "errors.h"
+#include "textcollation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +72,8 @@ TableDef exportTableOf(const TableDef &records, const QString &name, const char 
 
 [[noreturn]] void throwEngineError(sqlite3 *db, const QString &what)
 {
-    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const QString detail
+        = db ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory");
     throw EEngineError(what + QStringLiteral(": ") + detail);
 }
 
@@ -280,8 +282,76 @@ ColumnKind kindOfDeclaredType(const QString &declaredType)
     return ColumnKind::Real;
 }
 
+namespace {
+
+const QLatin1StringView sizeLimit("size");
+const QLatin1StringView wholeNumberLimit("whole");
+const QLatin1StringView rangeLimit("range");
+const QLatin1StringView dateLimit("date");
+
+QString checkConstraint(QLatin1StringView limit, const QString &table, const ColumnDef &c, const QString &condition)
+{
+    return QStringLiteral(" CONSTRAINT %1 CHECK (%2)")
+        .arg(quoted(limit + QLatin1Char(':') + table + QLatin1Char('.') + c.name), condition);
+}
+
+QString limitsOf(const QString &table, const ColumnDef &c)
+{
+    const QString name = quoted(c.name);
+    const auto numberLimits = [&](const char *low, const char *high) {
+        return checkConstraint(
+                   wholeNumberLimit, table, c, QStringLiteral("typeof(%1) IN ('integer', 'null')").arg(name))
+            + checkConstraint(rangeLimit, table, c,
+                QStringLiteral("%1 BETWEEN %2 AND %3").arg(name, QLatin1String(low), QLatin1String(high)));
+    };
+    switch (c.kind) {
+    case ColumnKind::Text:
+        return checkConstraint(sizeLimit, table, c, QStringLiteral("length(%1) <= %2").arg(name).arg(c.size));
+    case ColumnKind::Integer:
+        return numberLimits("-2147483648", "2147483647");
+    case ColumnKind::SmallInteger:
+        return numberLimits("-32768", "32767");
+    case ColumnKind::DateTime:
+    case ColumnKind::Date:
+        // datetime() gives back exactly the stored form of a valid date and something else for any other value;
+        // a modifier makes it carry an impossible day ("02-30") into the next month.
+        return checkConstraint(
+            dateLimit, table, c, QStringLiteral("%1 IS NULL OR datetime(%1, '+0 days') IS %1").arg(name));
+    case ColumnKind::Memo:
+    case ColumnKind::AutoNumber:
+    case ColumnKind::Real:
+    case ColumnKind::Blob:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString engineMessage(const QString &sqliteMessage)
+{
+    static const QLatin1StringView prefix("CHECK constraint failed: ");
+    if (!sqliteMessage.startsWith(prefix))
+        return sqliteMessage;
+    const QString name = sqliteMessage.mid(prefix.size());
+    const QString limit = name.section(QLatin1Char(':'), 0, 0);
+    const QString field = name.section(QLatin1Char(':'), 1);
+    if (limit == sizeLimit)
+        return QStringLiteral("The field '%1' is too small to accept the amount of data you attempted to add. Try "
+                              "inserting or pasting less data.")
+            .arg(field);
+    if (limit == wholeNumberLimit)
+        return QStringLiteral("Data type conversion error: the field '%1' holds whole numbers only.").arg(field);
+    if (limit == rangeLimit)
+        return QStringLiteral("Numeric field overflow: the value is out of the range of the field '%1'.").arg(field);
+    if (limit == dateLimit)
+        return QStringLiteral("Data type conversion error: the field '%1' holds dates only.").arg(field);
+    return sqliteMessage;
+}
+
 QString createTableSql(const TableDef &table, const QString &tableName)
 {
+    const QString name = tableName.isEmpty() ? table.name : tableName;
     QStringList columns;
     for (const ColumnDef &c : table.columns) {
         QString line = quoted(c.name) + QLatin1Char(' ') + declaredType(c);
@@ -294,10 +364,10 @@ QString createTableSql(const TableDef &table, const QString &tableName)
                 ? QLatin1String(" NOT NULL DEFAULT 0")
                 : QLatin1String(" NOT NULL");
         if (c.kind == ColumnKind::Text || c.kind == ColumnKind::Memo)
-            line += QLatin1String(" COLLATE NOCASE");
+            line += QStringLiteral(" COLLATE %1").arg(QLatin1String(textCollationName));
+        line += limitsOf(name, c);
         columns.append(line);
     }
-    const QString name = tableName.isEmpty() ? table.name : tableName;
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(name), columns.join(QLatin1String(", ")));
 }
 
@@ -322,7 +392,8 @@ void executeSql(sqlite3 *db, const QString &sql)
 {
     char *message = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString detail = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
+        const QString detail
+            = engineMessage(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_free(message);
         throw EEngineError(detail);
     }
@@ -375,6 +446,9 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
     sqlite3 *db = nullptr;
     try {
         if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throwEngineError(db, QStringLiteral("Cannot create database file %1").arg(path));
+        // The text columns are declared with it, and their indexes are ordered by it.
+        if (registerTextCollation(db) != SQLITE_OK)
             throwEngineError(db, QStringLiteral("Cannot create database file %1").arg(path));
         build(db);
         if (sqlite3_close(db) != SQLITE_OK)
@@ -432,7 +506,7 @@ QString dateTimeText(const QDateTime &value)
 
 QString dateText(const QDate &value)
 {
-    return value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return dateTimeText(QDateTime(value, QTime(0, 0)));
 }
 
 QDateTime dateTimeFromText(const QString &text)

@@ -20,7 +20,7 @@ enum class ColumnKind
     Integer, // signed 32-bit
     SmallInteger, // signed 16-bit
     DateTime, // ISO text "YYYY-MM-DD HH:MM:SS"
-    Date, // ISO text "YYYY-MM-DD"
+    Date, // the same stored form, shown as a date: every date value compares with every other
     AutoNumber, // the table's key, assigned on insert
     // Kinds this schema never writes, met only when reading a foreign file's declared types.
     Real,
@@ -77,6 +77,13 @@ QString declaredType(const ColumnDef &column);
 // affinity rules for types this schema never writes.
 ColumnKind kindOfDeclaredType(const QString &declaredType);
 
+// A column's limits are CHECK constraints of its table, so that every way of writing (a dataset's post, an
+// action statement, an import) is refused alike, also by other SQLite programs: text no longer than its
+// size, whole numbers within the range of their kind, dates in the stored form. Each is named
+// "<limit>:<table>.<column>".
+// The message of an engine error, with a broken limit told as the field it belongs to; other texts unchanged.
+QString engineMessage(const QString &sqliteMessage);
+
 // CREATE TABLE and CREATE INDEX statements in SQLite syntax; `tableName` replaces the definition's
 // own name, so a supplement's source table can be made "like Illustrations".
 QString createTableSql(const TableDef &table, const QString &tableName = QString());
@@ -109,7 +116,8 @@ void createSupplementFile(const QString &path);
 // A template holding the empty export table of the table type.
 void createExportTemplate(const QString &path, int tableType);
 
-// The stored forms of date-time and date values.
+// The one stored form of every date value, "YYYY-MM-DD HH:MM:SS"; a date is stored as its midnight.
+// Texts of this form order and compare as the dates they stand for.
 QString dateTimeText(const QDateTime &value);
 QString dateText(const QDate &value);
 QDateTime dateTimeFromText(const QString &text);

@@ -19,7 +19,7 @@
 namespace {
 
 // Bump when the generated content changes, so that cached collections of an older generator are not reused.
-constexpr int generatorVersion = 1;
+constexpr int generatorVersion = 3;
 
 // splitmix64: fast, and the same sequence on every platform for the same seed.
 class Random
@@ -309,7 +309,7 @@ public:
         return m_text.str();
     }
 
-    // "YYYY-MM-DD HH:MM:SS" between 1995 and 2010, or the date alone.
+    // "YYYY-MM-DD HH:MM:SS" between 1995 and 2010, or a date at midnight.
     const std::string &dateTime(bool withTime = true)
     {
         char buffer[24];
@@ -318,7 +318,7 @@ public:
                 m_random.between(1, 12), m_random.between(1, 28), m_random.between(8, 20), m_random.below(60),
                 m_random.below(60));
         } else {
-            std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", m_random.between(1995, 2010),
+            std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d 00:00:00", m_random.between(1995, 2010),
                 m_random.between(1, 12), m_random.between(1, 28));
         }
         m_text.clear();

@@ -1185,14 +1185,14 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'The I Am Sayings',
  'I Am the Bread of Life',
  'Bread of life, Hunger, Satisfaction',
- '2004-01-11',
+ '2004-01-11 00:00:00',
  'St Columba''s, Morning',
  'The crowd that followed Jesus across the lake had eaten bread the day before and wanted more. Jesus did not scold them for being hungry. He told them they were hungry for the wrong thing.
 
 Bread keeps us alive for a day. The bread of life keeps us for ever. Manna in the wilderness had to be gathered every morning; it would not keep. What Christ gives does not go stale.
 
 So the question this morning is not whether we are hungry. We all are. The question is what we are feeding on.',
- '2005-02-02',
+ '2005-02-02 00:00:00',
  5001,
  '2005-02-02 11:11:00',
  NULL,
@@ -1215,14 +1215,14 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'The I Am Sayings',
  'I Am the Light of the World',
  'Light, Darkness, Following',
- '2004-01-18',
+ '2004-01-18 00:00:00',
  'St Columba''s, Morning',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 Jesus spoke these words in the temple courts during the Feast of Tabernacles, when great lamps were lit and the whole city glowed.\par
 {\b Three things about light:} it shows us where we are, it shows us where to go, and it makes things grow.\par
 {\i Whoever follows me will never walk in darkness.} Notice the promise is for those who follow, not for those who admire the light from a distance.\par
 }',
- '2005-03-03',
+ '2005-03-03 00:00:00',
  5002,
  '2005-03-03 12:22:00',
  NULL,
@@ -1245,7 +1245,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'The I Am Sayings',
  'I Am the Good Shepherd',
  'Shepherd, Sacrifice, Knowing God',
- '2004-01-25',
+ '2004-01-25 00:00:00',
  'St Columba''s, Evening',
  '1. The good shepherd lays down his life (v. 11) - contrast the hired hand who runs.
 
@@ -1254,7 +1254,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
 3. The good shepherd has other sheep (v. 16) - the fold is wider than we think.
 
 Application: Who do you run to when the wolf comes?',
- '2005-04-04',
+ '2005-04-04 00:00:00',
  5003,
  '2005-04-04 13:33:00',
  NULL,
@@ -1277,12 +1277,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'The I Am Sayings',
  'I Am the True Vine',
  'Abiding, Fruitfulness, Pruning',
- '2004-02-01',
+ '2004-02-01 00:00:00',
  'St Columba''s, Morning',
  'A branch does not strain to produce grapes. It simply stays joined to the vine, and the fruit comes. Jesus says the same of us: remain in me.
 
 Abiding is not passive. It is the daily choice to stay near, to listen to his words, to obey his commands. And the Father, the gardener, prunes every branch that bears fruit so that it will bear more. Pruning hurts, but it is a sign of his attention, not his absence.',
- '2005-05-05',
+ '2005-05-05 00:00:00',
  5004,
  '2005-05-05 14:44:00',
  NULL,
@@ -1305,13 +1305,13 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Psalms for the Weary',
  'When the Night Is Long',
  'Depression, Longing, Hope',
- '2005-09-04',
+ '2005-09-04 00:00:00',
  'Eastgate Baptist',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 The psalmist talks to himself: {\i Why, my soul, are you downcast?} He does not pretend all is well. He remembers better days, he names his tears, and then he speaks hope to his own heart.\par
 {\b Put your hope in God, for I will yet praise him.} The word is {\i yet}. Not now, perhaps. But yet.\par
 }',
- '2006-06-06',
+ '2006-06-06 00:00:00',
  5005,
  '2006-06-06 15:55:00',
  NULL,
@@ -1334,12 +1334,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Psalms for the Weary',
  'The Lord Is My Shepherd',
  'Provision, Comfort, Presence',
- '2005-09-11',
+ '2005-09-11 00:00:00',
  'Eastgate Baptist',
  'Most of us learned this psalm as children and many of us will hear it at our funerals. In between, we need it most of all.
 
 The psalm moves from talking about God - he makes me lie down, he leads me - to talking to him: you are with me. In the darkest valley the language changes. We no longer describe the shepherd. We speak to him.',
- '2006-07-07',
+ '2006-07-07 00:00:00',
  5006,
  '2006-07-07 10:06:00',
  'Used at Mum''s funeral',
@@ -1362,7 +1362,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Psalms for the Weary',
  'Out of the Depths',
  'Forgiveness, Waiting, Redemption',
- '2005-09-18',
+ '2005-09-18 00:00:00',
  'Eastgate Baptist',
  '1. A cry from the depths (vv. 1-2)
 
@@ -1371,7 +1371,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
 3. A watchman''s waiting (vv. 5-6)
 
 4. A call to the whole people: full redemption (vv. 7-8)',
- '2006-08-08',
+ '2006-08-08 00:00:00',
  5007,
  '2006-08-08 11:17:00',
  NULL,
@@ -1394,12 +1394,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Letters to Young Churches',
  'Grace and Peace to You',
  'Grace, Peace, Greeting',
- '2006-03-05',
+ '2006-03-05 00:00:00',
  'Riverside Free Church',
  'Paul opens almost every letter with the same two words: grace and peace. We skim past them as we skim past "Dear Sir". But for Paul they are the whole gospel in miniature.
 
 Grace comes first, always. Peace with God is the fruit of grace, never its price. A church that reverses the order - peace first, earned by good behaviour, then perhaps grace - has lost the gospel even while keeping the words.',
- '2007-09-09',
+ '2007-09-09 00:00:00',
  5008,
  '2007-09-09 12:28:00',
  NULL,
@@ -1422,13 +1422,13 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Letters to Young Churches',
  'Strength in Weakness',
  'Weakness, Suffering, Sufficiency',
- '2006-03-12',
+ '2006-03-12 00:00:00',
  'Riverside Free Church',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 Paul asked three times for the thorn to be taken away. It was not. Instead he heard: {\b My grace is sufficient for you, for my power is made perfect in weakness.}\par
 We want our weaknesses removed so that we can serve God better. God sometimes leaves them so that we will lean on him more.\par
 }',
- '2007-10-10',
+ '2007-10-10 00:00:00',
  5009,
  '2007-10-10 13:39:00',
  NULL,
@@ -1451,12 +1451,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Letters to Young Churches',
  'Joy in Chains',
  'Joy, Imprisonment, Gospel advance',
- '2006-03-19',
+ '2006-03-19 00:00:00',
  'Riverside Free Church',
  'Paul writes from prison, chained to a guard, and the word that keeps coming up is joy. Not because his circumstances are good, but because the gospel is advancing through them: the whole palace guard has heard why he is there.
 
 For to me, to live is Christ and to die is gain. A man who can say that cannot be threatened by chains.',
- '2007-11-11',
+ '2007-11-11 00:00:00',
  5010,
  '2007-11-11 14:50:00',
  NULL,
@@ -1479,7 +1479,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Letters to Young Churches',
  'Rooted and Built Up',
  'Growth, Stability, Thankfulness',
- '2006-03-26',
+ '2006-03-26 00:00:00',
  'Riverside Free Church',
  '1. Received - the start of the Christian life is receiving Christ as Lord
 
@@ -1488,7 +1488,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
 3. Built up - a building image: one course of stone at a time
 
 4. Overflowing with thankfulness - the sign of health',
- '2007-12-12',
+ '2007-12-12 00:00:00',
  5011,
  '2007-12-12 15:01:00',
  NULL,
@@ -1511,12 +1511,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Advent 2005',
  'Waiting for the Promise',
  'Advent, Promise, Messiah',
- '2005-11-27',
+ '2005-11-27 00:00:00',
  'Holy Trinity, Parish Communion',
  'Isaiah spoke these words to a people who had walked in darkness for a long time. The promise was given centuries before it was kept. Advent is the season of learning to wait for a God who keeps his word on his own timetable.
 
 For to us a child is born. The answer to the darkness of nations is not an army or a policy but a baby.',
- '2006-01-13',
+ '2006-01-13 00:00:00',
  5012,
  '2006-01-13 10:12:00',
  NULL,
@@ -1539,13 +1539,13 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Advent 2005',
  'The Magnificat',
  'Mary, Praise, Reversal',
- '2005-12-04',
+ '2005-12-04 00:00:00',
  'Holy Trinity, Parish Communion',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 Mary''s song is the song of a teenage girl from a small town who has just been told the most astonishing news in history. And she sings about politics: the proud scattered, rulers brought down, the hungry filled.\par
 {\i He has lifted up the humble.} The coming of Christ turns the world''s order upside down, and Mary sees it from the very beginning.\par
 }',
- '2006-02-14',
+ '2006-02-14 00:00:00',
  5013,
  '2006-02-14 11:23:00',
  NULL,
@@ -1568,12 +1568,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Advent 2005',
  'Good News of Great Joy',
  'Christmas, Shepherds, Joy',
- '2005-12-24',
+ '2005-12-24 00:00:00',
  'Holy Trinity, Midnight',
  'The first people to hear the news were shepherds on a night shift, men whose word was not accepted in court. God chose them as the first witnesses.
 
 The good news is for all the people. If it reached the shepherds in the field, it can reach anyone in this church tonight.',
- '2006-03-15',
+ '2006-03-15 00:00:00',
  5014,
  '2006-03-15 12:34:00',
  NULL,
@@ -1596,12 +1596,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Parables of the Kingdom',
  'The Sower and the Soils',
  'Hearing, Response, Fruitfulness',
- '2007-06-03',
+ '2007-06-03 00:00:00',
  'Grange Road Methodist',
  'The farmer in the parable is remarkably generous with his seed. He throws it on the path, on the rock, among the thorns. He does not pre-judge the soil.
 
 The parable is told to ask each hearer: what kind of soil am I this morning? Hard from years of hearing without doing? Shallow, eager but quick to wilt? Crowded by worries? Or ready?',
- '2008-04-16',
+ '2008-04-16 00:00:00',
  5015,
  '2008-04-16 13:45:00',
  NULL,
@@ -1624,7 +1624,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Parables of the Kingdom',
  'The Mustard Seed',
  'Small beginnings, Growth, Kingdom',
- '2007-06-10',
+ '2007-06-10 00:00:00',
  'Grange Road Methodist',
  '1. The smallest of seeds - God starts small
 
@@ -1633,7 +1633,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
 3. Birds in its branches - the kingdom gives shelter to others
 
 Close: do not despise the day of small things (Zechariah 4:10).',
- '2008-05-17',
+ '2008-05-17 00:00:00',
  5016,
  '2008-05-17 14:56:00',
  NULL,
@@ -1656,14 +1656,14 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  'Parables of the Kingdom',
  'The Lost Son and the Waiting Father',
  'Repentance, Grace, Homecoming',
- '2007-06-17',
+ '2007-06-17 00:00:00',
  'Grange Road Methodist',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 The younger son rehearsed his speech all the way home. He never got to finish it. {\i While he was still a long way off, his father saw him.}\par
 {\b The father ran.} In that culture an old man did not run. He ran anyway, because grace does not wait for the speech to be finished.\par
 And the elder brother, who never left home, is the one left standing outside the party.\par
 }',
- '2008-06-18',
+ '2008-06-18 00:00:00',
  5017,
  '2008-06-18 15:07:00',
  'Preach again at harvest',
@@ -1686,12 +1686,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  NULL,
  'Rebuilding the Walls',
  'Leadership, Vision, Rebuilding',
- '2006-09-10',
+ '2006-09-10 00:00:00',
  'Riverside Free Church',
  'Nehemiah went out at night to inspect the walls before he told anyone what he planned. He looked honestly at the ruins first.
 
 Then he said, Let us rise up and build. Not "you", but "us". The work of God is rebuilt by people who are willing to stand beside one another on the wall.',
- '2007-07-19',
+ '2007-07-19 00:00:00',
  0,
  '2007-07-19 10:18:00',
  NULL,
@@ -1714,12 +1714,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  NULL,
  'Jonah Runs the Other Way',
  'Disobedience, Running from God, Mercy',
- '2006-10-15',
+ '2006-10-15 00:00:00',
  'Eastgate Baptist',
  'God said go east to Nineveh. Jonah bought a ticket west to Tarshish - as far in the other direction as ships sailed.
 
 He paid the fare. Running from God always costs us something. But the story is not finally about Jonah''s running. It is about a God who follows, through storm and sea and the belly of a fish, because he will not let go.',
- '2007-08-20',
+ '2007-08-20 00:00:00',
  NULL,
  '2007-08-20 11:29:00',
  NULL,
@@ -1742,12 +1742,12 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  NULL,
  'Faith That Works',
  'Faith, Works, Practical love',
- '2007-02-11',
+ '2007-02-11 00:00:00',
  'Holy Trinity, Parish Communion',
  'James is not arguing with Paul. Paul says we are saved by faith and not by works; James says that faith which never works is not really faith at all.
 
 If a brother or sister is without clothes and daily food, and you say, Go in peace, keep warm - what good is it? A faith that only speaks is a faith that has not yet understood what it believes.',
- '2008-09-21',
+ '2008-09-21 00:00:00',
  5020,
  '2008-09-21 12:40:00',
  NULL,
@@ -1770,7 +1770,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  NULL,
  'A Living Hope',
  'Hope, Resurrection, Trials',
- '2008-04-06',
+ '2008-04-06 00:00:00',
  'Home group',
  'Notes for home group:
 
@@ -1781,7 +1781,7 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
 3. Trials that prove faith genuine, like gold in the fire (vv. 6-7)
 
 Questions: Where have we seen hope that is alive rather than wishful?',
- '2009-10-22',
+ '2009-10-22 00:00:00',
  1000021,
  '2009-10-22 13:51:00',
  NULL,
@@ -1804,14 +1804,14 @@ INSERT INTO Sermons (SermAuto, SermonID, Preacher, Note, Type, BibleBook, BeginC
  NULL,
  'Love One Another',
  'Love, God is love, Fear',
- '2008-05-18',
+ '2008-05-18 00:00:00',
  'Women''s fellowship',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 John repeats himself on purpose. {\i Dear friends, let us love one another, for love comes from God.}\par
 {\b We love because he first loved us.} Our love is never the starting point; it is always an answer.\par
 Perfect love drives out fear: a child who knows she is loved is not afraid to come home.\par
 }',
- '2009-11-23',
+ '2009-11-23 00:00:00',
  1000022,
  '2009-11-23 14:02:00',
  NULL,

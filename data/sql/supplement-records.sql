@@ -242,12 +242,12 @@ INSERT INTO NewSerm (SermonID, Preacher, Note, Type, BibleBook, BeginChapter, Be
  'Parables of the Kingdom',
  'Who Is My Neighbour?',
  'Neighbour, Compassion, Mercy',
- '2007-06-24',
+ '2007-06-24 00:00:00',
  'Grange Road Methodist',
  'The lawyer wanted a definition that would limit his duty. Jesus told a story that removed every limit.
 
 The question at the end is turned around: not who is my neighbour, but who proved to be a neighbour. The answer is the one who showed mercy.',
- '2008-07-04',
+ '2008-07-04 00:00:00',
  5101,
  '2008-07-04 10:30:00',
  NULL,
@@ -269,7 +269,7 @@ INSERT INTO NewSerm (SermonID, Preacher, Note, Type, BibleBook, BeginChapter, Be
  'Parables of the Kingdom',
  'The Talents',
  'Stewardship, Faithfulness, Fear',
- '2007-07-01',
+ '2007-07-01 00:00:00',
  'Grange Road Methodist',
  '1. Entrusted - everything we have is on loan
 
@@ -278,7 +278,7 @@ INSERT INTO NewSerm (SermonID, Preacher, Note, Type, BibleBook, BeginChapter, Be
 3. Buried - one servant was ruled by fear
 
 4. Accounted for - the master returns',
- '2008-08-05',
+ '2008-08-05 00:00:00',
  5102,
  '2008-08-05 11:41:00',
  NULL,
@@ -300,13 +300,13 @@ INSERT INTO UpdSerm (SermonID, Preacher, Note, Type, BibleBook, BeginChapter, Be
  'Psalms for the Weary',
  'When the Night Is Long (Psalms 42 and 43)',
  'Depression, Longing, Hope',
- '2005-09-04',
+ '2005-09-04 00:00:00',
  'Eastgate Baptist',
  '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20
 The psalmist talks to himself: {\i Why, my soul, are you downcast?} He does not pretend all is well. He remembers better days, he names his tears, and then he speaks hope to his own heart.\par
 {\b Put your hope in God, for I will yet praise him.} The word is {\i yet}. Not now, perhaps. But yet.\par
 }',
- '2006-06-06',
+ '2006-06-06 00:00:00',
  5005,
  '2010-02-01 12:00:00',
  NULL,
@@ -328,12 +328,12 @@ INSERT INTO UpdSerm (SermonID, Preacher, Note, Type, BibleBook, BeginChapter, Be
  'Letters to Young Churches',
  'Grace and Peace',
  'Grace, Peace, Greeting',
- '2006-03-05',
+ '2006-03-05 00:00:00',
  'Riverside Free Church',
  'Paul opens almost every letter with the same two words: grace and peace. We skim past them as we skim past "Dear Sir". But for Paul they are the whole gospel in miniature.
 
 Grace comes first, always. Peace with God is the fruit of grace, never its price. A church that reverses the order - peace first, earned by good behaviour, then perhaps grace - has lost the gospel even while keeping the words.',
- '2007-09-09',
+ '2007-09-09 00:00:00',
  5008,
  '2007-09-09 12:28:00',
  NULL,

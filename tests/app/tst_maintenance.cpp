@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QString target = m_dir->filePath(QStringLiteral("backup.mdb"));
         m_scripted->answerSaveFile(target);
         FormMain->menuItem("MMTBackupDatabase")->trigger();
-        QCOMPARE(m_scripted->records().first().file.initialDir, QStringLiteral("./Data/"));
+        QCOMPARE(m_scripted->records().first().file.initialDir, m_dir->filePath(QStringLiteral("Data/")));
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(queryFile(target, QStringLiteral("SELECT count(*) FROM Illustrations")).value(0).value(0).toInt(), 3);
     }

@@ -7,6 +7,7 @@
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
 #include "platform/scriptedprompts.h"
+#include "store/engine.h"
 #include "support/testcollection.h"
 
 #include <QCheckBox>
@@ -324,6 +325,31 @@ private Q_SLOTS:
         QCOMPARE(table->RecordCount(), 1);
         QCOMPARE(FormMain->TableSermons->SQL().Count(), 0);
         QCOMPARE(FormMain->TableSermons->TableName(), QStringLiteral("Sermons"));
+    }
+
+    void renumberingIsOneTransaction()
+    {
+        // The illustrations' statement fails after the sermons' has run.
+        {
+            EngineDatabase other;
+            other.open(m_collection);
+            other.executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Illustrations "
+                                               "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+        }
+        runDialog(
+            [&](TDialogOptions *d) {
+                d->EditManualStartID->setValue(1500000);
+                m_scripted->answerYes();
+                d->BtnUpdate->click();
+            },
+            "CancelBtn");
+
+        QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgRenumber), "disk I/O error"}));
+        QCOMPARE(
+            column(m_collection, "SELECT MorvaneID FROM Illustrations ORDER BY Number"), QList<qint64>({1000007, 345}));
+        QCOMPARE(column(m_collection, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto"),
+            QList<qint64>({1000002, 999999}));
+        QVERIFY(!FormMain->MainDatabase.engineDatabase().inTransaction());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "app/appwindows.h"
 #include "app/startuplogic.h"
-#include "app/tdialogabout.h"
 #include "app/tdialogimport.h"
 #include "app/tdialogoptions.h"
 #include "app/tdialogprint.h"
@@ -10,6 +9,7 @@
 #include "app/treport1.h"
 #include "app/tsettingsinifile.h"
 #include "appfixture.h"
+#include "help/tdialogabout.h"
 #include "maint/tdialogexport.h"
 #include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
@@ -197,7 +197,8 @@ private Q_SLOTS:
 
         const QString noDatabase = QString::fromLatin1(kMsgNoDatabase);
         QCOMPARE(m_scripted->texts(), QStringList({noDatabase, noDatabase}));
-        QCOMPARE(shownPath, QStringLiteral("missing.mdb"));
+        // The options dialog names the file the program looked for, beside the settings file.
+        QCOMPARE(shownPath, m_dir->filePath("missing.mdb"));
         QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
         QVERIFY(FormMain->MainDatabase.Connected());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
@@ -253,6 +254,53 @@ private Q_SLOTS:
         QVERIFY(!FormSplash);
         QCOMPARE(m_scripted->records().size(), 1);
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
+    }
+
+    // A start from another folder finds the collection beside the settings file and writes the setting back as
+    // it was read.
+    void relativeDatabaseIsReadBesideTheSettings()
+    {
+        writeIni(kIniVersion201);
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        start();
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        FormMain->close();
+        QCOMPARE(TSettingsIniFile(iniPath()).ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
+        QDir::setCurrent(m_dir->path());
+    }
+
+    void databaseGivenForThisRunLeavesTheSetting()
+    {
+        writeIni(kIniVersion201);
+        const QString other = writeCollection(*m_dir, "Lib/sermons.mdb");
+        createApplicationWindows(m_dir->path(), 0);
+        FormMain->setDatabaseForThisRun(other);
+        FormMain->show();
+        QCOMPARE(FormMain->MainDatabase.Database(), other);
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
+        FormMain->close();
+        QCOMPARE(TSettingsIniFile(iniPath()).ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
+    }
+
+    // An installed program: settings in the user's config folder, the sample collection copied to the user's
+    // data folder on the first start and named there by the settings.
+    void installedProgramKeepsTheUsersFilesInTheirFolders()
+    {
+        QVERIFY(QDir(m_dir->path()).mkpath("share/Data"));
+        QVERIFY(QFile::copy(m_collection, m_dir->filePath("share/Data/vessa.mdb")));
+        const AppLocations locations {
+            m_dir->filePath("config/NUV"), m_dir->filePath("share"), m_dir->filePath("data/NUV/Data/vessa.mdb")};
+        createApplicationWindows(locations, 0);
+        FormMain->show();
+        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->MainDatabase.Database(), m_dir->filePath("data/NUV/Data/vessa.mdb"));
+        QCOMPARE(FormMain->helpFilePath(), m_dir->filePath("share/NUV.HLP"));
+        FormMain->close();
+        const TSettingsIniFile written(m_dir->filePath("config/NUV/NUV.INI"));
+        QCOMPARE(written.ReadString("App", "Database", ""), m_dir->filePath("data/NUV/Data/vessa.mdb"));
+        QVERIFY(!QFileInfo::exists(iniPath()));
     }
 
     void statusBarNamesOnlyTheFile_data()

@@ -65,7 +65,7 @@ void TestSampleData::collectionHoldsEnoughRecords()
         0);
     QCOMPARE(count(m_collection,
                  "SELECT COUNT(*) FROM Sermons WHERE DatePreached NOT GLOB "
-                 "'[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]'"),
+                 "'[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] 00:00:00'"),
         0);
 }
 

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void engineErrorsLeaveDatasetAsItWas();
     void emptyTable();
     void executeSql();
+    void actionStatementsAreNotOpened_data();
+    void actionStatementsAreNotOpened();
     void statementsReadWholeAreReadOnly();
     void pagesBeyondTheCache();
     void unorderedResultsComeInKeyOrder_data();
@@ -682,6 +684,37 @@ void TestTDaoTable::executeSql()
     unassigned.SQL().Add(QStringLiteral("DELETE FROM [Illustrations]"));
     QCOMPARE(errorOf([&] { unassigned.ExecuteSQL(); }),
         QStringLiteral("TDaoTable.ExecuteSQL: Cannot execute SQL query while Database is not Assigned or Connected!"));
+}
+
+void TestTDaoTable::actionStatementsAreNotOpened_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("delete") << "DELETE FROM [Illustrations] WHERE [Number] <= 3";
+    QTest::newRow("update") << "UPDATE [Illustrations] SET [Rating] = 0";
+    QTest::newRow("insert select") << "INSERT INTO [Illustrations] ([Title]) SELECT [Title] FROM [Illustrations]";
+    QTest::newRow("drop table") << "DROP TABLE [Sermons]";
+    QTest::newRow("update returning") << "UPDATE [Illustrations] SET [Rating] = 0 RETURNING [Number]";
+    QTest::newRow("begin") << "BEGIN";
+}
+
+void TestTDaoTable::actionStatementsAreNotOpened()
+{
+    QFETCH(QString, statement);
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.SQL().Add(statement);
+    const QStringList before
+        = f.columnInFile(QStringLiteral("SELECT group_concat(Number || ':' || Rating) FROM Illustrations UNION ALL "
+                                        "SELECT count(*) FROM Sermons"));
+    // Twice: an action statement left in a dataset's text is not carried out by a later reopen either.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY(errorOf([&] { t.Open(); }).startsWith(QStringLiteral("Invalid operation.")));
+        QVERIFY(!t.Active());
+    }
+    QCOMPARE(f.columnInFile(QStringLiteral("SELECT group_concat(Number || ':' || Rating) FROM Illustrations UNION "
+                                           "ALL SELECT count(*) FROM Sermons")),
+        before);
+    QVERIFY(!f.db.engineDatabase().inTransaction());
 }
 
 void TestTDaoTable::statementsReadWholeAreReadOnly()

@@ -104,7 +104,7 @@ private Q_SLOTS:
         } else {
             // A valid header and schema over damaged record pages: the copy itself fails.
             QByteArray damaged = readAll(host.path);
-            for (qsizetype i = 8192; i < damaged.size(); i += 7)
+            for (qsizetype i = damaged.size() / 2; i < damaged.size(); i += 7)
                 damaged[i] = char(0xA5);
             QFile file(host.path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

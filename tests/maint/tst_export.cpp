@@ -244,11 +244,9 @@ private Q_SLOTS:
         const QString out = f.file(QStringLiteral("sermons.mdb"));
         QCOMPARE(rowsWithoutLast(out, QStringLiteral("SermonExport"), QStringLiteral("ExportNumber")),
             queryFile(f.host.path, QStringLiteral("SELECT * FROM Sermons ORDER BY SermAuto")));
-        QCOMPARE(queryFile(out, QStringLiteral("SELECT DatePreached FROM SermonExport ORDER BY ExportNumber"))
-                     .value(0)
-                     .value(0)
-                     .toString(),
-            QStringLiteral("1999-12-31"));
+        const QString dates = QStringLiteral("SELECT DatePreached FROM %1 ORDER BY %2");
+        QCOMPARE(queryFile(out, dates.arg(QStringLiteral("SermonExport"), QStringLiteral("ExportNumber"))),
+            queryFile(f.host.path, dates.arg(QStringLiteral("Sermons"), QStringLiteral("SermAuto"))));
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void integerBinding_data();
     void integerBinding();
     void conversionErrorOpensNothing();
+    void dateBinding_data();
+    void dateBinding();
     void databaseErrorKeepsTheSearchPage();
     void bracketInFieldNameIsRefused();
     void pendingEditIsSettled_data();
@@ -236,6 +238,46 @@ void TestSearchPage::integerBinding()
     const QVariant value = m_host->TableIllustrations.Params().ParamByName("searchText1").Value();
     QCOMPARE(value, bound);
     QCOMPARE(value.typeId(), bound.typeId());
+}
+
+void TestSearchPage::dateBinding_data()
+{
+    QTest::addColumn<QString>("comparison");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVariant>("bound");
+
+    QTest::newRow("Equals a short date") << "Equals"
+                                         << "3/18/2010" << 2 << QVariant(QDate(2010, 3, 18));
+    QTest::newRow("Greater Than a short date") << "Greater Than"
+                                               << "3/18/2010" << 1 << QVariant(QDate(2010, 3, 18));
+    QTest::newRow("Less Than a short date") << "Less Than"
+                                            << "3/19/2010" << 2 << QVariant(QDate(2010, 3, 19));
+    QTest::newRow("no date: text") << "Equals"
+                                   << "next Tuesday" << 0 << QVariant("next Tuesday");
+    QTest::newRow("Like stays text") << "Like"
+                                     << "2010" << 3 << QVariant("*2010*");
+}
+
+void TestSearchPage::dateBinding()
+{
+    QFETCH(QString, comparison);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QVariant, bound);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EngineDatabase &db = m_host->MainDatabase.engineDatabase();
+    db.execute(QStringLiteral("UPDATE [Illustrations] SET [Entered] = #3/18/2010# WHERE [Number] <= 2"));
+    db.execute(QStringLiteral("UPDATE [Illustrations] SET [Entered] = #3/20/2010 10:00# WHERE [Number] = 3"));
+
+    SearchPage *page = m_host->searchPage();
+    typeCriterion(page, 0, "Entered", comparison, text);
+    QTest::mouseClick(page->btnSearch(), Qt::LeftButton);
+    QLocale::setDefault(QLocale::c());
+
+    QCOMPARE(m_host->statusText(1), QStringLiteral("Results: %1").arg(count));
+    const QVariant value = m_host->TableIllustrations.Params().ParamByName("searchText1").Value();
+    QCOMPARE(value, bound);
 }
 
 void TestSearchPage::conversionErrorOpensNothing()

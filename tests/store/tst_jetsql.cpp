@@ -43,14 +43,14 @@ private Q_SLOTS:
             CREATE TABLE tblIllTopics (Name TEXT COLLATE NOCASE);
             INSERT INTO Illustrations (Topics, Title, "Hard copy", "Last Modified", MorvaneID, do_not_update, Rating)
             VALUES ('Grace, Mercy', 'Amazing grace', 'A-1', '2001-03-04 10:00:00', 10, NULL, 5),
-                   ('Faith', 'The mustard seed', 'B-2', '1999-12-31', 20, NULL, 3),
+                   ('Faith', 'The mustard seed', 'B-2', '1999-12-31 00:00:00', 20, NULL, 3),
                    ('Hope, Grace', 'GRACE abounding', NULL, NULL, 30, 1, 4),
-                   ('Prayer', '50% of "prayer"', 'C-x', '2005-06-07', NULL, NULL, 12),
-                   ('Éclair, Ünity', 'Über alles', 'D-4', '2010-01-01', 1000005, NULL, 2),
+                   ('Prayer', '50% of "prayer"', 'C-x', '2005-06-07 00:00:00', NULL, NULL, 12),
+                   ('Éclair, Ünity', 'Über alles', 'D-4', '2010-01-01 00:00:00', 1000005, NULL, 2),
                    ('Notes', '[Draft] it''s here', NULL, NULL, 0, NULL, 1);
             INSERT INTO Sermons (Title, "Morv-serm-ID") VALUES ('Salt and light', 7), ('The vine', 8);
-            INSERT INTO Sup VALUES (10, 'Grace, Kindness', '2020-02-02 02:02:02'), (30, 'Hope', '2020-03-03'),
-                                   (99, 'Unmatched', '2020-04-04');
+            INSERT INTO Sup VALUES (10, 'Grace, Kindness', '2020-02-02 02:02:02'), (30, 'Hope', '2020-03-03 00:00:00'),
+                                   (99, 'Unmatched', '2020-04-04 00:00:00');
         )"));
     }
 

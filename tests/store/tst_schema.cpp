@@ -266,7 +266,8 @@ void TestSchema::storedDateForms()
 {
     const QDateTime when(QDate(2003, 4, 5), QTime(6, 7, 8));
     QCOMPARE(Schema::dateTimeText(when), "2003-04-05 06:07:08");
-    QCOMPARE(Schema::dateText(when.date()), "2003-04-05");
+    // A date is stored as its midnight, so that it compares with date-times.
+    QCOMPARE(Schema::dateText(when.date()), "2003-04-05 00:00:00");
     QCOMPARE(Schema::dateTimeFromText("2003-04-05 06:07:08"), when);
     QCOMPARE(Schema::dateTimeFromText("2003-04-05"), QDateTime(when.date(), QTime(0, 0)));
     QCOMPARE(Schema::dateFromText("2003-04-05 06:07:08"), when.date());
@@ -325,7 +326,7 @@ void TestSchema::fixtureWritesGivenRecords()
         (QList<QVariantList> {{1, "A cat", "{\\rtf1\\ansi A cat}", 12345, "2001-02-03 04:05:06"},
             {2, "No ID", QVariant(), QVariant(), QVariant()}}));
     QCOMPARE(queryFile(path, "SELECT SermAuto, Type, Title, DatePreached FROM Sermons"),
-        (QList<QVariantList> {{1, 1, "On patience", "1999-12-31"}}));
+        (QList<QVariantList> {{1, 1, "On patience", "1999-12-31 00:00:00"}}));
     QCOMPARE(queryFile(path, "SELECT Name FROM tblIllTopics"), (QList<QVariantList> {{"Cats"}}));
     QCOMPARE(queryFile(path, "PRAGMA integrity_check"), (QList<QVariantList> {{"ok"}}));
 }

@@ -2,6 +2,7 @@
 
 #include "store/engine.h"
 #include "store/errors.h"
+#include "store/textcollation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,6 +165,8 @@ QList<QVariantList> queryFile(const QString &path, const QString &sql)
         sqlite3_close(db);
         throw EEngineError(QStringLiteral("%1: %2").arg(path, message));
     }
+    // The text columns compare by the collection's collation, which a file's reader must provide.
+    registerTextCollation(db);
     sqlite3_stmt *stmt = nullptr;
     QList<QVariantList> rows;
     int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);

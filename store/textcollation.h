@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// The collection's rule for comparing text, which equality, ordering, DISTINCT, GROUP BY and index look-ups
+// of every text column follow (the columns are declared COLLATE NUV_NOCASE), and which Like follows too:
+//
+// - Letter case is ignored for every letter by Unicode simple case folding, code point by code point
+//   (QChar::toCaseFolded; one code point never becomes two, so "ß" is not "ss"). The Kelvin sign folds to
+//   "k", the long s to "s", "É" to "é".
+// - Accents are significant: "é" is not "e". Text is not normalised, so a precomposed "é" is not an "e"
+//   followed by a combining accent.
+// - Order: first by the base letters (a folded code point with its canonical decomposition's accents
+//   dropped, so "é" sorts with "e", before "f"), then, between texts of the same base letters, by the
+//   folded code points. Two texts are equal exactly when their folded code points are.
+inline constexpr const char *textCollationName = "NUV_NOCASE";
+
+// Compares UTF-8 texts by the rule above: negative, 0 or positive. Malformed bytes read as U+FFFD.
+int compareCollectionText(const unsigned char *a, int aLength, const unsigned char *b, int bLength);
+int compareCollectionText(const QString &a, const QString &b);
+
+// Decodes the code point at `i` of UTF-8 text and moves `i` past it; malformed bytes read as U+FFFD.
+char32_t decodeUtf8(const unsigned char *text, int length, int &i);
+
+// Registers the collation on a connection; returns SQLite's result code.
+int registerTextCollation(sqlite3 *db);
