@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -64,20 +65,24 @@ QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode 
     prepare(dialog, request);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave) {
-        const QString defaultSuffix = dialog.defaultSuffix();
-        auto followType = [&dialog, defaultSuffix](const QString &filter) {
-            dialog.setDefaultSuffix(suffixForFileType(filter, defaultSuffix));
-        };
-        followType(dialog.selectedNameFilter());
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followType);
-    }
+    const QString defaultSuffix = dialog.defaultSuffix();
+    // A new name without extension gets the one of the type chosen when the dialog closes, below: the
+    // dialog's own completion would use the suffix of whatever type was chosen when the name was typed.
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(QString());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     if (chosenType)
         *chosenType = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    if (files.isEmpty())
+        return {};
+    QString file = files.first();
+    const QFileInfo info(file);
+    const QString suffix = suffixForFileType(dialog.selectedNameFilter(), defaultSuffix);
+    if (mode == QFileDialog::AcceptSave && !info.exists() && info.suffix().isEmpty() && !suffix.isEmpty())
+        file += QLatin1Char('.') + suffix;
+    return file;
 }
 
 } // namespace

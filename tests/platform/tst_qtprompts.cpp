@@ -1,9 +1,13 @@
 #include "platform/qtprompts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -97,6 +101,73 @@ private Q_SLOTS:
         QCOMPARE(seen.text, QStringLiteral("TDaoDatabase.F_Set_Active: Database property is not defined!"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    // A name typed without extension gets the extension of the type chosen, and the caller learns the type.
+    void saveDialogFollowsTheChosenType_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("first type, name set") << false << 0 << QStringLiteral("records.rtf");
+        QTest::newRow("second type, name set") << false << 1 << QStringLiteral("records.mdb");
+        QTest::newRow("first type, name typed") << true << 0 << QStringLiteral("records.rtf");
+        QTest::newRow("second type, name typed") << true << 1 << QStringLiteral("records.mdb");
+    }
+
+    void saveDialogFollowsTheChosenType()
+    {
+        QFETCH(bool, typed);
+        QFETCH(int, type);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        QtPrompts qt;
+        QString title;
+        bool typedIn = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (typed && types && name) {
+                // As a person picks the type and types the name.
+                typedIn = true;
+                types->setCurrentIndex(type);
+                QTest::keyClicks(name, QStringLiteral("records"));
+                QTest::keyClick(name, Qt::Key_Return);
+                return;
+            }
+            dialog->selectNameFilter(dialog->nameFilters().at(type));
+            dialog->selectFile(QStringLiteral("records"));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        int chosen = -1;
+        const QString path = qt.getSaveFileName(
+            FileDialogRequest(QStringLiteral("NUV - Export Types"),
+                QStringLiteral("Rich Text (*.rtf)|*.rtf|Database (*.mdb)|*.mdb"), QStringLiteral("*.txt"), dir.path()),
+            &chosen);
+        QCOMPARE(title, QStringLiteral("NUV - Export Types"));
+        QCOMPARE(typedIn, typed);
+        QCOMPARE(chosen, type);
+        QCOMPARE(path, dir.filePath(fileName));
+    }
+
+    void suffixForFileType_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one extension") << QStringLiteral("Rich Text (*.rtf)") << QStringLiteral("rtf");
+        QTest::newRow("every file") << QStringLiteral("All Files (*)") << QStringLiteral("mdb");
+        QTest::newRow("two extensions") << QStringLiteral("Text (*.txt *.text)") << QStringLiteral("mdb");
+    }
+
+    void suffixForFileType()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        QCOMPARE(::suffixForFileType(filter, QStringLiteral("mdb")), suffix);
     }
 
     void showModalRunsTheDialogModally()
