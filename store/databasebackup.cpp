@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -50,8 +49,6 @@ void backupDatabase(EngineDatabase &source, const QString &target)
     try {
         file = createFileBeside(target);
         copyInto(source, file);
-        if (QFileInfo::exists(target))
-            QFile::setPermissions(file, QFile::permissions(target));
         replaceFile(file, target);
     } catch (const EEngineError &error) {
         if (!file.isEmpty())

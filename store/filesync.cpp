@@ -53,6 +53,8 @@ QString createFileBeside(const QString &target)
 
 void replaceFile(const QString &file, const QString &target)
 {
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(file, QFile::permissions(target));
     fsyncPath(file, false);
     if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) != 0)
         throw EEngineError(QStringLiteral("Cannot replace '%1': %2").arg(target, systemReason(errno)));

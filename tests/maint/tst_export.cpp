@@ -313,6 +313,8 @@ private Q_SLOTS:
         ExportFixture f;
         const QString out = f.file(QStringLiteral("old.mdb"));
         writeText(out, "an older export");
+        QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QFileDevice::Permissions permissions = QFile::permissions(out);
         f.host.search(RecordKind::Illustrations);
         f.choose(All);
         f.host.scripted.answerSaveFile(out, kDatabase);
@@ -324,6 +326,7 @@ private Q_SLOTS:
             QCOMPARE(countRows(out, QStringLiteral("IllustrationExport")), 3);
         else
             QCOMPARE(readAll(out), QByteArray("an older export"));
+        QCOMPARE(QFile::permissions(out), permissions);
         QCOMPARE(f.stray({QStringLiteral("old.mdb")}), QStringList());
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
