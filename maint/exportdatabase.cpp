@@ -7,23 +7,6 @@
 
 namespace {
 
-// Bound controls would follow every record on the way; they follow once, to where the copy leaves it.
-class ControlsQuiet
-{
-public:
-    explicit ControlsQuiet(TDaoTable &table)
-        : m_table(table)
-    {
-        m_table.DisableControls();
-    }
-    ~ControlsQuiet() { m_table.EnableControls(); }
-    ControlsQuiet(const ControlsQuiet &) = delete;
-    ControlsQuiet &operator=(const ControlsQuiet &) = delete;
-
-private:
-    TDaoTable &m_table;
-};
-
 // The export table is closed and the connection let go on every way out of an export.
 class ExportConnection
 {
@@ -68,7 +51,7 @@ int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBoo
         exportTable.Post();
     };
 
-    ControlsQuiet quiet(source);
+    TDaoControlsDisabled quiet(source);
     EngineTransaction transaction(exportTable.Database()->engineDatabase());
     int appended = 0;
     if (rows) {
