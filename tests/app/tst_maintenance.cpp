@@ -116,6 +116,18 @@ private Q_SLOTS:
         QCOMPARE(queryFile(target, QStringLiteral("SELECT count(*) FROM Illustrations")).value(0).value(0).toInt(), 3);
     }
 
+    void aFailedBackupIsShownWithTargetAndReason()
+    {
+        const QString target = m_dir->filePath(QStringLiteral("no such folder/backup.mdb"));
+        m_scripted->answerSaveFile(target);
+        FormMain->menuItem("MMTBackupDatabase")->trigger();
+        QCOMPARE(m_scripted->records().last().kind, PromptKind::Error);
+        const QString shown = m_scripted->records().last().text;
+        const QString prefix = QStringLiteral("Unable to backup database to '%1': ").arg(target);
+        QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size(), qPrintable(shown));
+        QVERIFY(FormMain->MainDatabase.Connected());
+    }
+
 private:
     qint64 countRowsOf(const QString &table) const
     {
