@@ -20,9 +20,9 @@ class MaintenanceCommands : public QObject
 public:
     explicit MaintenanceCommands(TFormMain &form)
         : QObject(&form)
-        , backup(form.MainDatabase)
-        , compact(form.MainDatabase, form.searchResults(), form)
-        , empty(form.MainDatabase, form.searchResults())
+        , backup(form.mainDatabase())
+        , compact(form.mainDatabase(), form.searchResults(), form)
+        , empty(form.mainDatabase(), form.searchResults())
     { }
 
     BackupCommand backup;

@@ -5,9 +5,9 @@
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "maint/tdialogexport.h"
-#include "platform/nuvtestmain.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -30,7 +30,7 @@ private:
     {
         QTest::keyClicks(FormMain->searchPage()->editSearch(0), u"faith"_s);
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->TableIllustrations->RecordCount(), 2);
+        QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
     }
 
 private Q_SLOTS:
@@ -61,7 +61,7 @@ private Q_SLOTS:
     {
         searchFaith();
         FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         m_scripted->answerModal([](QDialog *dialog) {
             dialog->findChild<QRadioButton *>(QStringLiteral("BtnExportAll"))->click();
             dialog->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
@@ -82,13 +82,13 @@ private Q_SLOTS:
         FormMain->menuItem("MMTCompactDatabase")->trigger();
         QCOMPARE(m_scripted->texts(),
             QStringList {QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")});
-        QVERIFY(FormMain->MainDatabase.Connected());
-        QVERIFY(!FormMain->TableIllustrations->Active());
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QVERIFY(!FormMain->tableIllustrations()->Active());
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 3);
         // The next search runs on the reconnected collection.
         FormMain->menuItem("MMSSearch")->trigger();
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->TableIllustrations->RecordCount(), 2);
+        QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
     }
 
     void emptyingFromTheToolsMenu()
@@ -99,11 +99,11 @@ private Q_SLOTS:
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("tblIllTopics")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 1);
-        QVERIFY(!FormMain->TableIllustrations->Active());
+        QVERIFY(!FormMain->tableIllustrations()->Active());
         m_scripted->answerYes();
         FormMain->menuItem("MMTEmptySermonTable")->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 0);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QVERIFY(FormMain->mainDatabase().Connected());
     }
 
     void backupFromTheToolsMenu()
@@ -125,7 +125,7 @@ private Q_SLOTS:
         const QString shown = m_scripted->records().last().text;
         const QString prefix = QStringLiteral("Unable to backup database to '%1': ").arg(target);
         QVERIFY2(shown.startsWith(prefix) && shown.size() > prefix.size(), qPrintable(shown));
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QVERIFY(FormMain->mainDatabase().Connected());
     }
 
 private:

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
 #include "records/recordclipboard.h"
 #include "records/recordrenderer.h"
 #include "records/recordtextoutput.h"
 #include "search/searchresults.h"
+#include "search/searchrunner.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "support/nullmainwindowservices.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QFileInfo>
@@ -18,7 +19,7 @@
 // The main window as the maintenance commands and the export see it: the open collection, the two
 // result datasets with their selections, the real record renderer and record clipboard, and OpenDatabase
 // reconnecting the collection. The scripted prompts are installed for the host's lifetime.
-class MaintHost : public NullMainWindowServices, public SearchResults
+class MaintHost : public NullMainWindowServices, public SearchRunner, public SearchResults
 {
 public:
     explicit MaintHost(const TestCollection &collection)
@@ -31,13 +32,8 @@ public:
         for (RecordKind k : {RecordKind::Illustrations, RecordKind::Sermons})
             renderer.setResults(
                 k, [this, k] { return resultDataset(k); }, [this, k] { return selectedRows(k); });
-        setMainWindowServices(this);
     }
-    ~MaintHost() override
-    {
-        setMainWindowServices(nullptr);
-        closeResults();
-    }
+    ~MaintHost() override { closeResults(); }
 
     // Opens every record of a kind, in key order, as the result page shown.
     void search(RecordKind k, const QString &where = QString())
@@ -86,8 +82,14 @@ public:
         db.Open();
         return true;
     }
-    RecordKind currentRecordKind() const override { return shown; }
-    int chosenTableType() const override { return int(shown); }
+    RecordKind chosenKind() const override { return shown; }
+    void chooseKind(RecordKind k) override { shown = k; }
+    SearchCriteriaValues criteria() const override { return {}; }
+    void setCriteria(const SearchCriteriaValues &) override { }
+    void RunSearchClick() override { }
+    void setPendingValue(int, const PendingValue &) override { }
+    void ExecuteSearch(RecordKind, const QString &) override { }
+    void SetResultsViewType(int) override { }
 
     QList<QVariantList> rows(const QString &sql) const { return queryFile(path, sql); }
 
