@@ -46,7 +46,7 @@ double runExport(const QStringList &)
     const QString collection = cachedCollection(records, 0);
     QTemporaryDir dir;
     const ExportTemplate source = exportTemplate(RecordKind::Illustrations, dir.path());
-    Schema::createExportTemplate(source.path, Schema::IllustrationsType);
+    Schema::createExportTemplate(source.path, RecordKind::Illustrations);
     const QString oursPath = dir.filePath(QStringLiteral("ours.mdb"));
     const QString referencePath = dir.filePath(QStringLiteral("reference.mdb"));
 

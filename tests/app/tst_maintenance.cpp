@@ -46,8 +46,8 @@ private Q_SLOTS:
         c.addSermon({{u"Title"_s, u"Bread"_s}, {u"Sermon"_s, u"Bread."_s}});
         c.addTopic(QStringLiteral("Faith"));
         c.write(*m_dir, QStringLiteral("Data/vessa.mdb"));
-        Schema::createExportTemplate(m_dir->filePath(QStringLiteral("dummy-export-I.mdb")), Schema::IllustrationsType);
-        Schema::createExportTemplate(m_dir->filePath(QStringLiteral("dummy-export-S.mdb")), Schema::SermonsType);
+        Schema::createExportTemplate(m_dir->filePath(QStringLiteral("dummy-export-I.mdb")), RecordKind::Illustrations);
+        Schema::createExportTemplate(m_dir->filePath(QStringLiteral("dummy-export-S.mdb")), RecordKind::Sermons);
         writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"));
         createApplicationWindows(m_dir->path(), 0);
         FormMain->show();

@@ -70,8 +70,8 @@ public:
         : host(collection)
         , dialog(host.output, host, host.dir.path())
     {
-        Schema::createExportTemplate(templatePath(RecordKind::Illustrations), Schema::IllustrationsType);
-        Schema::createExportTemplate(templatePath(RecordKind::Sermons), Schema::SermonsType);
+        Schema::createExportTemplate(templatePath(RecordKind::Illustrations), RecordKind::Illustrations);
+        Schema::createExportTemplate(templatePath(RecordKind::Sermons), RecordKind::Sermons);
     }
 
     QString templatePath(RecordKind kind) const { return exportTemplate(kind, host.dir.path()).path; }
