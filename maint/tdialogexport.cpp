@@ -70,7 +70,8 @@ private:
 
 TDialogExport::TDialogExport(
     RecordOutput &records, SearchResults &results, const QString &templateFolder, QWidget *parent)
-    : QDialog(parent)
+    // A dialog border: a title and a close button, neither resized nor minimised.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , DialogExportTypes(QStringLiteral("NUV - Export Types"),
           QStringLiteral("Rich Text (*.rtf)|*.rtf|Database (*.mdb)|*.mdb"), QStringLiteral("*.txt"))
     , m_records(records)

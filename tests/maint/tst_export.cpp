@@ -112,6 +112,8 @@ private Q_SLOTS:
     {
         ExportFixture f;
         QCOMPARE(f.dialog.windowTitle(), QStringLiteral("NUV - Export"));
+        QVERIFY(f.dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f.dialog.windowFlags().testAnyFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
         QCOMPARE(f.dialog.BtnExportSelected->text(), QStringLiteral("Export Selected Search Records"));
         QCOMPARE(f.dialog.BtnExportAll->text(), QStringLiteral("Export All Search Records"));
         QCOMPARE(f.dialog.BtnExportCopied->text(), QStringLiteral("Export Copied Records"));
