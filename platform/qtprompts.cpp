@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace {
 
@@ -62,7 +64,15 @@ int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
     return box.exec();
 }
 
-void prepare(QFileDialog &dialog, const FileDialogRequest &request)
+// Where a dialog that names no folder opens before any file was chosen: the user's documents, not the
+// folder the program happened to be started from.
+QString defaultStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void prepare(QFileDialog &dialog, const FileDialogRequest &request, const QString &startFolder)
 {
     dialog.setWindowTitle(request.title);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -70,16 +80,16 @@ void prepare(QFileDialog &dialog, const FileDialogRequest &request)
     if (!filters.isEmpty())
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(qtDefaultSuffix(request.defaultExtension));
-    if (!request.initialDir.isEmpty())
-        dialog.setDirectory(request.initialDir);
+    dialog.setDirectory(request.initialDir.isEmpty() ? startFolder : request.initialDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
 }
 
-QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode, int *chosenType = nullptr)
+QString runFileDialog(
+    const FileDialogRequest &request, QFileDialog::AcceptMode mode, QString &lastFolder, int *chosenType = nullptr)
 {
     QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, request);
+    prepare(dialog, request, lastFolder.isEmpty() ? defaultStartFolder() : lastFolder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QString defaultSuffix = dialog.defaultSuffix();
@@ -99,6 +109,7 @@ QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode 
     const QString suffix = suffixForFileType(dialog.selectedNameFilter(), defaultSuffix);
     if (mode == QFileDialog::AcceptSave && !info.exists() && info.suffix().isEmpty() && !suffix.isEmpty())
         file += QLatin1Char('.') + suffix;
+    lastFolder = info.absolutePath();
     return file;
 }
 
@@ -162,12 +173,12 @@ void QtPrompts::showError(const QString &text)
 
 QString QtPrompts::getOpenFileName(const FileDialogRequest &request)
 {
-    return runFileDialog(request, QFileDialog::AcceptOpen);
+    return runFileDialog(request, QFileDialog::AcceptOpen, m_lastFolder);
 }
 
 QString QtPrompts::getSaveFileName(const FileDialogRequest &request, int *chosenType)
 {
-    return runFileDialog(request, QFileDialog::AcceptSave, chosenType);
+    return runFileDialog(request, QFileDialog::AcceptSave, m_lastFolder, chosenType);
 }
 
 QFont QtPrompts::getFont(const QFont &initial, bool *ok)

@@ -3,7 +3,8 @@
 #include "prompts.h"
 
 // The prompts of the running application: Qt's message boxes and common dialogs, parented to the
-// active window.
+// active window. A file dialog that names no folder opens where the last one of the run closed on a file,
+// as the platform's own dialogs do.
 class QtPrompts : public Prompts
 {
 public:
@@ -17,6 +18,9 @@ public:
     bool printerSetup(QPrinter &printer) override;
     void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
     int showModal(QDialog *dialog) override;
+
+private:
+    QString m_lastFolder;
 };
 
 // "Access database (*.mdb)|*.mdb|All Files (*.*)|*.*" -> "Access database (*.mdb);;All Files (*)".

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +169,43 @@ private Q_SLOTS:
         QCOMPARE(typedIn, typed);
         QCOMPARE(chosen, type);
         QCOMPARE(path, dir.filePath(fileName));
+    }
+
+    // Not the folder the program was started from, but the user's documents; after a file was chosen, its
+    // folder. A dialog that names its folder opens there.
+    void aDialogWithoutFolderOpensWhereTheLastOneClosed()
+    {
+        QTemporaryDir started;
+        QTemporaryDir chosen;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(started.path()));
+        QtPrompts qt;
+        QStringList opened;
+        auto answerWith = [&opened](const QString &file) {
+            QTimer::singleShot(0, qApp, [&opened, file] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                opened << dialog->directory().absolutePath();
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        };
+        const FileDialogRequest noFolder(
+            QStringLiteral("NUV - Export Types"), QStringLiteral("Rich Text (*.rtf)|*.rtf"));
+        answerWith(chosen.filePath(QStringLiteral("a.rtf")));
+        QCOMPARE(qt.getSaveFileName(noFolder), chosen.filePath(QStringLiteral("a.rtf")));
+        answerWith(chosen.filePath(QStringLiteral("b.rtf")));
+        QCOMPARE(qt.getSaveFileName(noFolder), chosen.filePath(QStringLiteral("b.rtf")));
+        FileDialogRequest named = noFolder;
+        named.initialDir = started.path();
+        answerWith(started.filePath(QStringLiteral("c.rtf")));
+        QCOMPARE(qt.getOpenFileName(named), started.filePath(QStringLiteral("c.rtf")));
+        QDir::setCurrent(previous);
+
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString home = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QCOMPARE(opened, (QStringList {QDir(home).absolutePath(), chosen.path(), started.path()}));
     }
 
     void suffixForFileType_data()
