@@ -1,15 +1,8 @@
 #include "tdialogexport.h"
 
-#include "exportdatabase.h"
-
 #include "platform/errordisplay.h"
-#include "platform/fileservices.h"
-#include "platform/waitcursor.h"
-#include "records/recordoutput.h"
-#include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,25 +14,15 @@ TDialogExport *DialogExport = nullptr;
 
 namespace {
 
-constexpr char kMsgNoSelected[] = "Unable to export data - no selected records";
-constexpr char kMsgNoRecords[] = "Unable to export data - no records";
-constexpr char kMsgNoCopied[] = "Unable to export data - no records copied to Clipboard";
-constexpr char kMsgCopiedToMdb[] = "Unable to export copieds records to a MDB";
-constexpr char kMsgNoTemplate[] = "Unable to find file '%s'";
 constexpr char kMsgOverwrite[] = "Destination file exists - overwrite ?";
-constexpr char kMsgCannotCreate[] = "Unable to create file '%s'";
 
 // The position of the database type in DialogExportTypes' filter.
 constexpr int kDatabaseType = 1;
 
-QString text(const char *latin1)
+void showIfAny(const QString &message)
 {
-    return QString::fromLatin1(latin1);
-}
-
-QString withPath(const char *format, const QString &path)
-{
-    return QString::asprintf(format, path.toUtf8().constData());
+    if (!message.isEmpty())
+        prompts().showMessage(message);
 }
 
 // OKBtn and CancelBtn stay disabled while an export runs, whichever way it ends.
@@ -74,9 +57,8 @@ TDialogExport::TDialogExport(
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , DialogExportTypes(QStringLiteral("NUV - Export Types"),
           QStringLiteral("Rich Text (*.rtf)|*.rtf|Database (*.mdb)|*.mdb"), QStringLiteral("*.txt"))
-    , m_records(records)
     , m_results(results)
-    , m_templateFolder(templateFolder)
+    , m_pass(records, results, ExportDatabase, ExportTable, templateFolder)
 {
     setObjectName(QStringLiteral("DialogExport"));
     setWindowTitle(QStringLiteral("NUV - Export"));
@@ -139,21 +121,21 @@ void TDialogExport::ToolBtnExportClick()
     prompts().showModal(this);
 }
 
-QString TDialogExport::nothingToExport() const
+ExportSource TDialogExport::source() const
 {
-    const RecordKind kind = m_results.shownResultKind();
     if (BtnExportSelected->isChecked())
-        return m_results.selectedRows(kind).isEmpty() ? text(kMsgNoSelected) : QString();
-    if (BtnExportAll->isChecked()) {
-        const TDaoTable *dataset = m_results.resultDataset(kind);
-        return !dataset || dataset->IsEmpty() ? text(kMsgNoRecords) : QString();
-    }
-    return m_records.clipboardCount() > 0 ? QString() : text(kMsgNoCopied);
+        return ExportSource::Selected;
+    return BtnExportAll->isChecked() ? ExportSource::All : ExportSource::Copied;
+}
+
+ExportChoice TDialogExport::choice() const
+{
+    return {source(), m_results.shownResultKind(), m_fileName};
 }
 
 void TDialogExport::OKBtnClick()
 {
-    const QString refusal = nothingToExport();
+    const QString refusal = m_pass.nothingToExport(source(), m_results.shownResultKind());
     if (!refusal.isEmpty()) {
         prompts().showMessage(refusal);
         return;
@@ -172,41 +154,11 @@ void TDialogExport::OKBtnClick()
 
 void TDialogExport::ExportToRtf()
 {
-    WaitCursor wait;
-    const RecordKind kind = m_results.shownResultKind();
-    const QTextDocument *content = &m_records.richEditClipboard();
-    if (!BtnExportCopied->isChecked()) {
-        if (BtnExportSelected->isChecked())
-            m_records.RenderSelected(kind);
-        else
-            m_records.RenderAll(kind);
-        content = m_records.renderBuffer();
-    }
-    writeFileAtomically(m_fileName, writeRtf(content));
+    m_pass.writeRichText(choice());
 }
 
 void TDialogExport::ExportToMdb()
 {
-    if (BtnExportCopied->isChecked()) {
-        prompts().showMessage(text(kMsgCopiedToMdb));
-        return;
-    }
-    const RecordKind kind = m_results.shownResultKind();
-    const ExportTemplate source = exportTemplate(kind, m_templateFolder);
-    if (!QFileInfo::exists(source.path)) {
-        prompts().showMessage(withPath(kMsgNoTemplate, source.path));
-        return;
-    }
-    // The old file is replaced only by a complete export, never deleted before it.
-    if (QFileInfo::exists(m_fileName) && !prompts().askYesNo(MessageIcon::Information, text(kMsgOverwrite)))
-        return;
-    const QList<TBookmark> selected = m_results.selectedRows(kind);
-    bool written = false;
-    {
-        WaitCursor wait;
-        written = writeDatabaseExport(ExportDatabase, ExportTable, source, m_fileName, *m_results.resultDataset(kind),
-            BtnExportSelected->isChecked() ? &selected : nullptr);
-    }
-    if (!written)
-        prompts().showMessage(withPath(kMsgCannotCreate, m_fileName));
+    showIfAny(m_pass.writeDatabase(
+        choice(), [] { return prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgOverwrite)); }));
 }

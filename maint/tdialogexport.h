@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exportpass.h"
+
 #include "platform/prompts.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
@@ -43,12 +45,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The check of OKBtnClick: the refusal for an empty source, or nothing.
-    QString nothingToExport() const;
+    ExportSource source() const;
+    ExportChoice choice() const;
 
-    RecordOutput &m_records;
     SearchResults &m_results;
-    QString m_templateFolder;
+    ExportPass m_pass;
     QString m_fileName;
 };
 

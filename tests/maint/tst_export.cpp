@@ -1,6 +1,7 @@
 #include "mainthost.h"
 
 #include "maint/exportdatabase.h"
+#include "maint/exportpass.h"
 #include "maint/tdialogexport.h"
 #include "rtf/rtfreader.h"
 #include "store/engine.h"
@@ -355,6 +356,68 @@ private Q_SLOTS:
         f.dialog.OKBtnClick();
         QCOMPARE(f.host.scripted.texts(), QStringList {QStringLiteral("Unable to create file '%1'").arg(out)});
         QCOMPARE(f.stray(), QStringList());
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    // The pass hands its texts back for the dialog to show, and asks nothing itself but the overwrite
+    // question it is given.
+    void thePassReturnsItsMessages_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("templateThere");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Copied") << int(Copied) << u"out.mdb"_s << true << false << true
+                                << u"Unable to export copieds records to a MDB"_s << false;
+        QTest::newRow("no template") << int(All) << u"out.mdb"_s << false << false << true
+                                     << u"Unable to find file '<template>'"_s << false;
+        QTest::newRow("no folder for the file") << int(All) << u"missing/out.mdb"_s << true << false << true
+                                                << u"Unable to create file '<file>'"_s << false;
+        QTest::newRow("a new file") << int(Selected) << u"out.mdb"_s << true << false << true << QString() << true;
+        QTest::newRow("an existing file, No")
+            << int(All) << u"out.mdb"_s << true << true << false << QString() << false;
+        QTest::newRow("an existing file, Yes") << int(All) << u"out.mdb"_s << true << true << true << QString() << true;
+    }
+
+    void thePassReturnsItsMessages()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, name);
+        QFETCH(bool, templateThere);
+        QFETCH(bool, existing);
+        QFETCH(bool, overwrite);
+        QFETCH(QString, message);
+        QFETCH(bool, written);
+        ExportFixture f;
+        f.host.search(RecordKind::Illustrations);
+        f.host.check(RecordKind::Illustrations, 1);
+        f.host.copyRecord(RecordKind::Illustrations);
+        f.host.scripted.clear();
+        if (!templateThere)
+            QVERIFY(QFile::remove(f.templatePath(RecordKind::Illustrations)));
+        const QString out = f.file(name);
+        if (existing)
+            writeText(out, "an older export");
+        ExportPass pass(f.host.output, f.host, f.dialog.ExportDatabase, f.dialog.ExportTable, f.host.dir.path());
+        int asked = 0;
+        const QString shown = pass.writeDatabase({ExportSource(source), RecordKind::Illustrations, out}, [&] {
+            ++asked;
+            return overwrite;
+        });
+        message.replace(u"<template>"_s, f.templatePath(RecordKind::Illustrations)).replace(u"<file>"_s, out);
+        QCOMPARE(shown, message);
+        QCOMPARE(asked, existing ? 1 : 0);
+        QVERIFY(f.host.scripted.records().isEmpty());
+        if (written)
+            QCOMPARE(countRows(out, u"IllustrationExport"_s), source == int(Selected) ? 1 : 3);
+        else if (existing)
+            QCOMPARE(readAll(out), QByteArray("an older export"));
+        else
+            QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!f.dialog.ExportDatabase.Connected());
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 
