@@ -3,7 +3,6 @@
 #include "platform/errordisplay.h"
 #include "search/searchresults.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,7 +108,9 @@ TDialogExport::TDialogExport(
 void TDialogExport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // The screen the program's window is on, where the user is looking.
+    const QWidget *owner = parentWidget() ? parentWidget() : this;
+    if (const QScreen *screen = owner->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());

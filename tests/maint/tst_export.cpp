@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -564,6 +565,21 @@ private Q_SLOTS:
         for (const QString &expected : {QStringLiteral("Cat"), QStringLiteral("A cat sat on the mat."),
                  QStringLiteral("Bold dog"), QStringLiteral("Eel")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    }
+
+    void theDialogIsCentredOnTheScreen()
+    {
+        ExportFixture f;
+        QPoint centre;
+        QPoint screenCentre;
+        f.host.scripted.answerModal([&](QDialog *dialog) {
+            centre = dialog->frameGeometry().center();
+            screenCentre = dialog->screen()->availableGeometry().center();
+            return int(QDialog::Rejected);
+        });
+        f.dialog.ToolBtnExportClick();
+        QVERIFY((centre - screenCentre).manhattanLength() <= 2);
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 
     void theDialogRunsAndClosesAfterAnExport()
