@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -14,7 +16,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace {
 
@@ -72,6 +76,34 @@ QString defaultStartFolder()
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// At Qt's own sizes the file list cuts sizes, types and dates short and the side bar its places. The
+// names are those of Qt's own dialog; a dialog built otherwise keeps its sizes.
+void roomForTheFileList(QFileDialog &dialog)
+{
+    QSize size = dialog.sizeHint().expandedTo(QSize(860, 520));
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *files = details ? qobject_cast<QFileSystemModel *>(details->model()) : nullptr;
+    if (files) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        // Widened as each folder is listed; the user can still drag them wider or narrower.
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [details] {
+            const QAbstractItemView *view = details;
+            QHeaderView *header = details->header();
+            for (int column = 1; column < header->count(); ++column)
+                header->resizeSection(column,
+                    std::max({header->sectionSize(column), header->sectionSizeHint(column),
+                        view->sizeHintForColumn(column)}));
+        });
+    }
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); splitter && splitter->count() == 2)
+        splitter->setSizes({size.width() / 6, size.width() - size.width() / 6});
+}
+
 void prepare(QFileDialog &dialog, const FileDialogRequest &request, const QString &startFolder)
 {
     dialog.setWindowTitle(request.title);
@@ -83,6 +115,7 @@ void prepare(QFileDialog &dialog, const FileDialogRequest &request, const QStrin
     dialog.setDirectory(request.initialDir.isEmpty() ? startFolder : request.initialDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    roomForTheFileList(dialog);
 }
 
 QString runFileDialog(

@@ -5,14 +5,17 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -47,7 +50,15 @@ class TestQtPrompts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setApplicationTitle(QStringLiteral(" NUV")); }
+    void initTestCase()
+    {
+        // The file dialog keeps its column widths and places in the user's Qt settings; the tests start
+        // from none and leave the user's alone.
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/QtProject.conf"));
+        setApplicationTitle(QStringLiteral(" NUV"));
+    }
 
     void questions_data()
     {
@@ -206,6 +217,50 @@ private Q_SLOTS:
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString home = QFileInfo(documents).isDir() ? documents : QDir::homePath();
         QCOMPARE(opened, (QStringList {QDir(home).absolutePath(), chosen.path(), started.path()}));
+    }
+
+    // Sizes, types, dates and the side bar's places are shown whole, not cut short with an ellipsis.
+    void theFileListShowsItsColumnsWhole()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("collection.mdb")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(90000, 'x'));
+        file.close();
+        QtPrompts qt;
+        QStringList cut;
+        bool listed = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+            dialog->setViewMode(QFileDialog::Detail);
+            auto cutShort = [details, places] {
+                QStringList names;
+                const QAbstractItemView *view = details;
+                for (int column = 1; column < details->header()->count(); ++column) {
+                    if (details->header()->sectionSize(column) < view->sizeHintForColumn(column))
+                        names << details->model()->headerData(column, Qt::Horizontal).toString();
+                }
+                if (places->viewport()->width() < places->sizeHintForColumn(0))
+                    names << QStringLiteral("side bar");
+                return names;
+            };
+            listed = details && places
+                && QTest::qWaitFor([details] { return details->model()->rowCount(details->rootIndex()) > 0; });
+            if (listed) {
+                // The folder is listed a moment after its rows appear.
+                QTest::qWaitFor([&cutShort] { return cutShort().isEmpty(); }, 2000);
+                cut = cutShort();
+            }
+            dialog->reject();
+        });
+        qt.getSaveFileName(FileDialogRequest(QStringLiteral("NUV - Backup Database"),
+            QStringLiteral("Access File (*.mdb)|*.mdb"), QStringLiteral("*.mdb"), dir.path()));
+        QVERIFY(listed);
+        QCOMPARE(cut, QStringList());
     }
 
     void suffixForFileType_data()
