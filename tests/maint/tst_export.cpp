@@ -547,24 +547,32 @@ private Q_SLOTS:
         f.exportTo(All, QStringLiteral("out.rtf"), kRichText);
         const QString out = f.file(QStringLiteral("out.rtf"));
 
+        // As HTML, which shows the formatting the word processor took from the document.
         QProcess process;
-        QString text;
+        QString html;
         if (!unrtf.isEmpty()) {
-            process.start(unrtf, {QStringLiteral("--text"), out});
+            process.start(unrtf, {QStringLiteral("--html"), out});
             QVERIFY(process.waitForFinished(60000));
-            text = QString::fromLocal8Bit(process.readAllStandardOutput());
+            html = QString::fromUtf8(process.readAllStandardOutput());
         } else {
             process.setWorkingDirectory(f.host.dir.path());
             process.start(soffice,
-                {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                    QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), f.host.dir.path(), out});
+                {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                    QStringLiteral("--outdir"), f.host.dir.path(), out});
             QVERIFY(process.waitForFinished(120000));
-            text = QString::fromUtf8(readAll(f.file(QStringLiteral("out.txt"))));
+            html = QString::fromUtf8(readAll(f.file(QStringLiteral("out.html"))));
         }
         QCOMPARE(process.exitCode(), 0);
+        QTextDocument read;
+        read.setHtml(html);
+        const QString text = read.toPlainText();
         for (const QString &expected : {QStringLiteral("Cat"), QStringLiteral("A cat sat on the mat."),
                  QStringLiteral("Bold dog"), QStringLiteral("Eel")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+        const QTextCursor bold = read.find(QStringLiteral("Bold"));
+        QVERIFY(!bold.isNull());
+        QVERIFY2(bold.charFormat().fontWeight() >= QFont::Bold, qPrintable(html));
+        QVERIFY(read.find(QStringLiteral("dog"), bold).charFormat().fontWeight() < QFont::Bold);
     }
 
     void theDialogIsCentredOnTheScreen()
