@@ -26,6 +26,6 @@ private:
 // bare file name.
 QString folderWithSeparator(const QString &path);
 
-// Whether a backup to `target` would write over the open database file: the same text, or another name
-// of the same file (a relative form, a link).
+// Whether writing to `target` (a backup, an export) would replace the open database file: the same text, or
+// another name of the same file (a relative form, a link).
 bool isSameDatabaseFile(const QString &openPath, const QString &target);

@@ -1,5 +1,6 @@
 #include "exportpass.h"
 
+#include "backupcommand.h"
 #include "exportdatabase.h"
 
 #include "platform/fileservices.h"
@@ -7,6 +8,7 @@
 #include "records/recordoutput.h"
 #include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
+#include "store/tdaodatabase.h"
 
 #include <QFileInfo>
 
@@ -18,6 +20,7 @@ constexpr char kMsgNoCopied[] = "Unable to export data - no records copied to Cl
 constexpr char kMsgCopiedToMdb[] = "Unable to export copieds records to a MDB";
 constexpr char kMsgNoTemplate[] = "Unable to find file '%s'";
 constexpr char kMsgCannotCreate[] = "Unable to create file '%s'";
+constexpr char kMsgOverOpen[] = "Unable to export data over currently used database";
 
 QString text(const char *latin1)
 {
@@ -55,8 +58,18 @@ QString ExportPass::nothingToExport(ExportSource source, RecordKind kind) const
     return {};
 }
 
-void ExportPass::writeRichText(const ExportChoice &choice)
+bool ExportPass::overOpenCollection(const ExportChoice &choice) const
 {
+    const TDaoTable *results = m_results.resultDataset(choice.kind);
+    const TDaoDatabase *collection = results ? results->Database() : nullptr;
+    return collection && !collection->Database().isEmpty()
+        && isSameDatabaseFile(collection->Database(), choice.fileName);
+}
+
+QString ExportPass::writeRichText(const ExportChoice &choice)
+{
+    if (overOpenCollection(choice))
+        return text(kMsgOverOpen);
     WaitCursor wait;
     const QTextDocument *content = &m_records.richEditClipboard();
     if (choice.source != ExportSource::Copied) {
@@ -67,6 +80,7 @@ void ExportPass::writeRichText(const ExportChoice &choice)
         content = m_records.renderBuffer();
     }
     writeFileAtomically(choice.fileName, writeRtf(content));
+    return {};
 }
 
 QString ExportPass::writeDatabase(const ExportChoice &choice, const std::function<bool()> &confirmOverwrite)
@@ -76,6 +90,8 @@ QString ExportPass::writeDatabase(const ExportChoice &choice, const std::functio
     const ExportTemplate source = exportTemplate(choice.kind, m_templateFolder);
     if (!QFileInfo::exists(source.path))
         return withPath(kMsgNoTemplate, source.path);
+    if (overOpenCollection(choice))
+        return text(kMsgOverOpen);
     // The old file is replaced only by a complete export, never deleted before it.
     if (QFileInfo::exists(choice.fileName) && !confirmOverwrite())
         return {};

@@ -41,12 +41,15 @@ public:
     // The refusal shown before a file is asked for, when the source holds nothing to export.
     QString nothingToExport(ExportSource source, RecordKind kind) const;
     // The records as one rich-text document, replacing the file without a question.
-    void writeRichText(const ExportChoice &choice);
+    QString writeRichText(const ExportChoice &choice);
     // A copy of the kind's template whose export table holds the records. An existing file is replaced
     // only when confirmOverwrite says yes.
     QString writeDatabase(const ExportChoice &choice, const std::function<bool()> &confirmOverwrite);
 
 private:
+    // Writing there would replace the collection the results come from; neither format may.
+    bool overOpenCollection(const ExportChoice &choice) const;
+
     RecordOutput &m_records;
     SearchResults &m_results;
     TDaoDatabase &m_exportDatabase;

@@ -155,7 +155,7 @@ void TDialogExport::OKBtnClick()
 
 void TDialogExport::ExportToRtf()
 {
-    m_pass.writeRichText(choice());
+    showIfAny(m_pass.writeRichText(choice()));
 }
 
 void TDialogExport::ExportToMdb()

@@ -422,6 +422,34 @@ private Q_SLOTS:
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 
+    // Neither format replaces the collection the results come from, however its name is spelt.
+    void neverOverTheOpenCollection_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("rich text, its own name") << kRichText << u"vessa.mdb"_s;
+        QTest::newRow("database, its own name") << kDatabase << u"vessa.mdb"_s;
+        QTest::newRow("rich text, another name of it") << kRichText << u"sub/../vessa.mdb"_s;
+        QTest::newRow("database, another name of it") << kDatabase << u"sub/../vessa.mdb"_s;
+    }
+
+    void neverOverTheOpenCollection()
+    {
+        QFETCH(int, fileType);
+        QFETCH(QString, name);
+        ExportFixture f;
+        QVERIFY(QDir(f.host.dir.path()).mkdir(u"sub"_s));
+        QCOMPARE(f.file(u"vessa.mdb"_s), f.host.path);
+        f.host.search(RecordKind::Illustrations);
+        const QByteArray before = readAll(f.host.path);
+        f.exportTo(All, name, fileType);
+        QCOMPARE(f.host.scripted.texts(), QStringList {u"Unable to export data over currently used database"_s});
+        QCOMPARE(readAll(f.host.path), before);
+        QVERIFY(f.host.db.Connected());
+        QCOMPARE(f.stray(), QStringList());
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
     void aFailedExportLeavesNoHalfFile_data()
     {
         QTest::addColumn<QString>("templateSql");
