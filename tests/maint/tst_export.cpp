@@ -3,6 +3,7 @@
 #include "maint/exportdatabase.h"
 #include "maint/exportpass.h"
 #include "maint/tdialogexport.h"
+#include "platform/fileservices.h"
 #include "rtf/rtfreader.h"
 #include "store/engine.h"
 #include "store/errors.h"
@@ -529,6 +530,21 @@ private Q_SLOTS:
         if (titles.contains(QStringLiteral("Eel")))
             QVERIFY(text.contains(QStringLiteral("Slippery \u00e9l\u00e8ve")));
         QCOMPARE(f.stray({QStringLiteral("out.rtf")}), QStringList());
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    void aRichTextFileThatCannotBeWrittenLeavesNothing()
+    {
+        ExportFixture f;
+        f.host.search(RecordKind::Illustrations);
+        f.choose(All);
+        const QString out = f.file(u"missing/out.rtf"_s);
+        f.host.scripted.answerSaveFile(out, kRichText);
+        QVERIFY_THROWS_EXCEPTION(EFileError, f.dialog.OKBtnClick());
+        QVERIFY(!QFileInfo::exists(out));
+        QCOMPARE(f.stray(), QStringList());
+        QVERIFY(f.dialog.OKBtn->isEnabled());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 
