@@ -53,7 +53,9 @@ private:
 TDialogExport::TDialogExport(
     RecordOutput &records, SearchResults &results, const QString &templateFolder, QWidget *parent)
     // A dialog border: a title and a close button, neither resized nor minimised.
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
     , DialogExportTypes(QStringLiteral("NUV - Export Types"),
           QStringLiteral("Rich Text (*.rtf)|*.rtf|Database (*.mdb)|*.mdb"), QStringLiteral("*.txt"))
     , m_results(results)
