@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QString kWarning = QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?");
@@ -25,6 +30,39 @@ TestCollection largerCollection()
             {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
     return c;
 }
+
+enum Failure
+{
+    Damaged,
+    ReadOnlyFolder,
+    FullDisk
+};
+
+// While it lives, a write that would make a file of this process larger than the limit fails with EFBIG
+// instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -81,17 +119,22 @@ private Q_SLOTS:
 
     void failedCompactionReconnectsToTheUntouchedFile_data()
     {
-        QTest::addColumn<bool>("readOnlyFolder");
-        QTest::newRow("damaged database") << false;
-        QTest::newRow("read-only folder") << true;
+        QTest::addColumn<int>("failure");
+        QTest::newRow("damaged database") << int(Damaged);
+        QTest::newRow("read-only folder") << int(ReadOnlyFolder);
+        QTest::newRow("full disk") << int(FullDisk);
     }
 
     void failedCompactionReconnectsToTheUntouchedFile()
     {
-        QFETCH(bool, readOnlyFolder);
+        QFETCH(int, failure);
         MaintHost host(largerCollection());
         host.db.Close();
-        if (readOnlyFolder) {
+        // Files of this process may grow to a few pages only, so the copy stops as on a full disk.
+        std::optional<FileSizeLimit> fullDisk;
+        if (failure == FullDisk) {
+            QVERIFY(QFileInfo(host.path).size() > 4 * 4096);
+        } else if (failure == ReadOnlyFolder) {
             QFile::setPermissions(host.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             QFile probe(host.dir.filePath(QStringLiteral("probe")));
             const bool writable = probe.open(QIODevice::WriteOnly);
@@ -115,7 +158,10 @@ private Q_SLOTS:
 
         CompactCommand compact(host.db, host, host);
         host.scripted.answerYes();
+        if (failure == FullDisk)
+            fullDisk.emplace(2 * 4096);
         QVERIFY_THROWS_EXCEPTION(EEngineError, compact.MMTCompactDatabaseClick());
+        fullDisk.reset();
         QFile::setPermissions(
             host.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
