@@ -2,6 +2,7 @@
 
 #include "maint/backupcommand.h"
 #include "store/errors.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,35 @@ private Q_SLOTS:
         }
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(strayFiles(host.dir.path(), {QStringLiteral("vessa.mdb")}), QStringList());
+        QVERIFY(host.db.Connected());
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    // A disk that fills during the copy leaves the older backup as it was.
+    void aFullDiskKeepsTheOlderBackup()
+    {
+        TestCollection collection = smallCollection();
+        for (int i = 0; i < 40; ++i)
+            collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
+                {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
+        MaintHost host(collection);
+        QVERIFY(QFileInfo(host.path).size() > 4 * 4096);
+        const QString target = host.dir.filePath(QStringLiteral("older.mdb"));
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("an older backup");
+        older.close();
+        BackupCommand backup(host.db);
+        host.scripted.answerSaveFile(target);
+        host.scripted.answerYes();
+        {
+            FileSizeLimit fullDisk(2 * 4096);
+            QVERIFY_THROWS_EXCEPTION(EEngineError, backup.MMTBackupDatabaseClick());
+        }
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("an older backup"));
+        QCOMPARE(
+            strayFiles(host.dir.path(), {QStringLiteral("vessa.mdb"), QStringLiteral("older.mdb")}), QStringList());
         QVERIFY(host.db.Connected());
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }

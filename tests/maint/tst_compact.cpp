@@ -2,15 +2,13 @@
 
 #include "maint/compactcommand.h"
 #include "store/errors.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-#include <csignal>
 #include <optional>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -36,32 +34,6 @@ enum Failure
     Damaged,
     ReadOnlyFolder,
     FullDisk
-};
-
-// While it lives, a write that would make a file of this process larger than the limit fails with EFBIG
-// instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 } // namespace
