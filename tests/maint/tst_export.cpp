@@ -7,6 +7,7 @@
 #include "rtf/rtfreader.h"
 #include "store/engine.h"
 #include "store/errors.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,6 +359,31 @@ private Q_SLOTS:
         f.dialog.OKBtnClick();
         QCOMPARE(f.host.scripted.texts(), QStringList {QStringLiteral("Unable to create file '%1'").arg(out)});
         QCOMPARE(f.stray(), QStringList());
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    // A disk that fills while the copy is filled leaves the older export as it was.
+    void aFullDiskKeepsTheOlderExport()
+    {
+        TestCollection collection = smallCollection();
+        for (int i = 0; i < 3; ++i)
+            collection.addIllustration({{u"Title"_s, u"Long %1"_s.arg(i)}, {u"Illustration"_s, QString(30000, u'x')}});
+        ExportFixture f(collection);
+        const qint64 templateSize = QFileInfo(f.templatePath(RecordKind::Illustrations)).size();
+        const QString out = f.file(u"old.mdb"_s);
+        writeText(out, "an older export");
+        f.host.search(RecordKind::Illustrations);
+        f.choose(All);
+        f.host.scripted.answerSaveFile(out, kDatabase);
+        f.host.scripted.answerYes();
+        {
+            FileSizeLimit fullDisk(templateSize + 4 * 4096);
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.dialog.OKBtnClick());
+        }
+        QCOMPARE(readAll(out), QByteArray("an older export"));
+        QCOMPARE(f.stray({u"old.mdb"_s}), QStringList());
+        QVERIFY(!f.dialog.ExportDatabase.Connected());
+        QVERIFY(f.host.db.Connected());
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 
