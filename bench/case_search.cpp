@@ -17,7 +17,6 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
@@ -178,18 +177,11 @@ double runSearchCase(const QStringList &)
     QTextStream out(stdout);
     const QString path = cachedCollection(illustrations, 0);
 
-    QProcess child;
-    benchPrepareChild(child);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(searchChild), path});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        throw std::runtime_error("the search run failed");
-    const QStringList figures = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char(' '));
-    if (figures.size() != 3)
-        throw std::runtime_error("the search run reported nothing");
+    const QStringList figures = benchChildFigures(QString::fromLatin1(searchChild), {path}, 3);
     const double oursMs = figures.at(0).toDouble();
     const double referenceMs = figures.at(1).toDouble();
 
-    out << "records: " << illustrations << ", matching *grace*: " << figures.at(2).trimmed() << "\n";
+    out << "records: " << illustrations << ", matching *grace*: " << figures.at(2) << "\n";
     out << "ExecuteSearch \"Illustration Body\" Like grace, count shown and first grid page read: "
         << QString::number(oursMs, 'f', 1) << " ms\n";
     out << "engine SELECT COUNT(*) ... LIKE '%grace%': " << QString::number(referenceMs, 'f', 1) << " ms\n";
