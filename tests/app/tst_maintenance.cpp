@@ -31,6 +31,7 @@ private:
         QTest::keyClicks(FormMain->searchPage()->editSearch(0), u"faith"_s);
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
         QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
+        QCOMPARE(FormMain->statusText(1), u"Results: 2"_s);
     }
 
 private Q_SLOTS:
@@ -84,6 +85,7 @@ private Q_SLOTS:
             QStringList {QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")});
         QVERIFY(FormMain->mainDatabase().Connected());
         QVERIFY(!FormMain->tableIllustrations()->Active());
+        QCOMPARE(FormMain->statusText(1), QString());
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 3);
         // The next search runs on the reconnected collection.
         FormMain->menuItem("MMSSearch")->trigger();
@@ -100,6 +102,7 @@ private Q_SLOTS:
         QCOMPARE(countRowsOf(QStringLiteral("tblIllTopics")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 1);
         QVERIFY(!FormMain->tableIllustrations()->Active());
+        QCOMPARE(FormMain->statusText(1), QString());
         m_scripted->answerYes();
         FormMain->menuItem("MMTEmptySermonTable")->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 0);
