@@ -41,17 +41,19 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
 }
 
 // Qt wraps every text wider than half the screen (at most 500 pixels) at that width, which can leave a
-// final "?" alone on a line. A one-line text keeps its line wherever the screen is wide enough for it.
-void keepOneLineTextOnOneLine(QMessageBox &box, const QString &text)
+// final "?" alone on a line. Each line of a text keeps its line wherever the screen is wide enough for it.
+void keepLinesUnwrapped(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!label || text.contains(QLatin1Char('\n')))
+    if (!label)
         return;
     const QScreen *screen = box.screen();
     const int available = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
     // The rounding of a text's advance can differ from the label's layout by a pixel or two.
-    const int lineWidth = label->fontMetrics().horizontalAdvance(text) + 4;
-    label->setMinimumWidth(std::min(lineWidth, available));
+    label->setMinimumWidth(std::min(widest + 4, available));
 }
 
 int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
@@ -61,7 +63,7 @@ int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
     QMessageBox box(qtIcon(icon), applicationTitle(), text, qtButtons, QApplication::activeWindow());
     // Texts come from records and file names; a "<" must never turn them into markup.
     box.setTextFormat(Qt::PlainText);
-    keepOneLineTextOnOneLine(box, text);
+    keepLinesUnwrapped(box, text);
     if (buttons == MessageButtons::YesNo) {
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);

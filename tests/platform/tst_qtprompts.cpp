@@ -89,15 +89,28 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     }
 
-    // The longest one-line question of the program, which Qt would wrap before its "?".
-    void oneLineTextsStayOnOneLine()
+    // The program's longest question, and a warning whose first line is wider than Qt's wrap width.
+    void linesAreNotWrapped_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << QStringLiteral(
+            "Illustration data record has been edited - perform database update ?")
+                                  << 1;
+        QTest::newRow("two lines") << QStringLiteral("Warning: Please be aware that updating the topics is very "
+                                                     "time intensive\n and can take several minutes!")
+                                   << 2;
+    }
+
+    void linesAreNotWrapped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
         QtPrompts qt;
         SeenBox seen;
         pressWhenShown(QMessageBox::No, seen);
-        const QString text = QStringLiteral("Illustration data record has been edited - perform database update ?");
-        qt.askYesNo(MessageIcon::Information, text);
-        QCOMPARE(seen.textLines, 1);
+        qt.askYesNo(MessageIcon::Warning, text);
+        QCOMPARE(seen.textLines, lines);
     }
 
     void messages_data()
