@@ -123,6 +123,8 @@ void SearchController::closeResults()
         if (table)
             table->Close();
     }
+    // The count of a result no longer shown would tell of records that may be gone.
+    m_services.setStatusText(1, QString());
 }
 
 RecordKind SearchController::chosenKind() const
