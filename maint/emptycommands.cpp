@@ -8,12 +8,11 @@
 
 namespace {
 
-constexpr char kMsgEmptyIllustrations[]
-    = "Warning: This will empty all records from the Illustration table!\nIt is recommend that you backup your "
-      "database before proceeding.\nDo you wish to continue ?";
-constexpr char kMsgEmptySermons[]
-    = "Warning: This will empty all records from the Sermon table!\nIt is recommend that you backup your database "
-      "before proceeding.\nDo you wish to continue ?";
+// On one line each, so that a search for the message finds it.
+// clang-format off
+constexpr char kMsgEmptyIllustrations[] = "Warning: This will empty all records from the Illustration table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+constexpr char kMsgEmptySermons[] = "Warning: This will empty all records from the Sermon table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+// clang-format on
 
 } // namespace
 
