@@ -108,7 +108,8 @@ void build(QTextCursor &cursor, const Content &c)
         for (size_t k = paragraph.firstPiece; k < end; ++k) {
             const Piece &piece = c.pieces[k];
             if (piece.picture < 0) {
-                cursor.insertText(piece.text, c.charFormats[piece.format]);
+                cursor.insertText(
+                    QString::fromRawData(c.text.constData() + piece.start, piece.length), c.charFormats[piece.format]);
                 continue;
             }
             const Picture &picture = c.pictures[piece.picture];

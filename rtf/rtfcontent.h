@@ -87,11 +87,13 @@ struct ParaStateHash
     }
 };
 
+// A run of one format, its text a slice of the content's text; or a picture.
 struct Piece
 {
     int format = 0;
     int picture = -1;
-    QString text;
+    qsizetype start = 0;
+    qsizetype length = 0;
 };
 
 struct Paragraph
@@ -111,6 +113,8 @@ struct Picture
 // What a parse produced, built into a document only when the whole parse succeeded.
 struct Content
 {
+    // The text of all runs in one buffer, so that a run costs no allocation of its own.
+    QString text;
     std::vector<Piece> pieces;
     std::vector<Paragraph> paragraphs;
     std::vector<QTextCharFormat> charFormats;
