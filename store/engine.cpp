@@ -2,6 +2,7 @@
 #include "jetsql.h"
 #include "schema.h"
 #include "textcollation.h"
+#include "textindex.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -356,6 +357,8 @@ void EngineDatabase::openHandle(const QString &path, int flags)
                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, jetLikeFunction, nullptr, nullptr,
                 nullptr));
         check(db, registerTextCollation(db));
+        // A REPLACE that removes a row fires its delete triggers too, which keep the text index in step.
+        check(db, sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr));
         // Reading the schema proves the file is a database the library can use.
         check(db, sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr));
     } catch (const EEngineError &e) {
@@ -476,8 +479,11 @@ QStringList EngineDatabase::realTableNames() const
     EngineStatement statement(m_db,
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    while (statement.step())
-        names << statement.text(0);
+    while (statement.step()) {
+        // The text index is part of its record tables, not a table of the collection.
+        if (!TextIndex::isIndexObject(statement.text(0)))
+            names << statement.text(0);
+    }
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "fieldtext.h"
 #include "selectshape.h"
+#include "textindex.h"
 
 #include <QBuffer>
 
@@ -192,10 +193,17 @@ std::unique_ptr<DaoRecordset> TDaoTable::openRecordset() const
     if (sourceStatement().trimmed().isEmpty())
         throw EDatabaseError(
             QStringLiteral("TDaoTable.OpenDaoRecordset: Missing TableName or QueryDefName, or SQL is empty!"));
-    const QString sqliteSql = translateJetSql(composedStatement());
+    EngineDatabase &engine = m_database->engineDatabase();
+    const QString statement = composedStatement();
+    QString sqliteSql = translateJetSql(statement);
+    // A search over a record table reads the rows its text index offers rather than every row.
+    if (const std::optional<SingleTableSelect> select = parseSingleTableSelect(sqliteSql)) {
+        if (const std::optional<LikePrefilter> prefilter = TextIndex::prefilterFor(engine, select->table))
+            sqliteSql = translateJetSql(statement, *prefilter);
+    }
     const bool tableSource = m_sql.Count() == 0 && !m_tableName.isEmpty();
-    return std::make_unique<DaoRecordset>(m_database->engineDatabase().handle(), sqliteSql,
-        m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
+    return std::make_unique<DaoRecordset>(
+        engine.handle(), sqliteSql, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
 }
 
 void TDaoTable::setActive(bool active)
