@@ -1,5 +1,6 @@
 #include "startuplogic.h"
 #include "tdialogoptions.h"
+#include "textindexing.h"
 #include "tformmain.h"
 #include "tformsplash.h"
 
@@ -163,6 +164,8 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoIllustrationTable));
         return false;
     }
+    if (!MainDatabase.ReadOnly())
+        ensureTextIndex(MainDatabase.engineDatabase(), this);
     setStatusText(0, connectedStatusText(path));
     return true;
 }
