@@ -10,6 +10,7 @@
 #include "resultsview.h"
 #include "searchhost.h"
 #include "searchpage.h"
+#include "searchread.h"
 #include "store/fieldcatalogue.h"
 #include "store/tdaotable.h"
 #include "tdialogbrowselist.h"
@@ -198,7 +199,9 @@ void SearchController::ExecuteSearch(int tableType, const QString &statement)
         value.clear();
     }
 
-    table.Open();
+    // A long body search runs off the window's thread; Esc stops it and leaves the search page as it is.
+    if (!openSearchResult(table))
+        return;
 
     ResultsView *view = resultsView(tableType);
     // The grid shows the results even while the window itself is hidden.

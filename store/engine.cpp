@@ -456,6 +456,12 @@ qint64 EngineDatabase::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+void EngineDatabase::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 void EngineDatabase::setBusyTimeout(int milliseconds)
 {
     if (m_db)

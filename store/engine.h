@@ -105,6 +105,8 @@ public:
     EngineStatement prepareJet(const QString &jetSql);
     EngineStatement prepare(const QString &sqliteSql);
     qint64 lastInsertRowId() const;
+    // Stops the statements running on this connection, from any thread: they fail with "interrupted".
+    void interrupt();
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
 

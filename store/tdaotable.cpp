@@ -216,9 +216,33 @@ void TDaoTable::setActive(bool active)
         closeCursor();
 }
 
+void TDaoTable::OpenReadingWith(const ResultReader &reader)
+{
+    if (Active())
+        return;
+    std::unique_ptr<DaoRecordset> recordset;
+    std::exception_ptr failure;
+    reader([&] {
+        try {
+            recordset = openRecordset();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!recordset)
+        throw EDatabaseError(QStringLiteral("TDaoTable.Open: the result was not read"));
+    installRecordset(std::move(recordset));
+}
+
 void TDaoTable::openCursor()
 {
-    std::unique_ptr<DaoRecordset> recordset = openRecordset();
+    installRecordset(openRecordset());
+}
+
+void TDaoTable::installRecordset(std::unique_ptr<DaoRecordset> recordset)
+{
     m_sortedByText = m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy);
     m_recordset = std::move(recordset);
     m_fields.clear();
