@@ -16,6 +16,7 @@
 #include "tests/support/nullmainwindowservices.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -197,10 +198,10 @@ int runSearchChild(int &argc, char **argv)
     return 0;
 }
 
-double runSearchCase(const QStringList &)
+// The search timed in a child process on the collection at `path`; returns the ratio.
+double searchRatio(const QString &path, int records)
 {
     QTextStream out(stdout);
-    const QString path = cachedCollection(illustrations, 0);
 
     QProcess child;
     benchPrepareChild(child);
@@ -213,7 +214,7 @@ double runSearchCase(const QStringList &)
     const double oursMs = figures.at(0).toDouble();
     const double referenceMs = figures.at(1).toDouble();
 
-    out << "records: " << illustrations << ", matching *grace*: " << figures.at(2).trimmed() << "\n";
+    out << "records: " << records << ", matching *grace*: " << figures.at(2).trimmed() << "\n";
     out << "ExecuteSearch \"Illustration Body\" Like grace, count shown and first grid page read: "
         << QString::number(oursMs, 'f', 1) << " ms\n";
     out << "engine SELECT COUNT(*) ... LIKE '%grace%': " << QString::number(referenceMs, 'f', 1) << " ms\n";
@@ -221,10 +222,29 @@ double runSearchCase(const QStringList &)
     return oursMs / referenceMs;
 }
 
+double runSearchCase(const QStringList &)
+{
+    return searchRatio(cachedCollection(illustrations, 0), illustrations);
+}
+
+// The same search on a million records with their text index, which a Like of three letters or more reads.
+double runSearch1mCase(const QStringList &)
+{
+    constexpr int million = 1000000;
+    const QString path = cachedIndexedCollection(million, 0);
+    QTextStream(stdout) << "collection " << QFileInfo(cachedCollection(million, 0)).size() / 1048576
+                        << " MB, with its text index " << QFileInfo(path).size() / 1048576 << " MB\n";
+    return searchRatio(path, million);
+}
+
 const BenchChildRegistrar searchChildEntry(QString::fromLatin1(searchChild), runSearchChild);
 const BenchRegistrar searchCase(QStringLiteral("search"),
     QStringLiteral("ExecuteSearch of \"Illustration Body\" Like grace on 100,000 records to the count shown and "
                    "the first grid page, against the engine's bare count (target ratio <= 1.3)"),
     runSearchCase);
+const BenchRegistrar search1mCase(QStringLiteral("search-1m"),
+    QStringLiteral("ExecuteSearch of \"Illustration Body\" Like grace on 1,000,000 records with their text index, "
+                   "to the count shown and the first grid page, against SQLite's own LIKE count (target ratio <= 0.1)"),
+    runSearch1mCase);
 
 } // namespace

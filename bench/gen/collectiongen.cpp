@@ -1,9 +1,12 @@
 #include "collectiongen.h"
 
+#include "store/engine.h"
 #include "store/errors.h"
 #include "store/schema.h"
+#include "store/textindex.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -613,6 +616,30 @@ void generateCollection(const QString &path, int illustrations, int sermons, uns
             Schema::executeSql(db, QStringLiteral("COMMIT"));
         },
         true);
+}
+
+void indexCollection(const QString &path)
+{
+    EngineDatabase db;
+    db.open(path, true);
+    db.executeNative(QStringLiteral("PRAGMA cache_size = -262144"));
+    TextIndex::build(db);
+}
+
+QString cachedIndexedCollection(int illustrations, int sermons)
+{
+    const QString source = cachedCollection(illustrations, sermons);
+    const QString path = source.chopped(4) + QStringLiteral("-indexed.mdb");
+    if (QFileInfo::exists(path))
+        return path;
+    const QString building = path + QStringLiteral(".building");
+    QFile::remove(building);
+    if (!QFile::copy(source, building))
+        throw EDatabaseError(QStringLiteral("Cannot copy %1").arg(source));
+    indexCollection(building);
+    if (!QFile::rename(building, path))
+        throw EDatabaseError(QStringLiteral("Cannot rename %1").arg(building));
+    return path;
 }
 
 QString cachedCollection(int illustrations, int sermons)

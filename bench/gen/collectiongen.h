@@ -8,3 +8,9 @@ void generateCollection(const QString &path, int illustrations, int sermons, uns
 
 // A generated collection of the given size, built once and kept in the benchmark cache folder.
 QString cachedCollection(int illustrations, int sermons);
+
+// Builds the text index of a collection file in place, as the program does when it opens one without.
+void indexCollection(const QString &path);
+
+// The cached collection of that size with its text index, a copy kept beside it.
+QString cachedIndexedCollection(int illustrations, int sermons);
