@@ -10,6 +10,7 @@
 #include "treport1.h"
 
 #include "help/tdialogabout.h"
+#include "platform/accessiblenames.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "records/tdialogfind.h"
@@ -49,6 +50,7 @@ void createApplicationWindows(const QString &appDir, int splashMs)
 
 void createApplicationWindows(const AppLocations &locations, int splashMs)
 {
+    installAccessibleRoles();
     FormMain = new TFormMain(locations, splashMs);
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);

@@ -1,6 +1,7 @@
 #include "appicons.h"
 #include "tformmain.h"
 
+#include "platform/accessiblenames.h"
 #include "tree/searchtreedata.h"
 #include "tree/searchtreeicons.h"
 
@@ -126,6 +127,7 @@ QFrame *toolBarSeparator(QWidget *parent)
     auto *bar = new QFrame(parent);
     bar->setFrameShape(QFrame::VLine);
     bar->setFrameShadow(QFrame::Sunken);
+    markAsSeparator(bar);
     return bar;
 }
 
@@ -190,6 +192,7 @@ void TFormMain::buildToolBarSearch()
         auto *button = new QToolButton(rows);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setText(QString::fromLatin1(def.caption));
+        button->setAccessibleName(spokenCaption(button->text()));
         if (def.hint)
             button->setToolTip(QString::fromLatin1(def.hint));
         button->setIcon(appIcon(def.icon));

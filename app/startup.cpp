@@ -1,12 +1,16 @@
+#include "legacyopen.h"
 #include "startuplogic.h"
 #include "tdialogoptions.h"
 #include "textindexing.h"
 #include "tformmain.h"
 #include "tformsplash.h"
 
+#include "records/recordclipboard.h"
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
+#include "legacy/jetfile.h"
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
@@ -66,6 +70,13 @@ void TFormMain::FormShow()
     }
     // Only now, with the window's style and fonts in place, do the toolbars know their widths.
     fitToolBarsToCaptions();
+    nameToolBarExtensions(this);
+    ToolBarSearch->setAccessibleName(QStringLiteral("Main toolbar"));
+    ToolBarEditI->setAccessibleName(QStringLiteral("Illustration record toolbar"));
+    ToolBarEditS->setAccessibleName(QStringLiteral("Sermon record toolbar"));
+    ToolBarTree->setAccessibleName(QStringLiteral("Search tree toolbar"));
+    // The window starts where a person starts: typing the first criterion.
+    searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();
 }
 
@@ -123,13 +134,13 @@ void TFormMain::runConnectionLoop()
 
 void TFormMain::runIdBackfill()
 {
-    executeStatement(StatementTable::Sermons, sermonIdBackfillStatement());
-    executeStatement(StatementTable::Illustrations, illustrationIdBackfillStatement());
+    executeStatement(RecordKind::Sermons, sermonIdBackfillStatement());
+    executeStatement(RecordKind::Illustrations, illustrationIdBackfillStatement());
 }
 
-int TFormMain::executeStatement(StatementTable table, const QString &statement)
+int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 {
-    TDaoTable &set = table == StatementTable::Illustrations ? *TableIllustrations : *TableSermons;
+    TDaoTable &set = kind == RecordKind::Illustrations ? *TableIllustrations : *TableSermons;
     struct Restore
     {
         TDaoTable &set;
@@ -155,6 +166,9 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;
     }
+    // A legacy Access collection is converted first, with the person's consent; No counts as a failed open.
+    if (isJetFile(path) && !offerLegacyConversion(this, path))
+        return false;
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();
@@ -177,7 +191,8 @@ void TFormMain::FormClose()
     m_searchTree.reset();
     MemoFont.reset();
 
-    if (clipboardCount() > 0 && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
+    if (m_clipboard->count() > 0
+        && prompts().askYesNo(MessageIcon::Information, QString::fromLatin1(kMsgClearClipboard)))
         QGuiApplication::clipboard()->clear();
 
     disconnect(m_focusHook);

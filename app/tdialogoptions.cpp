@@ -189,7 +189,7 @@ void TDialogOptions::showEvent(QShowEvent *event)
 
 void TDialogOptions::FormShow()
 {
-    CheckBoxShowSearchTree->setChecked(!m_main->PanelTreeView->isHidden());
+    CheckBoxShowSearchTree->setChecked(!m_main->panelTreeView()->isHidden());
 
     if (const int position = alignmentListPosition(m_main->treeToolBarAlignment()); position >= 0)
         ComboBoxTreeToolBarAlign->setCurrentIndex(position);
@@ -198,18 +198,18 @@ void TDialogOptions::FormShow()
 
     CheckBoxShowEditToolBarCaptions->setChecked(m_main->editToolBarCaptions());
     CheckBoxShowTreeToolBarCaptions->setChecked(m_main->treeToolBarCaptions());
-    if (m_main->DBGridAlignment >= 0 && m_main->DBGridAlignment <= 3)
-        ComboBoxResultsGridAlign->setCurrentIndex(m_main->DBGridAlignment);
+    if (const int alignment = m_main->gridAlignment(); alignment >= 0 && alignment <= 3)
+        ComboBoxResultsGridAlign->setCurrentIndex(alignment);
     CheckBoxShowSearchTabs->setChecked(m_main->searchTabsShown());
-    EditDatabaseName->setText(m_main->MainDatabase.Database());
+    EditDatabaseName->setText(m_main->mainDatabase().Database());
     LabelGridFont->setText(fontLabelText(m_main->gridFont()));
-    if (m_main->MemoFont)
-        LabelMemoFont->setText(fontLabelText(*m_main->MemoFont));
+    if (const QFont *memo = m_main->memoFontSetting())
+        LabelMemoFont->setText(fontLabelText(*memo));
 }
 
 void TDialogOptions::OKBtnClick()
 {
-    m_main->PanelTreeView->setVisible(CheckBoxShowSearchTree->isChecked());
+    m_main->panelTreeView()->setVisible(CheckBoxShowSearchTree->isChecked());
     m_main->SetSearchTabsVisible(CheckBoxShowSearchTabs->isChecked());
     if (const int alignment = alignmentOfListPosition(ComboBoxTreeToolBarAlign->currentIndex()); alignment >= 0)
         m_main->setTreeToolBarAlignment(alignment);
@@ -218,13 +218,13 @@ void TDialogOptions::OKBtnClick()
     m_main->SetEditToolBarCaptions(CheckBoxShowEditToolBarCaptions->isChecked());
     m_main->SetTreeToolBarCaptions(CheckBoxShowTreeToolBarCaptions->isChecked());
     if (ComboBoxResultsGridAlign->currentIndex() >= 0)
-        m_main->DBGridAlignment = ComboBoxResultsGridAlign->currentIndex();
+        m_main->setGridAlignment(ComboBoxResultsGridAlign->currentIndex());
     m_main->SetResultsViewType(m_main->isSimpleViewDown() ? 0 : 1);
 }
 
 void TDialogOptions::BtnOpenDatabseClick()
 {
-    const QString current = m_main->MainDatabase.Database();
+    const QString current = m_main->mainDatabase().Database();
     const FileDialogRequest request(QStringLiteral("NUV - Open Database"),
         QStringLiteral("Access database (*.mdb)|*.mdb|All Files (*.*)|*.*"), QStringLiteral("*.mdb"),
         QFileInfo(current).path());
@@ -236,7 +236,7 @@ void TDialogOptions::BtnOpenDatabseClick()
     bool opened = false;
     runGuarded([&] { opened = m_main->OpenDatabase(chosen); });
     if (opened) {
-        EditDatabaseName->setText(m_main->MainDatabase.Database());
+        EditDatabaseName->setText(m_main->mainDatabase().Database());
         return;
     }
     m_main->OpenDatabase(EditDatabaseName->text());
@@ -254,14 +254,15 @@ void TDialogOptions::BtnGridFontClick()
 
 void TDialogOptions::BtnMemoFontClick()
 {
-    if (!m_main->MemoFont)
+    const QFont *memo = m_main->memoFontSetting();
+    if (!memo)
         return;
     bool ok = false;
-    const QFont font = prompts().getFont(*m_main->MemoFont, &ok);
+    const QFont font = prompts().getFont(*memo, &ok);
     if (!ok)
         return;
-    *m_main->MemoFont = font;
-    LabelMemoFont->setText(fontLabelText(*m_main->MemoFont));
+    m_main->setMemoFont(font);
+    LabelMemoFont->setText(fontLabelText(*memo));
 }
 
 void TDialogOptions::BtnUpdateClick()
@@ -270,9 +271,9 @@ void TDialogOptions::BtnUpdateClick()
         return;
     const int startId = EditManualStartID->value();
     // Both kinds or neither: a failure in the second must not leave the first renumbered.
-    EngineTransaction transaction(m_main->MainDatabase.engineDatabase());
-    m_main->executeStatement(StatementTable::Sermons, sermonRenumberStatement(startId));
-    m_main->executeStatement(StatementTable::Illustrations, illustrationRenumberStatement(startId));
+    EngineTransaction transaction(m_main->mainDatabase().engineDatabase());
+    m_main->executeStatement(RecordKind::Sermons, sermonRenumberStatement(startId));
+    m_main->executeStatement(RecordKind::Illustrations, illustrationRenumberStatement(startId));
     transaction.commit();
 }
 

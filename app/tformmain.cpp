@@ -14,7 +14,7 @@
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
-#include "tree/searchcriteriaaccess.h"
+#include "tree/resultgridaccess.h"
 #include "tree/searchtreeicons.h"
 #include "tree/searchtreemanager.h"
 #include "tree/searchtreeview.h"
@@ -29,6 +29,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -106,11 +107,11 @@ void fitToolBarButtons(QToolBar *bar, QSize withCaptions)
 
 TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *parent)
     : QMainWindow(parent)
-    , MemoFont(std::make_unique<QFont>(QApplication::font()))
     , m_locations(locations)
     , m_splashMs(splashMs)
     , m_gridFont {QApplication::font()}
     , m_memoFontStored {QApplication::font()}
+    , MemoFont(std::make_unique<QFont>(QApplication::font()))
 {
     setObjectName(QStringLiteral("FormMain"));
     // A first run, without a settings file, opens large enough for a result page's grid, detail fields and
@@ -181,7 +182,6 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
 
     wireSearch();
     wireRecords();
-    setMainWindowServices(this);
     FormCreate();
 }
 
@@ -206,8 +206,6 @@ TFormMain::~TFormMain()
     delete TableQuery;
     if (FormMain == this)
         FormMain = nullptr;
-    if (mainWindowServices() == static_cast<MainWindowServices *>(this))
-        setMainWindowServices(nullptr);
 }
 
 void TFormMain::buildTreePane()
@@ -313,11 +311,6 @@ QString TFormMain::statusText(int panel) const
     return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
 }
 
-int TFormMain::tableType() const
-{
-    return searchPage()->tableType() == 1 ? 1 : 0;
-}
-
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)
 {
     // The tree's in-place caption editor is part of the tree.
@@ -341,20 +334,17 @@ void TFormMain::MMFOptionsClick()
 
 void TFormMain::SetSearchTabsVisible(bool show)
 {
-    const int active = PageControlSearch->currentIndex();
-    const int type = tableType();
-    for (int i = 0; i < PageControlSearch->count(); ++i) {
-        const bool present = i == 0 || (i == 1 && type == 0) || (i == 2 && type == 1);
-        PageControlSearch->setTabVisible(i, present);
-    }
-    PageControlSearch->tabBar()->setVisible(show);
-    ShowSearchTabs = show;
-    PageControlSearch->setCurrentIndex(active);
+    m_search->SetSearchTabsVisible(show);
 }
 
 bool TFormMain::searchTabsShown() const
 {
-    return !PageControlSearch->tabBar()->isHidden() && PageControlSearch->isTabVisible(0);
+    return m_search->searchTabsShown();
+}
+
+bool TFormMain::showSearchTabs() const
+{
+    return m_search->showSearchTabs();
 }
 
 // Measuring captions needs the font database, which is still loading while the window is built; the
@@ -372,9 +362,15 @@ void TFormMain::fitTreePaneToToolBar()
 {
     if (!m_toolBarsFitted)
         return;
-    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off.
+    // The pane is never narrower than a toolbar across its top or bottom, so no button is cut off, and its
+    // tree shows a node name of a dozen letters one level down beside a toolbar at its side.
+    const QFontMetrics metrics = TreeViewSearch->fontMetrics();
+    const int treeWidth = 2 * TreeViewSearch->indentation() + TreeViewSearch->iconSize().width()
+        + 12 * metrics.averageCharWidth() + metrics.horizontalAdvance(QLatin1Char(' ')) * 2
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * TreeViewSearch->frameWidth();
+    const int toolBarWidth = ToolBarTree->sizeHint().width();
     const bool across = ToolBarTree->orientation() == Qt::Horizontal;
-    PanelTreeView->setMinimumWidth(across ? ToolBarTree->sizeHint().width() : ToolBarTree->sizeHint().width() + 40);
+    PanelTreeView->setMinimumWidth(across ? std::max(toolBarWidth, treeWidth) : toolBarWidth + treeWidth);
 }
 
 void TFormMain::SetEditToolBarCaptions(bool on)
@@ -436,8 +432,8 @@ void TFormMain::setGridFont(const QFont &font)
 {
     m_gridFont.font = font;
     if (m_search) {
-        for (int tableType : {0, 1})
-            m_search->resultsView(tableType)->setGridFont(font);
+        for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+            m_search->resultsView(kind)->setGridFont(font);
     }
 }
 

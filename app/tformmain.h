@@ -7,7 +7,6 @@
 #include "platform/mainwindowservices.h"
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
-#include "search/searchhost.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "tree/searchtreeview.h"
@@ -33,24 +32,16 @@ class RecordOutput;
 class RecordTextOutput;
 class ResultGridAccess;
 class SearchController;
-class SearchCriteriaAccess;
 class SearchPage;
 class SearchResults;
 class SearchTreeManager;
 class TDataSource;
 class ToolBarDock;
 
-// The dataset a statement runs through: the one of the illustrations or of the sermons.
-enum class StatementTable
-{
-    Illustrations,
-    Sermons,
-};
-
 // The main window: owns the connection for the whole run, hosts the search page, the two result pages and
 // the search-tree pane, and runs start-up and shutdown. The search, the records and the tree are the
 // feature folders' own; the window creates them, wires their commands and serves their shared entry points.
-class TFormMain : public QMainWindow, public MainWindowServices, public SearchHost
+class TFormMain : public QMainWindow, public MainWindowServices
 {
     Q_OBJECT
 
@@ -74,12 +65,12 @@ public:
     void SetTreeToolBarCaptions(bool on);
     void SetEditToolBarCaptions(bool on);
     // 0 simple, 1 detailed.
-    void SetResultsViewType(int viewType) override;
+    void SetResultsViewType(int viewType);
 
-    // Runs a statement that returns no rows through the dataset of the illustrations or the sermons. The
+    // Runs a statement that returns no rows through the dataset of the kind. The
     // dataset's own statement and parameter values are back in place afterwards, so a result set open on
     // it can still be re-opened from its source (a sort).
-    int executeStatement(StatementTable table, const QString &statement);
+    int executeStatement(RecordKind kind, const QString &statement);
 
     const AppLocations &locations() const { return m_locations; }
     // A collection named on the command line: opened for this run instead of the settings' Database, which
@@ -92,9 +83,6 @@ public:
     void setStatusText(int panel, const QString &text) override;
     QString statusText(int panel) const;
 
-    // The table type chosen on the search page: 0 illustrations, 1 sermons.
-    int tableType() const;
-
     // Alignment codes (toolbardock.h) of the search-tree toolbar and of both record toolbars.
     int treeToolBarAlignment() const;
     void setTreeToolBarAlignment(int alignment);
@@ -102,8 +90,9 @@ public:
     void setEditToolBarAlignment(int alignment);
     bool treeToolBarCaptions() const;
     bool editToolBarCaptions() const;
-    // Whether the header of TabSearch is shown.
+    // Whether the header of TabSearch is shown, and whether the settings or the options dialog ask for it.
     bool searchTabsShown() const;
+    bool showSearchTabs() const;
     // Captions of the main toolbar's buttons.
     void setToolBarButtonNames(bool on);
     bool isSimpleViewDown() const;
@@ -115,33 +104,15 @@ public:
     QColor gridFontColor() const;
     QColor memoFontColor() const;
 
-    // Shared entry points of the feature folders.
-    void ExecuteSearch(int tableType, const QString &statement) override;
-    void setPendingValue(int row, const QString &value) override;
+    // What the feature folders use of the window.
     void EnableRecordCommands() override;
-    RecordKind currentRecordKind() const override;
-    int chosenTableType() const override { return tableType(); }
+    bool isRecordEditing(RecordKind kind) const override;
     int manualStartId() const override;
     QFont memoFont() const override;
     void setMemoFont(const QFont &font) override;
-    int RenderAllIllustrations() override { return m_renderer.RenderAllIllustrations(); }
-    int RenderAllSermons() override { return m_renderer.RenderAllSermons(); }
-    int RenderSelectedIllustrations() override { return m_renderer.RenderSelectedIllustrations(); }
-    int RenderSelectedSermons() override { return m_renderer.RenderSelectedSermons(); }
-    QTextDocument *renderBuffer() override { return m_renderer.renderBuffer(); }
-    // ClipboardCount, and the content of RichEditClipboard.
-    int clipboardCount() const override;
-    const QTextDocument *recordClipboard() const override;
-
-    // What the search pages ask of the window.
-    bool isRecordToolBarEditing(int tableType) const override;
-    void applySearchTabsVisible() override { SetSearchTabsVisible(ShowSearchTabs); }
     int gridAlignment() const override { return DBGridAlignment; }
     void setGridResultRatio(double ratio) override { DBGridResultRatio = ratio; }
     bool showSimpleInfo() const override;
-    QString findText() const override;
-    void clearFindText() override;
-    void repeatFind() override;
 
     SearchController *searchController() const { return m_search; }
     // The ports that print, export and import take: the result sets and the records' output.
@@ -165,35 +136,24 @@ public:
     QAction *menuItem(const char *name) const;
     QToolButton *toolButton(const char *name) const;
 
-    TDaoDatabase MainDatabase;
-    TDaoTable *TableIllustrations = nullptr;
-    TDaoTable *TableSermons = nullptr;
-    // Scratch dataset for one-off statements.
-    TDaoTable *TableQuery = nullptr;
-    TDataSource *DataSourceIllustrations = nullptr;
-    TDataSource *DataSourceSermons = nullptr;
-
-    // Window state that start-up fills and shutdown saves.
-    double SearchTreeRatio = 0.2;
-    double DBGridResultRatio = 0.5;
-    int DBGridAlignment = 3;
-    std::unique_ptr<QFont> MemoFont;
-    bool ShowSearchTabs = false;
-
-    QWidget *PanelMain = nullptr;
-    QSplitter *SplitterSearch = nullptr;
-    QTabWidget *PageControlSearch = nullptr;
-    QWidget *TabSearch = nullptr;
-    QWidget *TabIllustrationResults = nullptr;
-    QWidget *TabSermonResults = nullptr;
-    QWidget *PanelMainI = nullptr;
-    QWidget *PanelMainS = nullptr;
-    ToolBarDock *PanelTreeView = nullptr;
-    QToolBar *ToolBarTree = nullptr;
-    SearchTreeView *TreeViewSearch = nullptr;
-    TRecordToolBar *ToolBarEditI = nullptr;
-    TRecordToolBar *ToolBarEditS = nullptr;
-    QToolBar *ToolBarSearch = nullptr;
+    // The window's parts, for the dialogs of the application and for the tests.
+    TDaoDatabase &mainDatabase() { return MainDatabase; }
+    TDaoTable *tableIllustrations() const { return TableIllustrations; }
+    TDaoTable *tableSermons() const { return TableSermons; }
+    QTabWidget *pageControlSearch() const { return PageControlSearch; }
+    QWidget *tabSearch() const { return TabSearch; }
+    QWidget *tabIllustrationResults() const { return TabIllustrationResults; }
+    QWidget *tabSermonResults() const { return TabSermonResults; }
+    ToolBarDock *panelTreeView() const { return PanelTreeView; }
+    QToolBar *toolBarTree() const { return ToolBarTree; }
+    SearchTreeView *treeViewSearch() const { return TreeViewSearch; }
+    TRecordToolBar *toolBarEdit(RecordKind kind) const
+    {
+        return kind == RecordKind::Illustrations ? ToolBarEditI : ToolBarEditS;
+    }
+    void setGridAlignment(int alignment) { DBGridAlignment = alignment; }
+    // MemoFont; nullptr once the window has closed.
+    const QFont *memoFontSetting() const { return MemoFont.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -253,10 +213,38 @@ private:
     std::unique_ptr<RecordTextOutput> m_output;
     RecordCommands *m_records = nullptr;
     MainMenuShortcuts *m_menuShortcuts = nullptr;
-    std::unique_ptr<SearchCriteriaAccess> m_criteriaAccess;
     std::unique_ptr<ResultGridAccess> m_gridAccess[2];
     std::unique_ptr<SearchTreeManager> m_searchTree;
     bool m_gridRatioApplied = false;
+
+    TDaoDatabase MainDatabase;
+    TDaoTable *TableIllustrations = nullptr;
+    TDaoTable *TableSermons = nullptr;
+    // Scratch dataset for one-off statements.
+    TDaoTable *TableQuery = nullptr;
+    TDataSource *DataSourceIllustrations = nullptr;
+    TDataSource *DataSourceSermons = nullptr;
+
+    // Window state that start-up fills and shutdown saves.
+    double SearchTreeRatio = 0.2;
+    double DBGridResultRatio = 0.5;
+    int DBGridAlignment = 3;
+    std::unique_ptr<QFont> MemoFont;
+
+    QWidget *PanelMain = nullptr;
+    QSplitter *SplitterSearch = nullptr;
+    QTabWidget *PageControlSearch = nullptr;
+    QWidget *TabSearch = nullptr;
+    QWidget *TabIllustrationResults = nullptr;
+    QWidget *TabSermonResults = nullptr;
+    QWidget *PanelMainI = nullptr;
+    QWidget *PanelMainS = nullptr;
+    ToolBarDock *PanelTreeView = nullptr;
+    QToolBar *ToolBarTree = nullptr;
+    SearchTreeView *TreeViewSearch = nullptr;
+    TRecordToolBar *ToolBarEditI = nullptr;
+    TRecordToolBar *ToolBarEditS = nullptr;
+    QToolBar *ToolBarSearch = nullptr;
 };
 
 extern TFormMain *FormMain;

@@ -1,18 +1,19 @@
 #include "toolbardock.h"
 
-#include <QBoxLayout>
+#include "search/edgelayout.h"
+
 #include <QToolBar>
 
 ToolBarDock::ToolBarDock(QToolBar *toolBar, QWidget *parent)
     : QWidget(parent)
     , m_toolBar(toolBar)
 {
-    m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
     m_toolBar->setParent(this);
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
+    m_layout = new EdgeLayout(nullptr, m_toolBar, this);
+    // The panel asks for the room of its toolbar and its body, as a box of the two would.
+    m_layout->setSizedByContents(true);
     relayout();
 }
 
@@ -20,12 +21,8 @@ void ToolBarDock::setBody(QWidget *body)
 {
     if (m_body == body)
         return;
-    if (m_body)
-        m_layout->removeWidget(m_body);
     m_body = body;
-    if (m_body)
-        m_body->setParent(this);
-    relayout();
+    m_layout->setFill(body);
 }
 
 void ToolBarDock::setAlignment(int alignment)
@@ -36,19 +33,11 @@ void ToolBarDock::setAlignment(int alignment)
 
 void ToolBarDock::relayout()
 {
-    m_layout->removeWidget(m_toolBar);
-    if (m_body)
-        m_layout->removeWidget(m_body);
-
-    const bool vertical = m_alignment == AlignLeft || m_alignment == AlignRight;
-    const bool toolBarFirst = m_alignment != AlignBottom && m_alignment != AlignRight;
-    m_layout->setDirection(vertical ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_toolBar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
-
-    if (toolBarFirst)
-        m_layout->addWidget(m_toolBar);
-    if (m_body)
-        m_layout->addWidget(m_body, 1);
-    if (!toolBarFirst)
-        m_layout->addWidget(m_toolBar);
+    using ResultLayout::Edge;
+    const Edge edge = m_alignment == AlignBottom ? Edge::Bottom
+        : m_alignment == AlignLeft               ? Edge::Left
+        : m_alignment == AlignRight              ? Edge::Right
+                                                 : Edge::Top;
+    m_toolBar->setOrientation(edge == Edge::Left || edge == Edge::Right ? Qt::Vertical : Qt::Horizontal);
+    m_layout->setEdge(edge, -1);
 }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QBoxLayout;
+class EdgeLayout;
 class QToolBar;
 
 // Alignment codes of the settings file: where a toolbar is docked in its panel.
@@ -38,6 +38,6 @@ private:
 
     QToolBar *m_toolBar = nullptr;
     QWidget *m_body = nullptr;
-    QBoxLayout *m_layout = nullptr;
+    EdgeLayout *m_layout = nullptr;
     int m_alignment = AlignTop;
 };

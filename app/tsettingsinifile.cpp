@@ -44,7 +44,7 @@ QString decodeFileText(QByteArray bytes)
     text.reserve(bytes.size());
     for (const char c : std::as_const(bytes)) {
         const auto byte = static_cast<unsigned char>(c);
-        text += (byte >= 0x80 && byte < 0xA0) ? QChar(windows1252[byte - 0x80]) : QChar(byte);
+        text += (byte >= 0x80 && byte < 0xA0) ? QChar(windows1252[byte - 0x80]) : QChar(char16_t(byte));
     }
     return text;
 }

@@ -27,7 +27,7 @@ void TFormMain::wireRecords()
             [search, kind] { return search->selectedRows(kind); });
     }
 
-    m_clipboard = new RecordClipboard(*this, m_renderer, this);
+    m_clipboard = new RecordClipboard(*m_search, m_renderer, this);
     m_clipboard->setButtons(toolButton("ToolBtnCopy"), toolButton("ToolBtnClear"));
     m_output = std::make_unique<RecordTextOutput>(m_renderer, *m_clipboard);
 
@@ -41,10 +41,10 @@ void TFormMain::wireRecords()
 
 void TFormMain::wireRecordCommands()
 {
-    m_records = new RecordCommands(*this, DialogFind, this);
+    m_records = new RecordCommands(*this, *m_search, *m_search, DialogFind, this);
     auto parts = [this](RecordKind kind) {
         const bool illustrations = kind == RecordKind::Illustrations;
-        ResultsView *view = m_search->resultsView(int(kind));
+        ResultsView *view = m_search->resultsView(kind);
         RecordCommands::KindParts p;
         p.table = illustrations ? TableIllustrations : TableSermons;
         p.toolBar = illustrations ? ToolBarEditI : ToolBarEditS;
@@ -52,7 +52,8 @@ void TFormMain::wireRecordCommands()
         // The page's editors exist once the page is first shown or searched.
         auto handOver = [this, kind, view, illustrations] {
             m_records->setViewParts(kind, view->body(), view->grid(),
-                view->findChild<QWidget *>(illustrations ? "DBEditIDTitle" : "DBEditSDTitle"));
+                view->findChild<QWidget *>(
+                    illustrations ? QStringLiteral("DBEditIDTitle") : QStringLiteral("DBEditSDTitle")));
         };
         if (view->isBuilt())
             handOver();
@@ -68,16 +69,6 @@ void TFormMain::EnableRecordCommands()
 {
     if (m_records)
         m_records->EnableRecordCommands();
-}
-
-int TFormMain::clipboardCount() const
-{
-    return m_clipboard->count();
-}
-
-const QTextDocument *TFormMain::recordClipboard() const
-{
-    return &m_clipboard->document();
 }
 
 RecordOutput &TFormMain::recordOutput() const

@@ -18,7 +18,7 @@
 
 void TFormMain::wireSearch()
 {
-    m_search = new SearchController(*this, *this, this);
+    m_search = new SearchController(*this, this);
     m_search->setDatasets(TableIllustrations, TableSermons);
     m_search->setPages(SearchController::buildPages(PageControlSearch, TabSearch, TabIllustrationResults,
         TabSermonResults, PanelMainI, PanelMainS, DataSourceIllustrations, DataSourceSermons));
@@ -40,6 +40,16 @@ void TFormMain::wireSearch()
 
     for (QWidget *page : {TabIllustrationResults, TabSermonResults})
         page->installEventFilter(this);
+
+    // The find dialog's text is emptied by a new search and found again on every change of record.
+    connect(m_search, &SearchController::searchStarting, this, [] {
+        if (DialogFind)
+            DialogFind->setFindText(QString());
+    });
+    connect(m_search, &SearchController::recordDataChanged, this, guarded([] {
+        if (DialogFind && !DialogFind->findText().isEmpty())
+            DialogFind->BtnFindClick();
+    }));
 }
 
 void TFormMain::wireSearchDialogs()
@@ -67,29 +77,14 @@ SearchPage *TFormMain::searchPage() const
     return m_search->pages().searchPage;
 }
 
-void TFormMain::ExecuteSearch(int tableType, const QString &statement)
-{
-    m_search->ExecuteSearch(tableType, statement);
-}
-
-void TFormMain::setPendingValue(int row, const QString &value)
-{
-    m_search->setPendingValue(row, value);
-}
-
 void TFormMain::SetResultsViewType(int viewType)
 {
     m_search->SetResultsViewType(viewType);
 }
 
-RecordKind TFormMain::currentRecordKind() const
+bool TFormMain::isRecordEditing(RecordKind kind) const
 {
-    return m_search->shownResultKind();
-}
-
-bool TFormMain::isRecordToolBarEditing(int tableType) const
-{
-    return (tableType == 0 ? ToolBarEditI : ToolBarEditS)->isEditing();
+    return (kind == RecordKind::Illustrations ? ToolBarEditI : ToolBarEditS)->isEditing();
 }
 
 bool TFormMain::showSimpleInfo() const
@@ -111,21 +106,4 @@ void TFormMain::setMemoFont(const QFont &font)
 int TFormMain::manualStartId() const
 {
     return DialogOptions ? DialogOptions->manualStartId() : kManualStartIdMin;
-}
-
-QString TFormMain::findText() const
-{
-    return DialogFind ? DialogFind->findText() : QString();
-}
-
-void TFormMain::clearFindText()
-{
-    if (DialogFind)
-        DialogFind->setFindText(QString());
-}
-
-void TFormMain::repeatFind()
-{
-    if (DialogFind)
-        DialogFind->BtnFindClick();
 }

@@ -4,16 +4,15 @@
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
 #include "platform/nuvapplication.h"
-#include "platform/scriptedprompts.h"
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchcriteria.h"
-#include "search/searchhost.h"
 #include "search/searchpage.h"
 #include "store/engine.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
-#include "tests/support/nullmainwindowservices.h"
+#include "support/nullmainwindowservices.h"
+#include "support/scriptedprompts.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -36,11 +35,11 @@ constexpr int repeats = 7;
 constexpr auto searchChild = "--search-child";
 
 // The parts of the main window a search goes through: datasets, pages, toolbar buttons, status bar.
-class SearchWindow : public QWidget, public NullMainWindowServices, public SearchHost
+class SearchWindow : public QWidget, public NullMainWindowServices
 {
 public:
     explicit SearchWindow(const QString &path)
-        : controller(*this, *this)
+        : controller(*this)
     {
         resize(1100, 760);
         database.F_Set_Database(path);
@@ -90,36 +89,13 @@ public:
         controller.SetResultsViewType(0);
     }
 
-    void ExecuteSearch(int tableType, const QString &statement) override
-    {
-        controller.ExecuteSearch(tableType, statement);
-    }
-    void setPendingValue(int row, const QString &value) override { controller.setPendingValue(row, value); }
-    void SetResultsViewType(int viewType) override { controller.SetResultsViewType(viewType); }
     bool OpenDatabase(const QString &) override { return database.Connected(); }
     void setStatusText(int panel, const QString &text) override
     {
         if (panel == 1)
             status.setText(text);
     }
-    RecordKind currentRecordKind() const override
-    {
-        return pageControl->isTabVisible(1) ? RecordKind::Illustrations : RecordKind::Sermons;
-    }
-    bool isRecordToolBarEditing(int) const override { return false; }
-    void applySearchTabsVisible() override
-    {
-        const int type = controller.pages().searchPage->tableType();
-        pageControl->setTabVisible(1, type == 0);
-        pageControl->setTabVisible(2, type == 1);
-    }
-    int gridAlignment() const override { return 3; }
-    void setGridResultRatio(double) override { }
-    bool showSimpleInfo() const override { return true; }
     QFont memoFont() const override { return font(); }
-    QString findText() const override { return QString(); }
-    void clearFindText() override { }
-    void repeatFind() override { }
 
     TDaoDatabase database;
     TDaoTable tables[2];
@@ -139,8 +115,8 @@ int runSearch(SearchWindow &window)
     criteria.connectors = {QStringLiteral("And"), QStringLiteral("And"), QStringLiteral("And")};
     const SearchStatement built = buildSearchStatement(criteria);
     for (int row = 0; row < 4; ++row)
-        window.setPendingValue(row + 1, built.pendingValues[row]);
-    window.ExecuteSearch(0, built.statement);
+        window.controller.setPendingValue(row + 1, built.pendingValue(row));
+    window.controller.ExecuteSearch(RecordKind::Illustrations, built.statement);
 
     TDaoDBGrid *grid = window.controller.pages().illustrationResults->grid();
     QAbstractItemModel *model = grid->model();

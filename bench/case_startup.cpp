@@ -5,8 +5,8 @@
 #include "app/tformmain.h"
 #include "platform/nuvapplication.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
 #include "platform/startupwarmup.h"
+#include "support/scriptedprompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ int runStartupChild(int &argc, char **argv)
     createApplicationWindows(QString::fromLocal8Bit(argv[2]));
     FormMain->show();
     QCoreApplication::processEvents();
-    const bool connected = FormMain->MainDatabase.Connected() && scripted.records().isEmpty();
+    const bool connected = FormMain->mainDatabase().Connected() && scripted.records().isEmpty();
     if (connected)
         signalReady();
     destroyApplicationWindows();

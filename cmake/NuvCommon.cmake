@@ -1,7 +1,8 @@
 # Flags shared by every target of the project.
 add_library(nuv_common INTERFACE)
 target_compile_features(nuv_common INTERFACE cxx_std_20)
-target_compile_options(nuv_common INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(nuv_common INTERFACE
+    -Wall -Wextra -Wno-unused-parameter -Wshadow -Woverloaded-virtual -Wold-style-cast -Wpedantic)
 target_compile_definitions(nuv_common INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_DISABLE_DEPRECATED_UP_TO=0x060400
@@ -17,6 +18,19 @@ function(nuv_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PUBLIC nuv_common ${ARG_LIBS})
+    nuv_strict_strings(${name})
+endfunction()
+
+# nuv_strict_strings(<target>): no implicit const char * -> QString in the target's own sources. Its headers stay
+# usable by the tests, whose literals are ASCII fixtures.
+function(nuv_strict_strings target)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
+endfunction()
+
+# nuv_add_part(<folder>): a folder whose library nuv_<folder> the application links.
+function(nuv_add_part folder)
+    add_subdirectory(${folder})
+    set_property(GLOBAL APPEND PROPERTY NUV_PART_LIBRARIES nuv_${folder})
 endfunction()
 
 # nuv_add_folder_library(<name> LIBS ...): the library of a folder, made of every source file in it.

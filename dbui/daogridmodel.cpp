@@ -186,6 +186,8 @@ bool DaoGridModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 QVariant DaoGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole && section == IndicatorColumn)
+        return QStringLiteral("Selected");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > m_shown.size())
         return QVariant();
     return section == IndicatorColumn ? QString() : m_shown.at(section - 1).caption();

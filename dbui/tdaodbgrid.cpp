@@ -4,10 +4,13 @@
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 
 #include <functional>
 
@@ -104,30 +107,55 @@ void TDaoDBGrid::applyColumns()
         autoSizeColumns();
 }
 
+QList<int> fitColumnWidths(const QList<int> &wanted, const QList<int> &minimum, int available)
+{
+    QList<int> widths;
+    qint64 total = 0;
+    qint64 wantedTotal = 0;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        widths.append(std::max({8, wanted.at(i), minimum.value(i)}));
+        total += widths.last();
+        wantedTotal += std::max(1, wanted.at(i));
+    }
+    const qint64 spare = available - total;
+    if (widths.isEmpty() || spare <= 0)
+        return widths;
+    qint64 given = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const bool last = i + 1 == widths.size();
+        const qint64 share = last ? spare - given : spare * std::max(1, wanted.at(i)) / wantedTotal;
+        widths[i] += int(share);
+        given += share;
+    }
+    return widths;
+}
+
 void TDaoDBGrid::autoSizeColumns()
 {
+    // The widths are given for the program's standard font; a larger grid font widens them alike.
+    const double scale = std::max(
+        1.0, double(fontMetrics().averageCharWidth()) / QFontMetrics(QApplication::font()).averageCharWidth());
     QList<int> sections;
-    QList<int> widths;
-    int total = 0;
+    QList<int> wanted;
+    QList<int> minimum;
     for (int section = 1; section < m_model->columnCount(); ++section) {
         if (isColumnHidden(section))
             continue;
         const int width = section - 1 < m_columns.size() ? m_columns.at(section - 1).Width : columnWidth(section);
         sections.append(section);
-        widths.append(width);
-        total += width;
+        wanted.append(int(width * scale));
+        // A title is never cut in the middle.
+        const QString title = m_model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+        minimum.append(horizontalHeader()->fontMetrics().horizontalAdvance(title)
+            + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()));
     }
     const int available = viewport()->width() - columnWidth(DaoGridModel::IndicatorColumn);
-    if (sections.isEmpty() || total <= 0 || available <= 0)
+    if (sections.isEmpty() || available <= 0)
         return;
+    const QList<int> widths = fitColumnWidths(wanted, minimum, available);
     m_applying = true;
-    int used = 0;
-    for (int i = 0; i < sections.size(); ++i) {
-        const bool last = i + 1 == sections.size();
-        const int width = last ? available - used : int(qint64(widths.at(i)) * available / total);
-        setColumnWidth(sections.at(i), std::max(8, width));
-        used += width;
-    }
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        setColumnWidth(sections.at(i), widths.at(i));
     m_applying = false;
 }
 

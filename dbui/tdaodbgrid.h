@@ -7,6 +7,11 @@
 
 class QMenu;
 
+// Auto-sized column widths: each column at least its wanted width and its header's width; the columns
+// share the room left over in the proportions of their wanted widths. When the room is short, the columns
+// keep their widths and the grid scrolls.
+QList<int> fitColumnWidths(const QList<int> &wanted, const QList<int> &minimum, int available);
+
 // The data grid: the rows of a data source's dataset with a title row and a row indicator column, whole
 // rows selected, no editing in the cells. Several rows can be selected (check boxes in the indicator
 // column, Ctrl+click, Shift+click, Shift with the arrow keys); the selection is a list of bookmarks. A

@@ -30,13 +30,13 @@ enum class MessageButtons
 struct FileDialogRequest
 {
     FileDialogRequest() = default;
-    explicit FileDialogRequest(const QString &title, const QString &filter = {}, const QString &defaultExtension = {},
-        const QString &initialDir = {}, const QString &fileName = {})
-        : title(title)
-        , filter(filter)
-        , defaultExtension(defaultExtension)
-        , initialDir(initialDir)
-        , fileName(fileName)
+    explicit FileDialogRequest(const QString &caption, const QString &filterText = {}, const QString &extension = {},
+        const QString &folder = {}, const QString &name = {})
+        : title(caption)
+        , filter(filterText)
+        , defaultExtension(extension)
+        , initialDir(folder)
+        , fileName(name)
     { }
 
     QString title;

@@ -4,12 +4,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 
@@ -30,6 +32,20 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Qt wraps every text wider than half the screen (at most 500 pixels) at that width, which can leave a
+// final "?" alone on a line. A one-line text keeps its line wherever the screen is wide enough for it.
+void keepOneLineTextOnOneLine(QMessageBox &box, const QString &text)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || text.contains(QLatin1Char('\n')))
+        return;
+    const QScreen *screen = box.screen();
+    const int available = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    // The rounding of a text's advance can differ from the label's layout by a pixel or two.
+    const int lineWidth = label->fontMetrics().horizontalAdvance(text) + 4;
+    label->setMinimumWidth(std::min(lineWidth, available));
+}
+
 int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
 {
     const QMessageBox::StandardButtons qtButtons
@@ -37,6 +53,7 @@ int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
     QMessageBox box(qtIcon(icon), applicationTitle(), text, qtButtons, QApplication::activeWindow());
     // Texts come from records and file names; a "<" must never turn them into markup.
     box.setTextFormat(Qt::PlainText);
+    keepOneLineTextOnOneLine(box, text);
     if (buttons == MessageButtons::YesNo) {
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);

@@ -1,10 +1,11 @@
 #include "recordclipboard.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
-#include "platform/mainwindowservices.h"
 #include "platform/prompts.h"
 #include "recordrenderer.h"
 #include "rtf/rtfwriter.h"
+#include "search/searchrunner.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -43,24 +44,51 @@ void appendDocument(QTextDocument *target, const QTextDocument &source)
     end.insertFragment(QTextDocumentFragment(&source));
 }
 
-QMimeData *recordTextMimeData(const QTextDocument &doc)
+namespace {
+
+const QString rtfType = QStringLiteral("text/rtf");
+const QString applicationRtfType = QStringLiteral("application/rtf");
+const QString htmlType = QStringLiteral("text/html");
+const QString plainType = QStringLiteral("text/plain");
+
+} // namespace
+
+RecordTextMimeData::RecordTextMimeData(std::shared_ptr<const QTextDocument> document)
+    : m_document(std::move(document))
+{ }
+
+QStringList RecordTextMimeData::formats() const
 {
-    auto *data = new QMimeData;
-    const QByteArray rtf = writeRtf(&doc);
-    data->setData(QStringLiteral("text/rtf"), rtf);
-    data->setData(QStringLiteral("application/rtf"), rtf);
-    data->setHtml(doc.toHtml());
-    data->setText(doc.toPlainText());
-    return data;
+    return {rtfType, applicationRtfType, htmlType, plainType};
 }
 
-RecordClipboard::RecordClipboard(MainWindowServices &services, RecordRenderer &renderer, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
-    , m_renderer(renderer)
+bool RecordTextMimeData::hasFormat(const QString &mimeType) const
 {
-    m_document.setObjectName(QStringLiteral("RichEditClipboard"));
-    m_document.setUndoRedoEnabled(false);
+    return formats().contains(mimeType);
+}
+
+QVariant RecordTextMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    if (mimeType == rtfType || mimeType == applicationRtfType) {
+        if (!m_rtf)
+            m_rtf = writeRtf(m_document.get());
+        return *m_rtf;
+    }
+    if (mimeType == htmlType)
+        return m_document->toHtml();
+    if (mimeType == plainType)
+        return m_document->toPlainText();
+    return QMimeData::retrieveData(mimeType, type);
+}
+
+RecordClipboard::RecordClipboard(const SearchRunner &search, RecordRenderer &renderer, QObject *parent)
+    : QObject(parent)
+    , m_search(search)
+    , m_renderer(renderer)
+    , m_document(std::make_shared<QTextDocument>())
+{
+    m_document->setObjectName(QStringLiteral("RichEditClipboard"));
+    m_document->setUndoRedoEnabled(false);
 }
 
 void RecordClipboard::setButtons(QAbstractButton *copy, QAbstractButton *clear)
@@ -72,29 +100,35 @@ void RecordClipboard::setButtons(QAbstractButton *copy, QAbstractButton *clear)
         connect(clear, &QAbstractButton::clicked, this, guarded([this] { ToolBtnClearClick(); }));
 }
 
+void RecordClipboard::setCopyCaption(const QString &caption)
+{
+    m_copyButton->setText(caption);
+    m_copyButton->setAccessibleName(spokenCaption(caption));
+}
+
 void RecordClipboard::ToolBtnCopyClick()
 {
     // Rendering goes to the scratch buffer first, so a failure leaves the record clipboard as it was.
-    const int n
-        = m_services.chosenTableType() == 0 ? m_renderer.CopyCurrentIllustration() : m_renderer.CopyCurrentSermon();
+    const int n = m_search.chosenKind() == RecordKind::Illustrations ? m_renderer.CopyCurrentIllustration()
+                                                                     : m_renderer.CopyCurrentSermon();
     if (n <= 0) {
         prompts().showMessage(QStringLiteral("Unable to copy data to clipboard - no selected records"));
         return;
     }
     if (m_count <= 0)
-        m_document.clear();
-    appendDocument(&m_document, *m_renderer.scratchBuffer());
+        m_document->clear();
+    appendDocument(m_document.get(), *m_renderer.scratchBuffer());
     m_count += n;
-    QGuiApplication::clipboard()->setMimeData(recordTextMimeData(m_document));
+    QGuiApplication::clipboard()->setMimeData(new RecordTextMimeData(m_document));
     if (m_copyButton)
-        m_copyButton->setText(copyButtonCaption(m_count));
+        setCopyCaption(copyButtonCaption(m_count));
 }
 
 void RecordClipboard::ToolBtnClearClick()
 {
     QGuiApplication::clipboard()->clear();
     if (m_copyButton)
-        m_copyButton->setText(copyButtonCaption(0));
+        setCopyCaption(copyButtonCaption(0));
     m_count = 0;
-    m_document.clear();
+    m_document->clear();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTextDocument>
 
-class MainWindowServices;
+#include <memory>
+
 class QAbstractButton;
-class QMimeData;
 class RecordRenderer;
+class SearchRunner;
 
 // The caption of the Copy button: "    &Copy    " while the record clipboard is empty, else the count.
 QString copyButtonCaption(int clipboardCount);
@@ -16,8 +18,26 @@ QString copyButtonCaption(int clipboardCount);
 // Appends a document's content at the end of target with its formatting and its pictures.
 void appendDocument(QTextDocument *target, const QTextDocument &source);
 
-// The document for the system clipboard: as RTF ("text/rtf" and "application/rtf"), HTML and plain text.
-QMimeData *recordTextMimeData(const QTextDocument &doc);
+// A document on the system clipboard as RTF ("text/rtf" and "application/rtf"), HTML and plain text. A format is
+// written when a program first asks for it, not when the document is put on the clipboard. The document must
+// not change while the clipboard holds it.
+class RecordTextMimeData : public QMimeData
+{
+    Q_OBJECT
+
+public:
+    explicit RecordTextMimeData(std::shared_ptr<const QTextDocument> document);
+
+    QStringList formats() const override;
+    bool hasFormat(const QString &mimeType) const override;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
+
+private:
+    std::shared_ptr<const QTextDocument> m_document;
+    mutable std::optional<QByteArray> m_rtf;
+};
 
 // The record clipboard: the record texts copied since start-up or the last Clear, and their count, with
 // the Copy and Clear commands of the search toolbar. The count is the only authority: at 0 the clipboard
@@ -27,13 +47,13 @@ class RecordClipboard : public QObject
     Q_OBJECT
 
 public:
-    RecordClipboard(MainWindowServices &services, RecordRenderer &renderer, QObject *parent = nullptr);
+    RecordClipboard(const SearchRunner &search, RecordRenderer &renderer, QObject *parent = nullptr);
 
     // ToolBtnCopy and ToolBtnClear of the search toolbar; their clicks run the handlers below.
     void setButtons(QAbstractButton *copy, QAbstractButton *clear);
 
     // The content of RichEditClipboard.
-    const QTextDocument &document() const { return m_document; }
+    const QTextDocument &document() const { return *m_document; }
     // ClipboardCount.
     int count() const { return m_count; }
 
@@ -43,9 +63,12 @@ public:
     void ToolBtnClearClick();
 
 private:
-    MainWindowServices &m_services;
+    void setCopyCaption(const QString &caption);
+
+    const SearchRunner &m_search;
     RecordRenderer &m_renderer;
     QPointer<QAbstractButton> m_copyButton;
-    QTextDocument m_document;
+    // Shared with what the system clipboard holds: a Copy changes it only just before it puts a new one there.
+    std::shared_ptr<QTextDocument> m_document;
     int m_count = 0;
 };

@@ -3,6 +3,8 @@
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 #include "recordediting.h"
+#include "search/searchresults.h"
+#include "search/searchrunner.h"
 #include "store/tdaotable.h"
 #include "tdialogfind.h"
 
@@ -55,9 +57,12 @@ RecordCommands::Menu RecordCommands::findMenu(const QWidget *window)
     return menu;
 }
 
-RecordCommands::RecordCommands(MainWindowServices &services, TDialogFind *dialogFind, QObject *parent)
+RecordCommands::RecordCommands(MainWindowServices &services, SearchRunner &search, const SearchResults &results,
+    TDialogFind *dialogFind, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_search(search)
+    , m_results(results)
     , m_dialogFind(dialogFind)
 {
     auto *list = new QObject(this);
@@ -113,7 +118,7 @@ void RecordCommands::setViewParts(RecordKind kind, QTextEdit *body, QWidget *gri
     parts.grid = grid;
     parts.titleEdit = titleEdit;
     // A record appended before the page existed is still being edited there.
-    if (grid && isRecordToolBarEditing(int(kind)))
+    if (grid && isRecordToolBarEditing(kind))
         grid->setEnabled(false);
     if (body)
         buildPopup(kind);
@@ -140,10 +145,15 @@ void RecordCommands::setMenu(const Menu &menu)
         m_dialogFind->setFindNextAction(menu.MMSFindNext);
 }
 
-bool RecordCommands::isRecordToolBarEditing(int tableType) const
+bool RecordCommands::isRecordToolBarEditing(RecordKind kind) const
 {
-    const TRecordToolBar *bar = m_parts[tableType == 0 ? 0 : 1].toolBar;
+    const TRecordToolBar *bar = m_parts[index(kind)].toolBar;
     return bar && bar->isEditing();
+}
+
+RecordKind RecordCommands::currentKind() const
+{
+    return m_results.shownResultKind();
 }
 
 QTextEdit *RecordCommands::currentBody() const
@@ -223,13 +233,13 @@ void RecordCommands::ToolBtnNewRecordClick()
     if (!parts.table)
         return;
     if (!parts.table->Active())
-        m_services.ExecuteSearch(int(kind), emptyResultStatement(kind));
+        m_search.ExecuteSearch(kind, emptyResultStatement(kind));
     // The dataset settles an edit in progress before it appends, through TableBeforePost and its question;
     // appending first keeps that settling from undoing the edit mode set for the new record below.
     parts.table->Append();
     setEnabled(m_menu.MMEUpdateRecord, true);
     setEnabled(m_menu.MMECancelUpdate, true);
-    m_services.SetResultsViewType(1);
+    m_search.SetResultsViewType(1);
     EnableRecordCommands();
     if (parts.grid)
         parts.grid->setEnabled(false);

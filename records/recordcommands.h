@@ -11,6 +11,8 @@ class QMenu;
 class QPoint;
 class QTextEdit;
 class QWidget;
+class SearchResults;
+class SearchRunner;
 class TDaoTable;
 class TDialogFind;
 
@@ -49,7 +51,8 @@ public:
     // The menu items of a window, found by their names.
     static Menu findMenu(const QWidget *window);
 
-    RecordCommands(MainWindowServices &services, TDialogFind *dialogFind, QObject *parent = nullptr);
+    RecordCommands(MainWindowServices &services, SearchRunner &search, const SearchResults &results,
+        TDialogFind *dialogFind, QObject *parent = nullptr);
 
     // Connects the kind's toolbar and body editor to the handlers here and takes over the dataset's
     // AfterEdit, BeforePost, AfterPost and AfterCancel events.
@@ -60,7 +63,7 @@ public:
     const KindParts &parts(RecordKind kind) const { return m_parts[index(kind)]; }
 
     // True while the kind's toolbar is in editing mode (its Update button visible).
-    bool isRecordToolBarEditing(int tableType) const;
+    bool isRecordToolBarEditing(RecordKind kind) const;
     // The body editor of the current record kind: what the find step searches.
     QTextEdit *currentBody() const;
 
@@ -84,11 +87,8 @@ public:
     void TableAfterCancel(TDaoTable &table);
     void TableAfterEdit(TDaoTable &table);
 
-    // Set the pop-up items of the body editor before its menu opens.
+    // Sets the pop-up items of the body editor before its menu opens.
     void DBMemoIllustrationContextPopup() { contextPopup(RecordKind::Illustrations); }
-    void DBMemoSermonContextPopup() { contextPopup(RecordKind::Sermons); }
-    void PMIllustrationDeleteClick() { deleteSelection(RecordKind::Illustrations); }
-    void PMSermonDeleteClick() { deleteSelection(RecordKind::Sermons); }
     QMenu *popupMenu(RecordKind kind) const { return m_popups[index(kind)].menu; }
 
     // The edit actions act on the body editor that has the focus, and on nothing else.
@@ -116,7 +116,7 @@ private:
     };
 
     static int index(RecordKind kind) { return kind == RecordKind::Illustrations ? 0 : 1; }
-    RecordKind currentKind() const { return m_services.currentRecordKind(); }
+    RecordKind currentKind() const;
     RecordKind kindOf(const TDaoTable &table) const;
     void setRecordEditMode(RecordKind kind, bool editing);
     void restoreBrowseMode(RecordKind kind);
@@ -129,6 +129,8 @@ private:
     static void setEnabled(QAction *action, bool enabled);
 
     MainWindowServices &m_services;
+    SearchRunner &m_search;
+    const SearchResults &m_results;
     QPointer<TDialogFind> m_dialogFind;
     KindParts m_parts[2];
     Popup m_popups[2];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/mainwindowservices.h"
+#include "store/recordkind.h"
 
 #include <QByteArray>
 #include <QHash>

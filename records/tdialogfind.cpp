@@ -26,6 +26,8 @@ TDialogFind::TDialogFind(QWidget *parent)
     EditFindText = new QLineEdit(this);
     EditFindText->setObjectName(QStringLiteral("EditFindText"));
     EditFindText->setGeometry(76, 8, 300, 22);
+    EditFindText->setAccessibleName(QStringLiteral("Find what"));
+    Label1->setBuddy(EditFindText);
 
     BtnFind = new QPushButton(QStringLiteral("Find Text"), this);
     BtnFind->setObjectName(QStringLiteral("BtnFind"));

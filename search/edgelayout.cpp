@@ -7,13 +7,28 @@ EdgeLayout::EdgeLayout(QWidget *fill, QWidget *edge, QWidget *parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
-    addWidget(fill);
-    addWidget(edge);
+    m_edgeItem = new QWidgetItem(edge);
+    addChildWidget(edge);
+    setFill(fill);
 }
 
 EdgeLayout::~EdgeLayout()
 {
-    qDeleteAll(m_items);
+    delete m_fill;
+    delete m_edgeItem;
+}
+
+void EdgeLayout::setFill(QWidget *fill)
+{
+    if (m_fill && m_fill->widget() == fill)
+        return;
+    delete m_fill;
+    m_fill = nullptr;
+    if (fill) {
+        addChildWidget(fill);
+        m_fill = new QWidgetItem(fill);
+    }
+    invalidate();
 }
 
 void EdgeLayout::setEdge(ResultLayout::Edge edge, int size)
@@ -23,34 +38,61 @@ void EdgeLayout::setEdge(ResultLayout::Edge edge, int size)
     invalidate();
 }
 
+void EdgeLayout::setSizedByContents(bool on)
+{
+    m_sizedByContents = on;
+    invalidate();
+}
+
+// Widgets come in through the constructor and setFill only.
 void EdgeLayout::addItem(QLayoutItem *item)
 {
-    m_items.append(item);
+    delete item;
 }
 
 int EdgeLayout::count() const
 {
-    return int(m_items.size());
+    return (m_fill ? 1 : 0) + (m_edgeItem ? 1 : 0);
 }
 
 QLayoutItem *EdgeLayout::itemAt(int index) const
 {
-    return m_items.value(index);
+    if (index == 0)
+        return m_fill ? m_fill : m_edgeItem;
+    return index == 1 && m_fill ? m_edgeItem : nullptr;
 }
 
 QLayoutItem *EdgeLayout::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    QLayoutItem *item = itemAt(index);
+    if (item == m_fill)
+        m_fill = nullptr;
+    else if (item == m_edgeItem)
+        m_edgeItem = nullptr;
+    return item;
+}
+
+QSize EdgeLayout::combined(QSize (QLayoutItem::*size)() const) const
+{
+    const QSize fill = m_fill ? (m_fill->*size)() : QSize(0, 0);
+    if (!m_edgeItem || m_edgeItem->isEmpty() || m_edge == ResultLayout::Edge::None)
+        return fill;
+    const QSize edge = (m_edgeItem->*size)();
+    if (m_edge == ResultLayout::Edge::Left || m_edge == ResultLayout::Edge::Right)
+        return {fill.width() + edge.width(), std::max(fill.height(), edge.height())};
+    return {std::max(fill.width(), edge.width()), fill.height() + edge.height()};
 }
 
 QSize EdgeLayout::sizeHint() const
 {
-    return m_items.isEmpty() ? QSize() : m_items.first()->sizeHint();
+    if (m_sizedByContents)
+        return combined(&QLayoutItem::sizeHint);
+    return m_fill ? m_fill->sizeHint() : QSize();
 }
 
 QSize EdgeLayout::minimumSize() const
 {
-    return QSize(0, 0);
+    return m_sizedByContents ? combined(&QLayoutItem::minimumSize) : QSize(0, 0);
 }
 
 Qt::Orientations EdgeLayout::expandingDirections() const
@@ -62,36 +104,37 @@ void EdgeLayout::setGeometry(const QRect &rect)
 {
     using ResultLayout::Edge;
     QLayout::setGeometry(rect);
-    if (m_items.size() < 2)
-        return;
-    QLayoutItem *fill = m_items.at(0);
-    QLayoutItem *edge = m_items.at(1);
-    if (edge->isEmpty() || m_edge == Edge::None) {
-        fill->setGeometry(rect);
+    if (!m_edgeItem || m_edgeItem->isEmpty() || m_edge == Edge::None) {
+        if (m_fill)
+            m_fill->setGeometry(rect);
         return;
     }
+    const bool across = m_edge == Edge::Top || m_edge == Edge::Bottom;
+    const int own = across ? m_edgeItem->sizeHint().height() : m_edgeItem->sizeHint().width();
+    const int size = m_size < 0 ? own : m_size;
     QRect rest = rect;
     QRect panel = rect;
     switch (m_edge) {
     case Edge::Top:
-        panel.setHeight(std::min(m_size, rect.height()));
+        panel.setHeight(std::min(size, rect.height()));
         rest.setTop(panel.bottom() + 1);
         break;
     case Edge::Bottom:
-        panel.setTop(rect.bottom() + 1 - std::min(m_size, rect.height()));
+        panel.setTop(rect.bottom() + 1 - std::min(size, rect.height()));
         rest.setBottom(panel.top() - 1);
         break;
     case Edge::Left:
-        panel.setWidth(std::min(m_size, rect.width()));
+        panel.setWidth(std::min(size, rect.width()));
         rest.setLeft(panel.right() + 1);
         break;
     case Edge::Right:
-        panel.setLeft(rect.right() + 1 - std::min(m_size, rect.width()));
+        panel.setLeft(rect.right() + 1 - std::min(size, rect.width()));
         rest.setRight(panel.left() - 1);
         break;
     case Edge::None:
         break;
     }
-    edge->setGeometry(panel);
-    fill->setGeometry(rest);
+    m_edgeItem->setGeometry(panel);
+    if (m_fill)
+        m_fill->setGeometry(rest);
 }

@@ -2,9 +2,9 @@
 
 namespace ResultLayout {
 
-std::optional<TopArea> topArea(int tableType, int gridAlignment)
+std::optional<TopArea> topArea(RecordKind kind, int gridAlignment)
 {
-    const bool sermons = tableType == 1;
+    const bool sermons = kind == RecordKind::Sermons;
     switch (gridAlignment) {
     case 0:
         return sermons ? TopArea {Edge::Bottom, 192, 242} : TopArea {Edge::Bottom, 146, 218};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/recordkind.h"
+
 #include <QString>
 
 #include <optional>
@@ -26,7 +28,7 @@ struct TopArea
 
 // Grid alignment 0 Top, 1 Bottom, 2 Left, 3 Right (where the grid stands next to the top detail panel);
 // nullopt for any other value, which leaves the layout as it is.
-std::optional<TopArea> topArea(int tableType, int gridAlignment);
+std::optional<TopArea> topArea(RecordKind kind, int gridAlignment);
 
 // Minimum size of the illustration page's splitter for a view type (0 simple, 1 detailed); nullopt
 // for other view types, which leave it unchanged.

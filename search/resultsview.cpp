@@ -88,44 +88,44 @@ const PageDef illustrationPage {"PanelMainITop", "SplitterMain1", "PanelMainICli
     "PanelResultsTopDetail1", "PanelResultsDetail1", "PanelResultsSimple1", "PanelResultsMemo1", "DBMemoIllustration",
     "Illustration", "Details:",
     {
-        {"Title", {}, 212, true},
-        {"Author", {}, 418, true},
-        {"Source", {}, 248, true},
-        {"Date", {}, 78, true},
-        {"Date used", {}, 58, true},
-        {"Topics", {}, 64, false},
-        {"Text", {}, 64, false},
-        {"Typist", {}, 64, false},
-        {"Entered", {}, 64, false},
+        {QStringLiteral("Title"), {}, 212, true},
+        {QStringLiteral("Author"), {}, 418, true},
+        {QStringLiteral("Source"), {}, 248, true},
+        {QStringLiteral("Date"), {}, 78, true},
+        {QStringLiteral("Date used"), {}, 58, true},
+        {QStringLiteral("Topics"), {}, 64, false},
+        {QStringLiteral("Text"), {}, 64, false},
+        {QStringLiteral("Typist"), {}, 64, false},
+        {QStringLiteral("Entered"), {}, 64, false},
     }};
 
 const PageDef sermonPage {"PanelMainSTop", "SplitterMain2", "PanelMainSClient", "DBGridResults2",
     "PanelResultsTopDetail2", "PanelResultsDetail2", "PanelResultsSimple2", "PanelResultsMemo2", "DBMemoSermon",
     "Sermon", "Sermon:",
     {
-        {"Title", {}, 502, true},
-        {"Main Text", {}, 222, true},
-        {"Preacher", {}, 269, true},
-        {"Series", {}, 356, true},
-        {"Note", {}, 64, false},
-        {"Secondary text", {}, 64, false},
-        {"Type", {}, 64, false},
-        {"KeyIdeas", {}, 64, false},
-        {"DatePreached", {}, 64, false},
-        {"Location", {}, 64, false},
-        {"Personal_note", {}, 64, false},
-        {"Typist", {}, 64, false},
-        {"Date entered", {}, 64, false},
+        {QStringLiteral("Title"), {}, 502, true},
+        {QStringLiteral("Main Text"), {}, 222, true},
+        {QStringLiteral("Preacher"), {}, 269, true},
+        {QStringLiteral("Series"), {}, 356, true},
+        {QStringLiteral("Note"), {}, 64, false},
+        {QStringLiteral("Secondary text"), {}, 64, false},
+        {QStringLiteral("Type"), {}, 64, false},
+        {QStringLiteral("KeyIdeas"), {}, 64, false},
+        {QStringLiteral("DatePreached"), {}, 64, false},
+        {QStringLiteral("Location"), {}, 64, false},
+        {QStringLiteral("Personal_note"), {}, 64, false},
+        {QStringLiteral("Typist"), {}, 64, false},
+        {QStringLiteral("Date entered"), {}, 64, false},
     }};
 
 } // namespace
 
 namespace {
 
-std::vector<ResultFieldDef> fieldsOf(int tableType)
+std::vector<ResultFieldDef> fieldsOf(RecordKind kind)
 {
     using F = ResultFieldDef;
-    if (tableType == 0) {
+    if (kind == RecordKind::Illustrations) {
         return {
             F {Panel::TopDetail, "Title:", "DBEditIDTitle", "Title", "Title of the illustration"},
             F {Panel::TopDetail, "Author:", "DBEditIDAuthor", "Author", "Author of the illustration"},
@@ -182,9 +182,9 @@ std::vector<ResultFieldDef> fieldsOf(int tableType)
 
 } // namespace
 
-ResultsView::ResultsView(int tableType, TDataSource *dataSource, QWidget *parent)
+ResultsView::ResultsView(RecordKind kind, TDataSource *dataSource, QWidget *parent)
     : QWidget(parent)
-    , m_tableType(tableType == 0 ? 0 : 1)
+    , m_kind(kind)
     , m_dataSource(dataSource)
 { }
 
@@ -266,7 +266,6 @@ void ResultsView::applyPending()
     if (m_pendingMemoFont)
         AfterScroll(*m_pendingMemoFont);
     m_pendingTopArea.reset();
-    m_pendingTopHeight.reset();
     m_pendingSimpleVisible.reset();
     m_pendingDetailVisible.reset();
     m_pendingGridFont.reset();
@@ -275,20 +274,23 @@ void ResultsView::applyPending()
 
 void ResultsView::build()
 {
-    const PageDef &page = m_tableType == 0 ? illustrationPage : sermonPage;
-    const std::vector<ResultFieldDef> fields = fieldsOf(m_tableType);
+    const PageDef &page = m_kind == RecordKind::Illustrations ? illustrationPage : sermonPage;
+    const std::vector<ResultFieldDef> fields = fieldsOf(m_kind);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName(QLatin1String(page.splitter));
     m_splitter->setChildrenCollapsible(false);
+    m_splitter->installEventFilter(this);
     layout->addWidget(m_splitter);
 
     m_topArea = namedPanel(page.panelMainTop, m_splitter);
 
     m_grid = new TDaoDBGrid(m_topArea);
     m_grid->setObjectName(QLatin1String(page.grid));
+    m_grid->setAccessibleName(m_kind == RecordKind::Illustrations ? QStringLiteral("Illustration results")
+                                                                  : QStringLiteral("Sermon results"));
     m_grid->setToolTip(QStringLiteral("List of illustions that match the current search criteria "));
     m_grid->setDataSource(m_dataSource);
     m_grid->setColumns(page.columns);
@@ -475,9 +477,17 @@ void ResultsView::setSplitterMinimumSize(int size)
     m_topArea->setMinimumHeight(size + 1);
 }
 
+bool ResultsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_splitter && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && m_pendingTopHeight)
+        setTopAreaHeight(*m_pendingTopHeight);
+    return QWidget::eventFilter(watched, event);
+}
+
 int ResultsView::topAreaHeight() const
 {
-    if (!isBuilt())
+    if (!isBuilt() || m_pendingTopHeight)
         return m_pendingTopHeight.value_or(0);
     const QList<int> sizes = m_splitter->sizes();
     return sizes.isEmpty() ? 0 : sizes.first();
@@ -494,6 +504,13 @@ void ResultsView::setTopAreaHeight(int height)
         m_pendingTopHeight = height;
         return;
     }
+    // A splitter that has not been laid out yet would squeeze the height into its own provisional size;
+    // the height waits for the first real one.
+    if (!m_splitter->isVisible() || m_splitter->height() <= m_splitter->handleWidth()) {
+        m_pendingTopHeight = height;
+        return;
+    }
+    m_pendingTopHeight.reset();
     const int total = m_splitter->height() - m_splitter->handleWidth();
     m_splitter->setSizes({height, std::max(1, total - height)});
 }

@@ -28,15 +28,19 @@ class ResultsView : public QWidget
     Q_OBJECT
 
 public:
-    // tableType 0 builds the illustration page, 1 the sermon page, bound to the page's data source.
-    ResultsView(int tableType, TDataSource *dataSource, QWidget *parent = nullptr);
+    // Builds the page of the kind's records, bound to the page's data source.
+    ResultsView(RecordKind kind, TDataSource *dataSource, QWidget *parent = nullptr);
 
-    int tableType() const { return m_tableType; }
+    RecordKind kind() const { return m_kind; }
     TDataSource *dataSource() const { return m_dataSource; }
     bool isBuilt() const { return m_splitter; }
     void ensureBuilt();
     void setVisible(bool visible) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
     TDaoDBGrid *grid();
     TDBRichEdit *body();
     QWidget *topArea();
@@ -83,7 +87,7 @@ private:
     void relayoutTopDetail();
     QWidget *makeField(const ResultFieldDef &def, QWidget *panel);
 
-    int m_tableType;
+    RecordKind m_kind;
     TDataSource *m_dataSource;
     QSplitter *m_splitter = nullptr;
     QWidget *m_topArea = nullptr;

@@ -8,7 +8,6 @@
 #include "platform/waitcursor.h"
 #include "resultlayout.h"
 #include "resultsview.h"
-#include "searchhost.h"
 #include "searchpage.h"
 #include "searchread.h"
 #include "store/fieldcatalogue.h"
@@ -19,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,10 +28,9 @@ const QString editedQuestion = QStringLiteral("Data record has been edited - per
 
 } // namespace
 
-SearchController::SearchController(MainWindowServices &services, SearchHost &host, QObject *parent)
+SearchController::SearchController(MainWindowServices &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_host(host)
 { }
 
 SearchController::Pages SearchController::buildPages(QTabWidget *pageControlSearch, QWidget *tabSearch,
@@ -52,9 +51,9 @@ SearchController::Pages SearchController::buildPages(QTabWidget *pageControlSear
     pages.tabSermonResults = tabSermonResults;
     pages.searchPage = new SearchPage(tabSearch);
     fill(tabSearch, pages.searchPage);
-    pages.illustrationResults = new ResultsView(0, dataSourceIllustrations, panelMainI);
+    pages.illustrationResults = new ResultsView(RecordKind::Illustrations, dataSourceIllustrations, panelMainI);
     fill(panelMainI, pages.illustrationResults);
-    pages.sermonResults = new ResultsView(1, dataSourceSermons, panelMainS);
+    pages.sermonResults = new ResultsView(RecordKind::Sermons, dataSourceSermons, panelMainS);
     fill(panelMainS, pages.sermonResults);
     return pages;
 }
@@ -92,19 +91,19 @@ void SearchController::setToolButtons(const ToolButtons &buttons)
     m_buttons = buttons;
 }
 
-TDaoTable *SearchController::dataset(int tableType) const
+TDaoTable *SearchController::dataset(RecordKind kind) const
 {
-    return tableType == 0 ? m_tables[0] : m_tables[1];
+    return kind == RecordKind::Illustrations ? m_tables[0] : m_tables[1];
 }
 
-ResultsView *SearchController::resultsView(int tableType) const
+ResultsView *SearchController::resultsView(RecordKind kind) const
 {
-    return tableType == 0 ? m_pages.illustrationResults : m_pages.sermonResults;
+    return kind == RecordKind::Illustrations ? m_pages.illustrationResults : m_pages.sermonResults;
 }
 
 QList<TBookmark> SearchController::selectedRows(RecordKind kind) const
 {
-    ResultsView *view = resultsView(int(kind));
+    ResultsView *view = resultsView(kind);
     if (!view->isBuilt())
         return {};
     const auto &rows = view->grid()->SelectedRows().items();
@@ -127,7 +126,45 @@ void SearchController::closeResults()
     }
 }
 
-void SearchController::setPendingValue(int row, const QString &value)
+RecordKind SearchController::chosenKind() const
+{
+    return m_pages.searchPage->tableType() == int(RecordKind::Sermons) ? RecordKind::Sermons
+                                                                       : RecordKind::Illustrations;
+}
+
+void SearchController::chooseKind(RecordKind kind)
+{
+    // The list's own change signal runs ComboBoxTableTypeChange, and only when the position changes.
+    m_pages.searchPage->comboBoxTableType()->setCurrentIndex(int(kind));
+}
+
+SearchCriteriaValues SearchController::criteria() const
+{
+    const SearchPage *page = m_pages.searchPage;
+    SearchCriteriaValues values;
+    for (int row = 0; row < SearchPage::RowCount; ++row) {
+        values.rows[row].SearchBy = page->comboBoxSearchBy(row)->currentIndex();
+        values.rows[row].SearchType = page->comboBoxSearchType(row)->currentIndex();
+        values.rows[row].SearchText = page->editSearch(row)->text();
+    }
+    for (int n = 0; n < SearchPage::RowCount - 1; ++n)
+        values.SearchAndOr[n] = page->comboBoxAndOr(n)->currentIndex();
+    return values;
+}
+
+void SearchController::setCriteria(const SearchCriteriaValues &values)
+{
+    SearchPage *page = m_pages.searchPage;
+    for (int row = 0; row < SearchPage::RowCount; ++row) {
+        page->comboBoxSearchBy(row)->setCurrentIndex(values.rows[row].SearchBy);
+        page->comboBoxSearchType(row)->setCurrentIndex(values.rows[row].SearchType);
+        page->editSearch(row)->setText(values.rows[row].SearchText);
+    }
+    for (int n = 0; n < SearchPage::RowCount - 1; ++n)
+        page->comboBoxAndOr(n)->setCurrentIndex(values.SearchAndOr[n]);
+}
+
+void SearchController::setPendingValue(int row, const PendingValue &value)
 {
     if (row >= 1 && row <= 4)
         m_pendingValues[row - 1] = value;
@@ -135,12 +172,12 @@ void SearchController::setPendingValue(int row, const QString &value)
 
 QString SearchController::pendingValue(int row) const
 {
-    return row >= 1 && row <= 4 ? m_pendingValues[row - 1] : QString();
+    return row >= 1 && row <= 4 ? m_pendingValues[row - 1].text : QString();
 }
 
 void SearchController::RunSearchClick()
 {
-    m_host.clearFindText();
+    Q_EMIT searchStarting();
     const SearchCriteria criteria = m_pages.searchPage->criteria();
     const SearchStatement built = buildSearchStatement(criteria);
     if (!built.error.isEmpty()) {
@@ -148,71 +185,74 @@ void SearchController::RunSearchClick()
         return;
     }
     for (int row = 0; row < 4; ++row)
-        m_services.setPendingValue(row + 1, built.pendingValues[row]);
-    m_services.ExecuteSearch(criteria.tableType, built.statement);
+        setPendingValue(row + 1, built.pendingValue(row));
+    // The statement builder accepts only a table type that names a kind.
+    ExecuteSearch(*recordKindAt(criteria.tableType), built.statement);
 }
 
-void SearchController::settlePendingEdit(int tableType)
+void SearchController::settlePendingEdit(RecordKind kind)
 {
-    if (!m_host.isRecordToolBarEditing(tableType))
+    if (!m_services.isRecordEditing(kind))
         return;
-    TDaoTable *table = dataset(tableType);
+    TDaoTable *table = dataset(kind);
     if (prompts().askYesNo(MessageIcon::Information, editedQuestion))
         table->Post();
     else
         table->Cancel();
 }
 
-void SearchController::ExecuteSearch(int tableType, const QString &statement)
+void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
 {
     const WaitCursor wait;
     // However the search ends, no value is left over for the next one.
     struct ClearPending
     {
-        std::array<QString, 4> &values;
-        ~ClearPending() { values.fill(QString()); }
+        std::array<PendingValue, 4> &values;
+        ~ClearPending() { values.fill(PendingValue()); }
     } clearPending {m_pendingValues};
 
     SearchPage *page = m_pages.searchPage;
-    const int chosen = page->tableType();
-    if (chosen == 0 || chosen == 1)
-        settlePendingEdit(chosen);
+    if (const std::optional<RecordKind> chosen = recordKindAt(page->tableType()))
+        settlePendingEdit(*chosen);
 
-    TDaoTable &table = *dataset(tableType);
+    TDaoTable &table = *dataset(kind);
     table.Close();
     table.SQL().Clear();
     table.SQL().Add(statement);
 
     for (int row = 0; row < 4; ++row) {
-        QString &value = m_pendingValues[row];
-        if (value.isEmpty())
+        PendingValue &value = m_pendingValues[row];
+        if (value.text.isEmpty())
             continue;
-        const SearchCriterion criterion {page->comboBoxSearchBy(row)->currentText(), QString(), QString(),
-            SearchPage::chosenPosition(page->comboBoxSearchType(row))};
         TParam &param = table.Params().ParamByName(searchParameterName(row));
-        if (bindsAsInteger(criterion))
-            param.setAsInteger(searchIntegerValue(value));
-        else if (const std::optional<QDate> date = searchDateValue(tableType, criterion, value))
-            param.setAsDate(*date);
-        else
-            param.setAsString(value);
-        value.clear();
+        switch (value.bind) {
+        case PendingValue::Bind::Integer:
+            param.setAsInteger(searchIntegerValue(value.text));
+            break;
+        case PendingValue::Bind::Date:
+            param.setAsDate(value.date);
+            break;
+        case PendingValue::Bind::Text:
+            param.setAsString(value.text);
+            break;
+        }
+        value = PendingValue();
     }
 
     // A long body search runs off the window's thread; Esc stops it and leaves the search page as it is.
     if (!openSearchResult(table))
         return;
 
-    ResultsView *view = resultsView(tableType);
+    ResultsView *view = resultsView(kind);
     // The grid shows the results even while the window itself is hidden.
     view->ensureBuilt();
-    showPage(tableType == 0 ? m_pages.tabIllustrationResults : m_pages.tabSermonResults);
+    showPage(kind == RecordKind::Illustrations ? m_pages.tabIllustrationResults : m_pages.tabSermonResults);
     view->leftAlignNumberFields();
 
-    if (page->tableType() != tableType) {
+    if (page->tableType() != int(kind)) {
         {
             const QSignalBlocker blocker(page->comboBoxTableType());
-            page->comboBoxTableType()->setCurrentIndex(tableType);
+            page->comboBoxTableType()->setCurrentIndex(int(kind));
         }
         FillSearchByLists();
     }
@@ -223,25 +263,21 @@ void SearchController::ExecuteSearch(int tableType, const QString &statement)
 
 void SearchController::FillSearchByLists()
 {
-    const bool illustrationsShown = m_services.currentRecordKind() == RecordKind::Illustrations;
-    dataset(illustrationsShown ? 0 : 1)->Close();
+    dataset(shownResultKind())->Close();
 
-    SearchPage *page = m_pages.searchPage;
-    const int tableType = page->tableType() == 0 ? 0 : 1;
-    const QStringList names = FieldCatalogue::displayNames(tableType);
-    m_host.applySearchTabsVisible();
-    const bool illustrationsNow = m_services.currentRecordKind() == RecordKind::Illustrations;
-    page->setSearchByItems(names, illustrationsNow ? 0 : 2);
+    const QStringList names = FieldCatalogue::displayNames(int(chosenKind()));
+    SetSearchTabsVisible(m_showSearchTabs);
+    m_pages.searchPage->setSearchByItems(names, shownResultKind() == RecordKind::Illustrations ? 0 : 2);
 }
 
 void SearchController::ComboBoxTableTypeChange()
 {
     const int position = m_pages.searchPage->tableType();
     // The record being edited belongs to the table type that was chosen until now.
-    if (position == 1)
-        settlePendingEdit(0);
-    else if (position == 0)
-        settlePendingEdit(1);
+    if (position == int(RecordKind::Sermons))
+        settlePendingEdit(RecordKind::Illustrations);
+    else if (position == int(RecordKind::Illustrations))
+        settlePendingEdit(RecordKind::Sermons);
     FillSearchByLists();
 }
 
@@ -254,10 +290,10 @@ void SearchController::BtnSearchBrowseClick(int row)
 
 void SearchController::SetResultsViewType(int viewType)
 {
-    const int alignment = m_host.gridAlignment();
-    for (int tableType : {0, 1}) {
-        if (const auto area = ResultLayout::topArea(tableType, alignment))
-            resultsView(tableType)->applyTopArea(*area);
+    const int alignment = m_services.gridAlignment();
+    for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        if (const auto area = ResultLayout::topArea(kind, alignment))
+            resultsView(kind)->applyTopArea(*area);
     }
 
     const auto minimum = ResultLayout::splitterMinimumSize(viewType, m_pages.illustrationResults->detailEdge());
@@ -267,10 +303,31 @@ void SearchController::SetResultsViewType(int viewType)
     m_buttons.toolBtnSimpleView->setChecked(simple);
     m_buttons.toolBtnDetailedView->setChecked(!simple);
     for (ResultsView *view : {m_pages.illustrationResults, m_pages.sermonResults}) {
-        view->setSimplePanelVisible(simple && m_host.showSimpleInfo());
+        view->setSimplePanelVisible(simple && m_services.showSimpleInfo());
         view->setDetailPanelsVisible(!simple);
     }
     m_pages.illustrationResults->setSplitterMinimumSize(*minimum);
+}
+
+void SearchController::SetSearchTabsVisible(bool show)
+{
+    QTabWidget *pages = m_pages.pageControlSearch;
+    const int active = pages->currentIndex();
+    const bool illustrations = chosenKind() == RecordKind::Illustrations;
+    pages->setTabVisible(pages->indexOf(m_pages.tabSearch), true);
+    pages->setTabVisible(pages->indexOf(m_pages.tabIllustrationResults), illustrations);
+    pages->setTabVisible(pages->indexOf(m_pages.tabSermonResults), !illustrations);
+    // A hidden tab bar must not keep the focus, or the keyboard could never leave it.
+    pages->tabBar()->setVisible(show);
+    pages->tabBar()->setFocusPolicy(show ? Qt::TabFocus : Qt::NoFocus);
+    m_showSearchTabs = show;
+    pages->setCurrentIndex(active);
+}
+
+bool SearchController::searchTabsShown() const
+{
+    QTabWidget *pages = m_pages.pageControlSearch;
+    return !pages->tabBar()->isHidden() && pages->isTabVisible(pages->indexOf(m_pages.tabSearch));
 }
 
 void SearchController::showPage(QWidget *page)
@@ -287,17 +344,20 @@ void SearchController::TabSearchClick()
     m_buttons.toolBtnSearch->setChecked(true);
     m_buttons.toolBtnSearchResults->setChecked(false);
     showPage(m_pages.tabSearch);
+    focusFirstCriterion();
+}
+
+void SearchController::focusFirstCriterion()
+{
+    m_pages.searchPage->editSearch(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchController::TabResultClick()
 {
     m_buttons.toolBtnSearch->setChecked(false);
     m_buttons.toolBtnSearchResults->setChecked(true);
-    const int tableType = m_pages.searchPage->tableType();
-    if (tableType == 0)
-        showPage(m_pages.tabIllustrationResults);
-    else if (tableType == 1)
-        showPage(m_pages.tabSermonResults);
+    if (const std::optional<RecordKind> kind = recordKindAt(m_pages.searchPage->tableType()))
+        showPage(*kind == RecordKind::Illustrations ? m_pages.tabIllustrationResults : m_pages.tabSermonResults);
 }
 
 void SearchController::PageControlSearchChange(int index)
@@ -310,7 +370,8 @@ void SearchController::PageControlSearchChange(int index)
 
 void SearchController::gridResultRatioChanged(ResultsView *view, QWidget *page)
 {
-    m_host.setGridResultRatio(ResultLayout::gridResultRatio(view->gridHeight(), view->topAreaHeight(), page->height()));
+    m_services.setGridResultRatio(
+        ResultLayout::gridResultRatio(view->gridHeight(), view->topAreaHeight(), page->height()));
 }
 
 void SearchController::applyGridResultRatio(double ratio)
@@ -323,17 +384,16 @@ void SearchController::applyGridResultRatio(double ratio)
 void SearchController::TableIllustrationsAfterScroll()
 {
     if (m_pages.illustrationResults)
-        m_pages.illustrationResults->AfterScroll(m_host.memoFont());
+        m_pages.illustrationResults->AfterScroll(m_services.memoFont());
 }
 
 void SearchController::TableSermonsAfterScroll()
 {
     if (m_pages.sermonResults)
-        m_pages.sermonResults->AfterScroll(m_host.memoFont());
+        m_pages.sermonResults->AfterScroll(m_services.memoFont());
 }
 
 void SearchController::DataSourceDataChange()
 {
-    if (!m_host.findText().isEmpty())
-        m_host.repeatFind();
+    Q_EMIT recordDataChanged();
 }

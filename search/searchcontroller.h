@@ -1,6 +1,7 @@
 #pragma once
 
 #include "searchresults.h"
+#include "searchrunner.h"
 
 #include <QObject>
 #include <QString>
@@ -12,24 +13,23 @@ class QAbstractButton;
 class QTabWidget;
 class QWidget;
 class ResultsView;
-class SearchHost;
 class SearchPage;
 class TDaoTable;
 class TDataSource;
 class TDialogBrowseList;
 
 // The main window's search handlers: running a search, the search page's lists, the result pages and the
-// switching between them. The main window owns the datasets, the pages and the toolbar; it hands them in,
-// implements SearchHost, and forwards its services ExecuteSearch, setPendingValue and SetResultsViewType
-// here. Its commands call the handlers: ToolBtnRunSearch and MMSRun RunSearchClick, ToolBtnSearch and
-// MMSSearch TabSearchClick, ToolBtnSearchResults and MMSResults TabResultClick, ToolBtnSimpleView and
-// ToolBtnDetailedView their clicks. FormShow runs FillSearchByLists; start-up applyGridResultRatio.
-class SearchController : public QObject, public SearchResults
+// switching between them. The main window owns the datasets and the toolbar and hands them in; the search
+// owns its pages, their page control's tabs and the pending values. Its commands call the handlers:
+// ToolBtnRunSearch and MMSRun RunSearchClick, ToolBtnSearch and MMSSearch TabSearchClick, ToolBtnSearchResults
+// and MMSResults TabResultClick, ToolBtnSimpleView and ToolBtnDetailedView their clicks. FormShow runs
+// FillSearchByLists; start-up applyGridResultRatio.
+class SearchController : public QObject, public SearchResults, public SearchRunner
 {
     Q_OBJECT
 
 public:
-    SearchController(MainWindowServices &services, SearchHost &host, QObject *parent = nullptr);
+    explicit SearchController(MainWindowServices &services, QObject *parent = nullptr);
 
     struct Pages
     {
@@ -64,28 +64,40 @@ public:
     void setBrowseList(TDialogBrowseList *dialog) { m_browseList = dialog; }
 
     const Pages &pages() const { return m_pages; }
-    TDaoTable *dataset(int tableType) const;
-    ResultsView *resultsView(int tableType) const;
+    TDaoTable *dataset(RecordKind kind) const;
+    ResultsView *resultsView(RecordKind kind) const;
 
-    TDaoTable *resultDataset(RecordKind kind) const override { return dataset(int(kind)); }
+    TDaoTable *resultDataset(RecordKind kind) const override { return dataset(kind); }
     QList<TBookmark> selectedRows(RecordKind kind) const override;
     RecordKind shownResultKind() const override;
     void closeResults() override;
 
     // Search (criteria and execution).
-    void RunSearchClick();
-    void ExecuteSearch(int tableType, const QString &statement);
-    void setPendingValue(int row, const QString &value);
+    RecordKind chosenKind() const override;
+    void chooseKind(RecordKind kind) override;
+    SearchCriteriaValues criteria() const override;
+    void setCriteria(const SearchCriteriaValues &criteria) override;
+    void RunSearchClick() override;
+    void ExecuteSearch(RecordKind kind, const QString &statement) override;
+    void setPendingValue(int row, const PendingValue &value) override;
     QString pendingValue(int row) const;
     void FillSearchByLists();
     void ComboBoxTableTypeChange();
     void BtnSearchBrowseClick(int row);
 
     // Result views.
-    void SetResultsViewType(int viewType);
+    void SetResultsViewType(int viewType) override;
     void ToolBtnSimpleViewClick() { SetResultsViewType(0); }
     void ToolBtnDetailedViewClick() { SetResultsViewType(1); }
+    // Shows the result page of the chosen kind and hides the other; show decides whether the tabs' header is
+    // seen (ShowSearchTabs).
+    void SetSearchTabsVisible(bool show);
+    bool showSearchTabs() const { return m_showSearchTabs; }
+    // Whether the header of TabSearch is shown.
+    bool searchTabsShown() const;
     void TabSearchClick();
+    // The keyboard focus in criterion 1's text box.
+    void focusFirstCriterion();
     void TabResultClick();
     void PageControlSearchChange(int index);
     // Each result page's top area becomes its page's height times the ratio.
@@ -94,17 +106,23 @@ public:
     void TableSermonsAfterScroll();
     void DataSourceDataChange();
 
+Q_SIGNALS:
+    // RunSearchClick begins: the find dialog's text belongs to the search before.
+    void searchStarting();
+    // The record shown in a result page changed its data or its position.
+    void recordDataChanged();
+
 private:
-    void settlePendingEdit(int tableType);
+    void settlePendingEdit(RecordKind kind);
     void showPage(QWidget *page);
     void gridResultRatioChanged(ResultsView *view, QWidget *page);
 
     MainWindowServices &m_services;
-    SearchHost &m_host;
     TDaoTable *m_tables[2] = {};
     Pages m_pages;
     ToolButtons m_buttons;
     TDialogBrowseList *m_browseList = nullptr;
-    std::array<QString, 4> m_pendingValues;
+    std::array<PendingValue, 4> m_pendingValues;
     bool m_switchingPage = false;
+    bool m_showSearchTabs = false;
 };

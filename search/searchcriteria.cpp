@@ -64,6 +64,13 @@ SearchStatement buildSearchStatement(const SearchCriteria &criteria)
     auto condition = [&](int n) {
         const QString op = searchOperator(rows[n].comparisonText);
         result.pendingValues[n] = pendingValueOf(op, rows[n].searchText);
+        if (bindsAsInteger(rows[n])) {
+            result.binds[n] = PendingValue::Bind::Integer;
+        } else if (const std::optional<QDate> date
+            = searchDateValue(criteria.tableType, rows[n], result.pendingValues[n])) {
+            result.binds[n] = PendingValue::Bind::Date;
+            result.dates[n] = *date;
+        }
         return QLatin1Char('[') + columns[n] + QLatin1String("] ") + op + QLatin1String(" :") + searchParameterName(n);
     };
 

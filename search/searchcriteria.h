@@ -7,6 +7,20 @@
 #include <optional>
 #include <stdexcept>
 
+// A value bound to ":searchText<row>" by the next search, and how it is bound.
+struct PendingValue
+{
+    enum class Bind
+    {
+        Text,
+        Integer,
+        Date
+    };
+    QString text;
+    Bind bind = Bind::Text;
+    QDate date; // the value as a date, for Bind::Date
+};
+
 // One criterion row of the search page: the texts that stand in its lists and its text box.
 struct SearchCriterion
 {
@@ -31,6 +45,11 @@ struct SearchStatement
     QString statement;
     // One value per row, empty for inactive rows; bound to :searchText1 .. :searchText4.
     std::array<QString, 4> pendingValues;
+    // How each value is bound (bindsAsInteger, searchDateValue), and its date when it is bound as one.
+    std::array<PendingValue::Bind, 4> binds {};
+    std::array<QDate, 4> dates;
+
+    PendingValue pendingValue(int row) const { return {pendingValues[row], binds[row], dates[row]}; }
     // Set when the criteria are refused; statement and values are then empty.
     QString error;
 };

@@ -69,14 +69,17 @@ private:
 
 // standIn: a completer the line edit holds while the list takes it, so that the list does not make its
 // default one; the line edit lets it go after.
-QComboBox *editableList(
-    QWidget *parent, QCompleter *standIn, const QString &name, const QStringList &items, const QString &hint)
+// spokenName: what a screen reader calls the list, given before anything asks for its accessible interface.
+QComboBox *editableList(QWidget *parent, QCompleter *standIn, const QString &name, const QString &spokenName,
+    const QStringList &items, const QString &hint)
 {
     auto *list = new QComboBox(parent);
     list->setObjectName(name);
+    list->setAccessibleName(spokenName);
     // Made editable through its own line edit: setEditable() would also build the drop-down's popup
     // now, for every list on the page; this way the popup is built when it is first opened.
     auto *edit = new QLineEdit(list);
+    edit->setAccessibleName(spokenName);
     edit->setPalette(list->palette());
     edit->setCompleter(standIn);
     list->setLineEdit(edit);
@@ -104,6 +107,7 @@ SearchPage::SearchPage(QWidget *parent)
     auto *typeLayout = new QHBoxLayout(typeBox);
     m_tableType = new QComboBox(typeBox);
     m_tableType->setObjectName(QStringLiteral("ComboBoxTableType"));
+    m_tableType->setAccessibleName(QStringLiteral("Search type"));
     m_tableType->addItems({QStringLiteral("Illustrations"), QStringLiteral("Sermons")});
     m_tableType->setToolTip(QStringLiteral("Choose between searching illustration or sermon records"));
     m_tableType->setMinimumContentsLength(16);
@@ -129,13 +133,14 @@ SearchPage::SearchPage(QWidget *parent)
 QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
 {
     const QString n = QString::number(row + 1);
+    const QString criteria = QStringLiteral("Search criteria ") + n;
     auto *box = new QGroupBox(QStringLiteral("Search Criteria ") + n, this);
     box->setObjectName(QStringLiteral("GroupBox") + n);
     auto *grid = new QGridLayout(box);
 
     if (row > 0) {
         auto *andOr = editableList(box, completerStandIn, QStringLiteral("ComboBoxAndOr") + QString::number(row),
-            {QStringLiteral("And"), QStringLiteral("Or")}, QString());
+            criteria + QStringLiteral(", and or"), {QStringLiteral("And"), QStringLiteral("Or")}, QString());
         andOr->setFixedWidth(connectorWidth);
         m_andOr[row - 1] = andOr;
         grid->addWidget(andOr, 0, 0);
@@ -146,7 +151,8 @@ QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
         grid->addWidget(gap, 0, 0);
     }
 
-    auto *searchBy = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchBy") + n, {},
+    auto *searchBy = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchBy") + n,
+        criteria + QStringLiteral(", search by"), {},
         QStringLiteral("Displays the list of fields in the database that can be searched"));
     searchBy->setMaxVisibleItems(10);
     searchBy->setMinimumContentsLength(16);
@@ -163,6 +169,7 @@ QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
     editLabel->setBuddy(edit);
 
     auto *searchType = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchType") + n,
+        criteria + QStringLiteral(", comparison"),
         {QStringLiteral("Like"), QStringLiteral("Not Like"), QStringLiteral("Equals"), QStringLiteral("Greater Than"),
             QStringLiteral("Less Than")},
         QStringLiteral("The type of search to perform"));
@@ -180,6 +187,9 @@ QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
     grid->addWidget(searchType, 0, 5);
     grid->addWidget(browse, 0, 6);
     grid->setColumnStretch(4, 1);
+
+    edit->setAccessibleName(criteria + QStringLiteral(", text"));
+    browse->setAccessibleName(QStringLiteral("Browse values for criteria ") + n);
 
     m_searchBy[row] = searchBy;
     m_edit[row] = edit;

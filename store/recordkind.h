@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // Illustrations or sermons: the two record tables, their result sets and their pages. The values are the
 // positions of the table type list (0 illustrations, 1 sermons), as stored in saved searches.
 enum class RecordKind
@@ -7,3 +9,13 @@ enum class RecordKind
     Illustrations = 0,
     Sermons = 1
 };
+
+// The kind at a position of the table type list; nullopt for a position that names neither.
+constexpr std::optional<RecordKind> recordKindAt(int position)
+{
+    if (position == int(RecordKind::Illustrations))
+        return RecordKind::Illustrations;
+    if (position == int(RecordKind::Sermons))
+        return RecordKind::Sermons;
+    return std::nullopt;
+}

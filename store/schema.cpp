@@ -98,9 +98,9 @@ int TableDef::indexOf(const QString &column) const
     return -1;
 }
 
-const ColumnDef *TableDef::column(const QString &name) const
+const ColumnDef *TableDef::column(const QString &columnName) const
 {
-    const int i = indexOf(name);
+    const int i = indexOf(columnName);
     return i < 0 ? nullptr : &columns.at(i);
 }
 

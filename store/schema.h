@@ -44,7 +44,7 @@ struct TableDef
 
     // Position of a column, letter case ignored as the database does; -1 when absent.
     int indexOf(const QString &column) const;
-    const ColumnDef *column(const QString &name) const;
+    const ColumnDef *column(const QString &columnName) const;
     QStringList columnNames() const;
     // The auto-number column, or empty when the table has none.
     QString keyColumn() const;

@@ -144,27 +144,12 @@ public:
     QString QueryDefName() const { return m_queryDefName; }
     void setQueryDefName(const QString &name);
     TParams &Params() { return m_params; }
-    bool ParamCheck() const { return m_paramCheck; }
     void setParamCheck(bool on);
     QStringList SortedBy() const { return m_sortedBy; }
     void setSortedBy(const QStringList &entries) { m_sortedBy = entries; }
     QString SortedByText() const { return m_sortedByText; }
-    int TableType() const { return m_tableType; }
-    void setTableType(int type) { m_tableType = type; }
-    int LockType() const { return m_lockType; }
-    void setLockType(int type) { m_lockType = type; }
-    int OpenOptions() const { return m_openOptions; }
-    void setOpenOptions(int options) { m_openOptions = options; }
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
-    bool LockEdits() const { return m_lockEdits; }
-    void setLockEdits(bool on) { m_lockEdits = on; }
-    bool UseRecordCount() const { return m_useRecordCount; }
-    void setUseRecordCount(bool on) { m_useRecordCount = on; }
-    bool RefreshSorted() const { return m_refreshSorted; }
-    void setRefreshSorted(bool on) { m_refreshSorted = on; }
-    bool Filtered() const { return m_filtered; }
-    void setFiltered(bool on) { m_filtered = on; }
     // Names of the fields read at the last open; kept after closing until the source changes.
     QStringList FieldDefs() const { return m_fieldDefs; }
 
@@ -287,14 +272,7 @@ private:
     bool m_paramCheck = true;
     QStringList m_sortedBy;
     QString m_sortedByText;
-    int m_tableType = 2;
-    int m_lockType = 3;
-    int m_openOptions = 0;
     bool m_readOnly = false;
-    bool m_lockEdits = false;
-    bool m_useRecordCount = true;
-    bool m_refreshSorted = false;
-    bool m_filtered = false;
     QStringList m_fieldDefs;
     int m_rowsAffected = 0;
 

@@ -57,9 +57,9 @@ QString deleteQuestion(int kind, const QString &caption)
     return QStringLiteral("Delete ") + kindWord + QStringLiteral(" '") + caption + QStringLiteral("' ?");
 }
 
-QString bookmarkStatement(int tableIndex, int key)
+QString bookmarkStatement(RecordKind kind, int key)
 {
-    if (tableIndex == 0)
+    if (kind == RecordKind::Illustrations)
         return QStringLiteral("SELECT * FROM [Illustrations] WHERE Number = %1").arg(key);
     return QStringLiteral("SELECT * FROM [Sermons] WHERE SermAuto = %1").arg(key);
 }
@@ -69,12 +69,13 @@ std::optional<QString> bookmarkRunStatement(const SearchTreeData &data)
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+\[(\w+)\]\s+WHERE\s+(\w+)\s*=\s*([+-]?\d+)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
-    if (data.TableIndex != 0 && data.TableIndex != 1)
+    const std::optional<RecordKind> kind = recordKindAt(data.TableIndex);
+    if (!kind)
         return std::nullopt;
     const QRegularExpressionMatch match = pattern.match(data.SQL);
     if (!match.hasMatch())
         return std::nullopt;
-    const bool illustrations = data.TableIndex == 0;
+    const bool illustrations = *kind == RecordKind::Illustrations;
     const QString table = illustrations ? QStringLiteral("Illustrations") : QStringLiteral("Sermons");
     const QString column = illustrations ? QStringLiteral("Number") : QStringLiteral("SermAuto");
     if (match.captured(1).compare(table, Qt::CaseInsensitive) != 0
@@ -84,7 +85,7 @@ std::optional<QString> bookmarkRunStatement(const SearchTreeData &data)
     const int key = match.captured(3).toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return bookmarkStatement(data.TableIndex, key);
+    return bookmarkStatement(*kind, key);
 }
 
 bool acceptsDropOver(int kindUnderPointer)

@@ -21,7 +21,7 @@ QString newBookmarkCaption();
 QString deleteQuestion(int kind, const QString &caption);
 
 // The statement of a bookmark on the record with the given key (Number or SermAuto) of the table type.
-QString bookmarkStatement(int tableIndex, int key);
+QString bookmarkStatement(RecordKind kind, int key);
 
 // The statement to run for a bookmark: the settings file is outside input, so only a statement that
 // selects one record of the bookmark's own table by its key is run, rebuilt from that key.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "search/searchrunner.h"
+
 #include <QList>
 #include <QString>
-
-#include <array>
 
 // A node's kind is also its image index in the tree's image list.
 namespace SearchTreeKind {
@@ -24,26 +24,6 @@ constexpr bool carriesData(int kind)
 namespace SearchTreeImage {
 constexpr int Delete = 5;
 } // namespace SearchTreeImage
-
-// One criteria row of the search page as a saved search keeps it: list positions and the text.
-struct SearchRowValues
-{
-    int SearchBy = 0; // item index of ComboBoxSearchBy<n>
-    int SearchType = 0; // item index of ComboBoxSearchType<n>
-    QString SearchText; // text of EditSearch<n>
-
-    bool operator==(const SearchRowValues &) const = default;
-};
-
-// The four rows and the three connectors of the search page.
-struct SearchCriteriaValues
-{
-    std::array<SearchRowValues, 4> rows;
-    // Item indices of ComboBoxAndOr1 to ComboBoxAndOr3; connector n joins row n + 1 to the rows before it.
-    std::array<int, 3> SearchAndOr {};
-
-    bool operator==(const SearchCriteriaValues &) const = default;
-};
 
 // The record a saved search or a bookmark owns.
 struct SearchTreeData

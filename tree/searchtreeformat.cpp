@@ -35,10 +35,10 @@ public:
             write(itemKey(n, "TableIndex"), QString::number(node.data.TableIndex));
             const SearchCriteriaValues &criteria = node.data.criteria;
             for (int row = 1; row <= 4; ++row) {
-                const SearchRowValues &values = criteria.rows[row - 1];
-                write(rowKey(n, "SearchBy", row), QString::number(values.SearchBy));
-                write(rowKey(n, "SearchType", row), QString::number(values.SearchType));
-                write(rowKey(n, "SearchText", row), values.SearchText);
+                const SearchRowValues &rowValues = criteria.rows[row - 1];
+                write(rowKey(n, "SearchBy", row), QString::number(rowValues.SearchBy));
+                write(rowKey(n, "SearchType", row), QString::number(rowValues.SearchType));
+                write(rowKey(n, "SearchText", row), rowValues.SearchText);
                 if (row <= 2)
                     write(rowKey(n, "SearchAndOr", row), QString::number(criteria.SearchAndOr[row - 1]));
             }

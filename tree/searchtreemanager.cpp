@@ -1,11 +1,12 @@
 #include "searchtreemanager.h"
 
-#include "searchcriteriaaccess.h"
+#include "resultgridaccess.h"
 #include "searchtreecommands.h"
 #include "searchtreeview.h"
 
-#include "platform/mainwindowservices.h"
 #include "platform/prompts.h"
+#include "search/searchresults.h"
+#include "search/searchrunner.h"
 
 namespace {
 
@@ -57,19 +58,21 @@ void collectExpanded(QTreeWidgetItem *item, QList<QTreeWidgetItem *> &expanded)
 
 } // namespace
 
-SearchTreeManager::SearchTreeManager(SearchTreeView *tree, SearchCriteriaAccess *criteria, QObject *parent)
+SearchTreeManager::SearchTreeManager(
+    SearchTreeView *tree, SearchRunner &search, const SearchResults &results, QObject *parent)
     : QObject(parent)
     , m_tree(tree)
-    , m_criteria(criteria)
+    , m_search(search)
+    , m_results(results)
 {
-    m_tree->setManager(this);
+    m_tree->setEvents(this);
     reset();
 }
 
 SearchTreeManager::~SearchTreeManager()
 {
     if (m_tree)
-        m_tree->setManager(nullptr);
+        m_tree->setEvents(nullptr);
 }
 
 void SearchTreeManager::setResultGrids(const ResultGridAccess *illustrations, const ResultGridAccess *sermons)
@@ -138,8 +141,8 @@ QTreeWidgetItem *SearchTreeManager::AddFolder(const QString &caption, int kind)
 QTreeWidgetItem *SearchTreeManager::AddSearch(const QString &caption)
 {
     SearchTreeData data;
-    data.TableIndex = m_criteria->tableType();
-    data.criteria = m_criteria->criteria();
+    data.TableIndex = int(m_search.chosenKind());
+    data.criteria = m_search.criteria();
     selectInsertionParent();
     QTreeWidgetItem *node = AddNode(caption, SearchTreeKind::SavedSearch);
     setSearchTreeNodeData(node, data);
@@ -154,10 +157,12 @@ QTreeWidgetItem *SearchTreeManager::AddBookmark(const ResultGridAccess &grid)
         return nullptr;
     }
     // The key is read before the node exists, so a failing read leaves the tree as it was.
+    const RecordKind kind = m_search.chosenKind();
     SearchTreeData data;
-    data.TableIndex = m_criteria->tableType();
-    const int key = grid.integerValue(data.TableIndex == 0 ? QStringLiteral("Number") : QStringLiteral("SermAuto"));
-    data.SQL = bookmarkStatement(data.TableIndex, key);
+    data.TableIndex = int(kind);
+    const int key
+        = grid.integerValue(kind == RecordKind::Illustrations ? QStringLiteral("Number") : QStringLiteral("SermAuto"));
+    data.SQL = bookmarkStatement(kind, key);
     selectInsertionParent();
     QTreeWidgetItem *node = AddNode(SearchTreeText::newBookmarkCaption(), SearchTreeKind::Bookmark);
     setSearchTreeNodeData(node, data);
@@ -178,30 +183,32 @@ void SearchTreeManager::DeleteSelected()
 
 void SearchTreeManager::RunItem(QTreeWidgetItem *node)
 {
-    const int kind = searchTreeNodeKind(node);
-    if (!SearchTreeKind::carriesData(kind))
+    const int nodeKind = searchTreeNodeKind(node);
+    if (!SearchTreeKind::carriesData(nodeKind))
         return;
     const SearchTreeData data = searchTreeNodeData(node);
-    if (kind == SearchTreeKind::Bookmark) {
+    if (nodeKind == SearchTreeKind::Bookmark) {
         const std::optional<QString> statement = bookmarkRunStatement(data);
         if (!statement) {
             prompts().showMessage(SearchTreeText::notARecordBookmark());
             return;
         }
-        if (m_criteria->tableType() != data.TableIndex)
-            m_criteria->setTableType(data.TableIndex);
-        if (MainWindowServices *services = mainWindowServices())
-            services->ExecuteSearch(data.TableIndex, *statement);
+        // A run statement is only given for a bookmark of a known kind.
+        const RecordKind kind = *recordKindAt(data.TableIndex);
+        if (m_search.chosenKind() != kind)
+            m_search.chooseKind(kind);
+        m_search.ExecuteSearch(kind, *statement);
         return;
     }
-    if (data.TableIndex != 0 && data.TableIndex != 1) {
+    const std::optional<RecordKind> kind = recordKindAt(data.TableIndex);
+    if (!kind) {
         prompts().showMessage(SearchTreeText::unknownSearchTable());
         return;
     }
-    if (m_criteria->tableType() != data.TableIndex)
-        m_criteria->setTableType(data.TableIndex);
-    m_criteria->setCriteria(data.criteria);
-    m_criteria->RunSearchClick();
+    if (m_search.chosenKind() != *kind)
+        m_search.chooseKind(*kind);
+    m_search.setCriteria(data.criteria);
+    m_search.RunSearchClick();
 }
 
 bool SearchTreeManager::TreeViewSearchDragOver(QTreeWidgetItem *dragged, const QPoint &pos) const
@@ -284,8 +291,7 @@ void SearchTreeManager::TreeAddSearchClick()
 
 void SearchTreeManager::TreeAddBookmarkClick()
 {
-    const MainWindowServices *services = mainWindowServices();
-    const bool illustrations = !services || services->currentRecordKind() == RecordKind::Illustrations;
+    const bool illustrations = m_results.shownResultKind() == RecordKind::Illustrations;
     if (const ResultGridAccess *grid = illustrations ? m_illustrationGrid : m_sermonGrid)
         AddBookmark(*grid);
 }

@@ -10,18 +10,21 @@
 #include <QPointer>
 
 class ResultGridAccess;
-class SearchCriteriaAccess;
+class SearchResults;
+class SearchRunner;
 
 // Manages the search tree: the default tree, saving to and loading from the settings file, and the
-// commands that add, delete, run, rename and move its nodes. Messages go through prompts(); a
-// bookmark runs through mainWindowServices()->ExecuteSearch.
-class SearchTreeManager : public QObject
+// commands that add, delete, run, rename and move its nodes. Messages go through prompts(); saved searches
+// and bookmarks run through the search.
+class SearchTreeManager : public QObject, public SearchTreeEvents
 {
     Q_OBJECT
 
 public:
-    // Resets the tree to the default roots. criteria is the search page (not owned).
-    SearchTreeManager(SearchTreeView *tree, SearchCriteriaAccess *criteria, QObject *parent = nullptr);
+    // Resets the tree to the default roots and attaches itself to the tree control. The search and its results
+    // are not owned.
+    SearchTreeManager(
+        SearchTreeView *tree, SearchRunner &search, const SearchResults &results, QObject *parent = nullptr);
     ~SearchTreeManager() override;
 
     // The grids of the two result pages (not owned); a bookmark is taken from the one shown.
@@ -57,12 +60,10 @@ public:
     // Runs a saved search or bookmark; other nodes and nullptr do nothing.
     void RunItem(QTreeWidgetItem *node);
 
-    // Whether dragged may be dropped at pos (viewport coordinates).
-    bool TreeViewSearchDragOver(QTreeWidgetItem *dragged, const QPoint &pos) const;
-    void TreeViewSearchDragDrop(QTreeWidgetItem *dragged, const QPoint &pos);
-    void TreeViewSearchDblClick();
-    // Delete deletes, F2 starts editing the selected node's caption.
-    void TreeViewSearchKeyUp(int key);
+    bool TreeViewSearchDragOver(QTreeWidgetItem *dragged, const QPoint &pos) const override;
+    void TreeViewSearchDragDrop(QTreeWidgetItem *dragged, const QPoint &pos) override;
+    void TreeViewSearchDblClick() override;
+    void TreeViewSearchKeyUp(int key) override;
 
 public Q_SLOTS:
     void TreeAddFolderClick();
@@ -79,7 +80,8 @@ private:
     void moveNode(QTreeWidgetItem *node, QTreeWidgetItem *newParent, QTreeWidgetItem *before);
 
     QPointer<SearchTreeView> m_tree;
-    SearchCriteriaAccess *m_criteria;
+    SearchRunner &m_search;
+    const SearchResults &m_results;
     const ResultGridAccess *m_illustrationGrid = nullptr;
     const ResultGridAccess *m_sermonGrid = nullptr;
 };

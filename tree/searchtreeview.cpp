@@ -1,7 +1,6 @@
 #include "searchtreeview.h"
 
 #include "searchtreeicons.h"
-#include "searchtreemanager.h"
 
 #include "platform/errordisplay.h"
 
@@ -68,6 +67,7 @@ SearchTreeView::SearchTreeView(QWidget *parent)
     : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("TreeViewSearch"));
+    setAccessibleName(QStringLiteral("Saved searches and bookmarks"));
     setColumnCount(1);
     setHeaderHidden(true);
     setIconSize(QSize(16, 16));
@@ -163,8 +163,8 @@ void SearchTreeView::dragMoveEvent(QDragMoveEvent *event)
     QTreeWidget::dragMoveEvent(event);
     const QPoint pos = event->position().toPoint();
     bool accepted = false;
-    if (isOwnDrag(event) && m_manager)
-        runGuarded([&] { accepted = m_manager->TreeViewSearchDragOver(m_dragged, pos); });
+    if (isOwnDrag(event) && m_events)
+        runGuarded([&] { accepted = m_events->TreeViewSearchDragOver(m_dragged, pos); });
     if (accepted) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
@@ -177,12 +177,12 @@ void SearchTreeView::dropEvent(QDropEvent *event)
 {
     stopAutoScroll();
     setState(NoState);
-    if (!isOwnDrag(event) || !m_manager) {
+    if (!isOwnDrag(event) || !m_events) {
         event->ignore();
         return;
     }
     const QPoint pos = event->position().toPoint();
-    runGuarded([&] { m_manager->TreeViewSearchDragDrop(m_dragged, pos); });
+    runGuarded([&] { m_events->TreeViewSearchDragDrop(m_dragged, pos); });
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
@@ -190,15 +190,15 @@ void SearchTreeView::dropEvent(QDropEvent *event)
 void SearchTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
-    if (m_manager)
-        runGuarded([this] { m_manager->TreeViewSearchDblClick(); });
+    if (m_events)
+        runGuarded([this] { m_events->TreeViewSearchDblClick(); });
 }
 
 void SearchTreeView::keyReleaseEvent(QKeyEvent *event)
 {
     QTreeWidget::keyReleaseEvent(event);
-    if (m_manager && !event->isAutoRepeat()) {
+    if (m_events && !event->isAutoRepeat()) {
         const int key = event->key();
-        runGuarded([this, key] { m_manager->TreeViewSearchKeyUp(key); });
+        runGuarded([this, key] { m_events->TreeViewSearchKeyUp(key); });
     }
 }

@@ -4,10 +4,22 @@
 
 #include <QTreeWidget>
 
-class SearchTreeManager;
+// What the tree control hands on of its events; the tree's manager implements it.
+class SearchTreeEvents
+{
+public:
+    virtual ~SearchTreeEvents() = default;
 
-// The tree control of the search-tree pane (object name TreeViewSearch). Its events go to the
-// SearchTreeManager attached to it; the control itself only knows where things are.
+    // Whether dragged may be dropped at pos (viewport coordinates).
+    virtual bool TreeViewSearchDragOver(QTreeWidgetItem *dragged, const QPoint &pos) const = 0;
+    virtual void TreeViewSearchDragDrop(QTreeWidgetItem *dragged, const QPoint &pos) = 0;
+    virtual void TreeViewSearchDblClick() = 0;
+    // Delete deletes, F2 starts editing the selected node's caption.
+    virtual void TreeViewSearchKeyUp(int key) = 0;
+};
+
+// The tree control of the search-tree pane (object name TreeViewSearch). Its events go to the handler
+// attached to it; the control itself only knows where things are.
 class SearchTreeView : public QTreeWidget
 {
     Q_OBJECT
@@ -15,7 +27,8 @@ class SearchTreeView : public QTreeWidget
 public:
     explicit SearchTreeView(QWidget *parent = nullptr);
 
-    void setManager(SearchTreeManager *manager) { m_manager = manager; }
+    // nullptr detaches the handler.
+    void setEvents(SearchTreeEvents *events) { m_events = events; }
 
     // The node the tree commands act on; nullptr when nothing is selected.
     QTreeWidgetItem *selectedNode() const;
@@ -50,7 +63,7 @@ protected:
 private:
     bool isOwnDrag(const QDropEvent *event) const;
 
-    SearchTreeManager *m_manager = nullptr;
+    SearchTreeEvents *m_events = nullptr;
     QTreeWidgetItem *m_dragged = nullptr;
 };
 

@@ -2,7 +2,7 @@
 
 #include "app/appwindows.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "help/helpviewer.h"
 #include "help/tdialogabout.h"
 #include "help/weblinks.h"
-#include "platform/nuvtestmain.h"
+#include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 #include "support/xdgbrowserfixture.h"
 

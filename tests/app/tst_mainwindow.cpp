@@ -5,20 +5,25 @@
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "dbui/tdaodbgrid.h"
-#include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
 #include "records/recordoutput.h"
+#include "records/tdialogfind.h"
 #include "search/searchpage.h"
 #include "search/searchresults.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 #include "tree/searchtreemanager.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -74,7 +79,7 @@ private:
     TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
     void doubleClick(QTreeWidgetItem *node)
     {
-        QTreeWidget *tree = FormMain->TreeViewSearch;
+        QTreeWidget *tree = FormMain->treeViewSearch();
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
 
@@ -100,7 +105,7 @@ private Q_SLOTS:
     void searchRunsFromEveryCommand()
     {
         QFETCH(QString, command);
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Topics"));
         QVERIFY(!FormMain->menuItem("MMEDeleteRecord")->isEnabled());
 
@@ -112,18 +117,18 @@ private Q_SLOTS:
         else
             FormMain->menuItem("MMSRun")->trigger();
 
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
         QVERIFY(FormMain->toolButton("ToolBtnSearchResults")->isChecked());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
         QCOMPARE(grid("DBGridResults1")->model()->rowCount(), 2);
-        QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
         // The record commands follow the search.
         QVERIFY(FormMain->menuItem("MMEDeleteRecord")->isEnabled());
-        QVERIFY(FormMain->ToolBarEditI->action(TRecordToolBar::Next)->isEnabled());
-        QVERIFY(!FormMain->ToolBarEditS->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(FormMain->toolBarEdit(RecordKind::Illustrations)->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(!FormMain->toolBarEdit(RecordKind::Sermons)->action(TRecordToolBar::Next)->isEnabled());
 
         FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
@@ -135,7 +140,7 @@ private Q_SLOTS:
         QTest::keyClicks(page()->editSearch(0), "faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         QCOMPARE(results.shownResultKind(), RecordKind::Illustrations);
-        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->TableIllustrations);
+        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->tableIllustrations());
         QCOMPARE(results.selectedRows(RecordKind::Illustrations), QList<TBookmark>());
         QCOMPARE(output.RenderAll(RecordKind::Illustrations), 2);
         QVERIFY(output.renderBuffer()->toPlainText().contains(QStringLiteral("Lighthouse")));
@@ -156,8 +161,8 @@ private Q_SLOTS:
         QVERIFY(output.richEditClipboard().toPlainText().contains(QStringLiteral("Anchor")));
 
         results.closeResults();
-        QVERIFY(!FormMain->TableIllustrations->Active());
-        QVERIFY(!FormMain->TableSermons->Active());
+        QVERIFY(!FormMain->tableIllustrations()->Active());
+        QVERIFY(!FormMain->tableSermons()->Active());
     }
 
     void savedSearchReplaysAfterARestart()
@@ -166,34 +171,34 @@ private Q_SLOTS:
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Main Text"));
         page()->comboBoxSearchBy(1)->setCurrentIndex(page()->comboBoxSearchBy(1)->findText("Topic / Key Ideas"));
         page()->editSearch(1)->setText("hope");
-        FormMain->TreeViewSearch->setSelectedNode(nullptr);
+        FormMain->treeViewSearch()->setSelectedNode(nullptr);
         FormMain->menuItem("MMSAddSearch")->trigger();
-        QVERIFY(topLevelNode(FormMain->TreeViewSearch, "Search"));
+        QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
 
         restart();
         QCOMPARE(page()->tableType(), 0);
-        QTreeWidgetItem *saved = topLevelNode(FormMain->TreeViewSearch, "Search");
+        QTreeWidgetItem *saved = topLevelNode(FormMain->treeViewSearch(), "Search");
         QVERIFY(saved);
-        FormMain->TreeViewSearch->setSelectedNode(saved);
+        FormMain->treeViewSearch()->setSelectedNode(saved);
         doubleClick(saved);
 
         QCOMPARE(page()->tableType(), 1);
         QCOMPARE(page()->editSearch(1)->text(), QStringLiteral("hope"));
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSermonResults);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->TableSermons->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
+        QCOMPARE(FormMain->tableSermons()->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
     void bookmarkRunsItsRecord()
     {
         FormMain->toolButton("ToolBtnRunSearch")->click();
-        FormMain->TableIllustrations->Next();
-        FormMain->TableIllustrations->Next();
-        QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        FormMain->TreeViewSearch->setSelectedNode(nullptr);
+        FormMain->tableIllustrations()->Next();
+        FormMain->tableIllustrations()->Next();
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        FormMain->treeViewSearch()->setSelectedNode(nullptr);
         FormMain->findChild<QAction *>("ToolBtnTreeAddBookmark")->trigger();
-        QTreeWidgetItem *bookmark = topLevelNode(FormMain->TreeViewSearch, "BookMark");
+        QTreeWidgetItem *bookmark = topLevelNode(FormMain->treeViewSearch(), "BookMark");
         QVERIFY(bookmark);
 
         FormMain->menuItem("MMSSearch")->trigger();
@@ -201,12 +206,152 @@ private Q_SLOTS:
         FormMain->menuItem("MMSRun")->trigger();
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
 
-        FormMain->TreeViewSearch->setSelectedNode(bookmark);
+        FormMain->treeViewSearch()->setSelectedNode(bookmark);
         doubleClick(bookmark);
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->TableIllustrations->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabIllustrationResults);
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
         QCOMPARE(m_scripted->texts(), QStringList());
+    }
+
+    // The keyboard starts in criterion 1 and comes back there from any page; a hidden tab never holds it.
+    void focusStartsAndReturnsToTheFirstCriterion_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("settings without the splash") << false;
+        QTest::newRow("first start: splash, page headers hidden") << true;
+    }
+
+    void focusStartsAndReturnsToTheFirstCriterion()
+    {
+        QFETCH(bool, firstStart);
+        if (firstStart) {
+            FormMain->close();
+            destroyApplicationWindows();
+            QFile::remove(iniPath());
+            start();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(FormMain));
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(FormMain->tabSearch()->isAncestorOf(QApplication::focusWidget()));
+
+        page()->editSearch(0)->setText("faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        grid("DBGridResults1")->setFocus();
+        QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
+
+        FormMain->toolButton("ToolBtnSearchResults")->click();
+        QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Alt+W")));
+        // A mnemonic clicks its button after the button's press animation.
+        QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
+        const QTabBar *tabs = FormMain->pageControlSearch()->tabBar();
+        QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
+    }
+
+    // However small the ratio, with the tree toolbar beside the tree, a node name of a dozen letters one level
+    // down stays readable.
+    void treePaneShowsANodeName()
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
+                                "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
+        start();
+        const QTreeWidget *tree = FormMain->treeViewSearch();
+        const int needed = 2 * tree->indentation() + tree->iconSize().width()
+            + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
+        QTRY_VERIFY(tree->viewport()->width() >= needed);
+    }
+
+    // A result page first shown after the other one takes its share of the page and never less than its
+    // top area's least height.
+    void secondResultPageKeepsItsTopArea()
+    {
+        FormMain->close();
+        destroyApplicationWindows();
+        writeIni(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n"
+                                "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
+        start();
+        page()->editSearch(0)->setText("faith");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        FormMain->menuItem("MMSSearch")->trigger();
+        page()->comboBoxTableType()->setCurrentIndex(1);
+        page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
+        page()->editSearch(0)->setText("hope");
+        QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
+
+        for (QWidget *tab : {FormMain->tabIllustrationResults(), FormMain->tabSermonResults()}) {
+            auto *splitter = tab->findChild<QSplitter *>();
+            QVERIFY(splitter);
+            if (!tab->isVisible())
+                continue;
+            const int top = splitter->sizes().constFirst();
+            QVERIFY2(top >= 192, qPrintable(QString::number(top)));
+            QVERIFY2(std::abs(top - tab->height() / 2) < 40 || top == 192, qPrintable(QString::number(top)));
+        }
+    }
+
+    // What a screen reader says for the search page's controls and the window's lists.
+    void controlsHaveNamesAPersonUnderstands_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("type") << "ComboBoxTableType"
+                              << "Search type";
+        QTest::newRow("search by 1") << "ComboBoxSearchBy1"
+                                     << "Search criteria 1, search by";
+        QTest::newRow("text 1") << "EditSearch1"
+                                << "Search criteria 1, text";
+        QTest::newRow("comparison 1") << "ComboBoxSearchType1"
+                                      << "Search criteria 1, comparison";
+        QTest::newRow("browse 1") << "BtnSearch1Browse"
+                                  << "Browse values for criteria 1";
+        QTest::newRow("and or 2") << "ComboBoxAndOr1"
+                                  << "Search criteria 2, and or";
+        QTest::newRow("text 4") << "EditSearch4"
+                                << "Search criteria 4, text";
+        QTest::newRow("browse 4") << "BtnSearch4Browse"
+                                  << "Browse values for criteria 4";
+        QTest::newRow("illustration grid") << "DBGridResults1"
+                                           << "Illustration results";
+        QTest::newRow("tree") << "TreeViewSearch"
+                              << "Saved searches and bookmarks";
+        QTest::newRow("copy without its blanks") << "ToolBtnCopy"
+                                                 << "Copy";
+        QTest::newRow("find text") << "EditFindText"
+                                   << "Find what";
+    }
+
+    void controlsHaveNamesAPersonUnderstands()
+    {
+        QFETCH(QString, object);
+        // The result grids are built when first shown.
+        FormMain->toolButton("ToolBtnSearchResults")->click();
+        QWidget *widget = FormMain->findChild<QWidget *>(object);
+        if (!widget)
+            widget = DialogFind->findChild<QWidget *>(object);
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QTEST(accessible->text(QAccessible::Name), "name");
+    }
+
+    void hiddenPageHeadersAreNotRead()
+    {
+        FormMain->SetSearchTabsVisible(false);
+        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(FormMain->pageControlSearch());
+        for (int i = 0; i < pages->childCount(); ++i)
+            QVERIFY(pages->child(i)->role() != QAccessible::PageTabList);
+        FormMain->SetSearchTabsVisible(true);
+        bool tabs = false;
+        for (int i = 0; i < pages->childCount(); ++i)
+            tabs = tabs || pages->child(i)->role() == QAccessible::PageTabList;
+        QVERIFY(tabs);
     }
 
     void recordEditsThroughTheResultPage()
@@ -216,11 +361,11 @@ private Q_SLOTS:
         auto *title = FormMain->findChild<QLineEdit *>("DBEditIDTitle");
         title->setFocus();
         QTest::keyClicks(title, " keeper");
-        QVERIFY(FormMain->isRecordToolBarEditing(0));
+        QVERIFY(FormMain->isRecordEditing(RecordKind::Illustrations));
         QVERIFY(FormMain->menuItem("MMEUpdateRecord")->isEnabled());
 
         FormMain->menuItem("MMEUpdateRecord")->trigger();
-        QVERIFY(!FormMain->isRecordToolBarEditing(0));
+        QVERIFY(!FormMain->isRecordEditing(RecordKind::Illustrations));
         QCOMPARE(
             queryFile(m_dir->filePath("Data/vessa.mdb"), "SELECT Title, MorvaneID FROM Illustrations WHERE Number = 1"),
             QList<QVariantList>({{QStringLiteral("Lighthouse keeper"), qint64(1000001)}}));

@@ -4,10 +4,10 @@
 #include "app/tformmain.h"
 #include "app/toolbardock.h"
 #include "appfixture.h"
-#include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
 #include "store/engine.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QCheckBox>
@@ -85,9 +85,9 @@ private Q_SLOTS:
     void showReadsTheMainWindow()
     {
         FormMain->setTreeToolBarAlignment(AlignRight);
-        FormMain->DBGridAlignment = 2;
+        FormMain->setGridAlignment(2);
         FormMain->SetTreeToolBarCaptions(false);
-        FormMain->PanelTreeView->hide();
+        FormMain->panelTreeView()->hide();
         runDialog(
             [this](TDialogOptions *d) {
                 QCOMPARE(d->windowTitle(), QStringLiteral("NUV - Options"));
@@ -101,7 +101,7 @@ private Q_SLOTS:
                 QCOMPARE(d->EditDatabaseName->text(), m_collection);
                 QVERIFY(d->EditDatabaseName->isReadOnly());
                 QCOMPARE(d->LabelGridFont->text(), fontLabelText(FormMain->gridFont()));
-                QCOMPARE(d->LabelMemoFont->text(), fontLabelText(*FormMain->MemoFont));
+                QCOMPARE(d->LabelMemoFont->text(), fontLabelText(*FormMain->memoFontSetting()));
             },
             "CancelBtn");
     }
@@ -126,15 +126,18 @@ private Q_SLOTS:
             d->ComboBoxResultsGridAlign->setCurrentText("Top");
         });
 
-        QVERIFY(FormMain->PanelTreeView->isHidden());
-        QVERIFY(FormMain->PageControlSearch->tabBar()->isHidden());
+        QVERIFY(FormMain->panelTreeView()->isHidden());
+        QVERIFY(FormMain->pageControlSearch()->tabBar()->isHidden());
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
-        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditI->parentWidget())->alignment(), int(AlignBottom));
-        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditS->parentWidget())->alignment(), int(AlignBottom));
+        QCOMPARE(
+            qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Illustrations)->parentWidget())->alignment(),
+            int(AlignBottom));
+        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Sermons)->parentWidget())->alignment(),
+            int(AlignBottom));
         QVERIFY(!FormMain->editToolBarCaptions());
-        QCOMPARE(FormMain->ToolBarEditS->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(FormMain->toolBarEdit(RecordKind::Sermons)->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QVERIFY(!FormMain->treeToolBarCaptions());
-        QCOMPARE(FormMain->DBGridAlignment, 0);
+        QCOMPARE(FormMain->gridAlignment(), 0);
 
         // The next show reads back what OK set.
         runDialog(
@@ -167,7 +170,7 @@ private Q_SLOTS:
                 d->EditManualStartID->setValue(1500000);
             },
             "CancelBtn");
-        QVERIFY(!FormMain->PanelTreeView->isHidden());
+        QVERIFY(!FormMain->panelTreeView()->isHidden());
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignBottom));
 
         runDialog(
@@ -240,8 +243,8 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(), message.isEmpty() ? QStringList() : QStringList {message});
         const QString expected = switched ? chosenPath : m_collection;
         QCOMPARE(shown, expected);
-        QCOMPARE(FormMain->MainDatabase.Database(), expected);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), expected);
+        QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->statusText(0), connectedStatusText(expected));
     }
 
@@ -250,7 +253,7 @@ private Q_SLOTS:
         QFont chosen(QStringLiteral("Liberation Serif"));
         chosen.setPointSize(14);
         chosen.setBold(true);
-        const QFont memoBefore = *FormMain->MemoFont;
+        const QFont memoBefore = *FormMain->memoFontSetting();
         QString gridLabel;
         QString memoLabel;
         runDialog(
@@ -266,7 +269,7 @@ private Q_SLOTS:
 
         QCOMPARE(FormMain->gridFont(), chosen);
         QCOMPARE(gridLabel, QStringLiteral("Font: \"Liberation Serif\"   Size: 14"));
-        QCOMPARE(*FormMain->MemoFont, memoBefore);
+        QCOMPARE(*FormMain->memoFontSetting(), memoBefore);
         QCOMPARE(memoLabel, fontLabelText(memoBefore));
 
         runDialog(
@@ -276,7 +279,7 @@ private Q_SLOTS:
                 memoLabel = d->LabelMemoFont->text();
             },
             "CancelBtn");
-        QCOMPARE(*FormMain->MemoFont, chosen);
+        QCOMPARE(*FormMain->memoFontSetting(), chosen);
         QCOMPARE(memoLabel, QStringLiteral("Font: \"Liberation Serif\"   Size: 14"));
     }
 
@@ -299,9 +302,9 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         // The statement of the search shown stays with its dataset for a later re-opening.
         const QString search = QStringLiteral("SELECT * FROM [Illustrations] WHERE [Title] Like :searchText1");
-        FormMain->TableIllustrations->SQL().Add(search);
-        FormMain->TableIllustrations->Params().ParamByName("searchText1").setAsString("*Man*");
-        FormMain->TableIllustrations->Open();
+        FormMain->tableIllustrations()->SQL().Add(search);
+        FormMain->tableIllustrations()->Params().ParamByName("searchText1").setAsString("*Man*");
+        FormMain->tableIllustrations()->Open();
         runDialog(
             [&](TDialogOptions *d) {
                 d->EditManualStartID->setValue(1500000);
@@ -317,14 +320,14 @@ private Q_SLOTS:
         QCOMPARE(illustrations, yes ? QList<qint64>({1500007, 345}) : QList<qint64>({1000007, 345}));
         QCOMPARE(sermons, yes ? QList<qint64>({1500002, 999999}) : QList<qint64>({1000002, 999999}));
 
-        TDaoTable *table = FormMain->TableIllustrations;
+        TDaoTable *table = FormMain->tableIllustrations();
         QCOMPARE(table->SQL().lines(), QStringList {search});
         QCOMPARE(table->Params().ParamByName("searchText1").AsString(), QStringLiteral("*Man*"));
         QVERIFY(table->Active());
         table->Sort();
         QCOMPARE(table->RecordCount(), 1);
-        QCOMPARE(FormMain->TableSermons->SQL().Count(), 0);
-        QCOMPARE(FormMain->TableSermons->TableName(), QStringLiteral("Sermons"));
+        QCOMPARE(FormMain->tableSermons()->SQL().Count(), 0);
+        QCOMPARE(FormMain->tableSermons()->TableName(), QStringLiteral("Sermons"));
     }
 
     void renumberingIsOneTransaction()
@@ -349,7 +352,7 @@ private Q_SLOTS:
             column(m_collection, "SELECT MorvaneID FROM Illustrations ORDER BY Number"), QList<qint64>({1000007, 345}));
         QCOMPARE(column(m_collection, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto"),
             QList<qint64>({1000002, 999999}));
-        QVERIFY(!FormMain->MainDatabase.engineDatabase().inTransaction());
+        QVERIFY(!FormMain->mainDatabase().engineDatabase().inTransaction());
     }
 };
 

@@ -11,12 +11,13 @@
 #include "app/tsettingsinifile.h"
 #include "appfixture.h"
 #include "help/tdialogabout.h"
-#include "platform/nuvtestmain.h"
 #include "platform/prompts.h"
-#include "platform/scriptedprompts.h"
+#include "records/recordoutput.h"
 #include "records/tdialogfind.h"
 #include "search/searchcontroller.h"
 #include "search/tdialogbrowselist.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -159,9 +160,9 @@ private Q_SLOTS:
 
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
-        QVERIFY(FormMain->MainDatabase.Connected());
-        QCOMPARE(FormMain->PageControlSearch->currentWidget(), FormMain->TabSearch);
-        QVERIFY(!FormMain->PageControlSearch->isTabVisible(2));
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QVERIFY(!FormMain->pageControlSearch()->isTabVisible(2));
         QCOMPARE(FormMain->searchTabsShown(), tabsShown);
         QVERIFY(FormMain->isSimpleViewDown());
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
@@ -199,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(), QStringList({noDatabase, noDatabase}));
         // The options dialog names the file the program looked for, beside the settings file.
         QCOMPARE(shownPath, m_dir->filePath("missing.mdb"));
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
+        QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
     }
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoIllustrationTable)}));
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
     }
 
@@ -234,8 +235,8 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
+        QVERIFY(FormMain->mainDatabase().Connected());
     }
 
     void failedStartUpStillRemovesTheSplash()
@@ -264,8 +265,8 @@ private Q_SLOTS:
         QTemporaryDir elsewhere;
         QVERIFY(QDir::setCurrent(elsewhere.path()));
         start();
-        QVERIFY(FormMain->MainDatabase.Connected());
-        QCOMPARE(FormMain->MainDatabase.Database(), m_collection);
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
         FormMain->close();
         QCOMPARE(TSettingsIniFile(iniPath()).ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
         QDir::setCurrent(m_dir->path());
@@ -278,7 +279,7 @@ private Q_SLOTS:
         createApplicationWindows(m_dir->path(), 0);
         FormMain->setDatabaseForThisRun(other);
         FormMain->show();
-        QCOMPARE(FormMain->MainDatabase.Database(), other);
+        QCOMPARE(FormMain->mainDatabase().Database(), other);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
         FormMain->close();
         QCOMPARE(TSettingsIniFile(iniPath()).ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
@@ -294,8 +295,8 @@ private Q_SLOTS:
             m_dir->filePath("config/NUV"), m_dir->filePath("share"), m_dir->filePath("data/NUV/Data/vessa.mdb")};
         createApplicationWindows(locations, 0);
         FormMain->show();
-        QVERIFY(FormMain->MainDatabase.Connected());
-        QCOMPARE(FormMain->MainDatabase.Database(), m_dir->filePath("data/NUV/Data/vessa.mdb"));
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), m_dir->filePath("data/NUV/Data/vessa.mdb"));
         QCOMPARE(FormMain->helpFilePath(), m_dir->filePath("share/NUV.HLP"));
         FormMain->close();
         const TSettingsIniFile written(m_dir->filePath("config/NUV/NUV.INI"));
@@ -331,8 +332,8 @@ private Q_SLOTS:
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
         QVERIFY(!FormMain->OpenDatabase(m_dir->filePath("gone.mdb")));
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
-        QCOMPARE(FormMain->MainDatabase.Database(), other);
-        QVERIFY(FormMain->MainDatabase.Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), other);
+        QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoDatabase)}));
         QCOMPARE(FormMain->statusBar()->findChildren<QLabel *>().size(), 3);
     }
@@ -348,18 +349,19 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
-        QCOMPARE(FormMain->ToolBarTree->orientation(), Qt::Vertical);
+        QCOMPARE(FormMain->toolBarTree()->orientation(), Qt::Vertical);
         QVERIFY(!FormMain->treeToolBarCaptions());
         QCOMPARE(FormMain->toolButton("ToolBtnCopy")->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QVERIFY(FormMain->PanelTreeView->isHidden());
-        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->ToolBarEditS->parentWidget())->alignment(), int(AlignBottom));
+        QVERIFY(FormMain->panelTreeView()->isHidden());
+        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Sermons)->parentWidget())->alignment(),
+            int(AlignBottom));
         QCOMPARE(FormMain->editToolBarAlignment(), int(AlignBottom));
         QCOMPARE(DialogOptions->manualStartId(), 1500000);
         QVERIFY(!DialogOptions->showSimpleInfo());
-        QCOMPARE(FormMain->DBGridAlignment, 1);
+        QCOMPARE(FormMain->gridAlignment(), 1);
         QVERIFY(!FormMain->isSimpleViewDown());
-        QCOMPARE(FormMain->MemoFont->family(), QStringLiteral("Liberation Serif"));
-        QVERIFY(FormMain->MemoFont->bold() && FormMain->MemoFont->italic());
+        QCOMPARE(FormMain->memoFontSetting()->family(), QStringLiteral("Liberation Serif"));
+        QVERIFY(FormMain->memoFontSetting()->bold() && FormMain->memoFontSetting()->italic());
 
         FormMain->close();
         const TSettingsIniFile written(iniPath());
@@ -395,7 +397,7 @@ private Q_SLOTS:
         FormMain->searchController()->RunSearchClick();
         for (int i = 0; i < count; ++i)
             FormMain->toolButton("ToolBtnCopy")->click();
-        QCOMPARE(FormMain->clipboardCount(), count);
+        QCOMPARE(FormMain->recordOutput().clipboardCount(), count);
         QGuiApplication::clipboard()->setText("two records");
         if (count > 0)
             yes ? m_scripted->answerYes() : m_scripted->answerNo();
@@ -415,12 +417,12 @@ private Q_SLOTS:
     {
         writeIni(kIniVersion201);
         start();
-        QTabWidget *pages = FormMain->PageControlSearch;
-        pages->setCurrentWidget(FormMain->TabIllustrationResults);
+        QTabWidget *pages = FormMain->pageControlSearch();
+        pages->setCurrentWidget(FormMain->tabIllustrationResults());
         FormMain->SetSearchTabsVisible(false);
         QVERIFY(pages->tabBar()->isHidden());
-        QVERIFY(!FormMain->ShowSearchTabs);
-        QCOMPARE(pages->currentWidget(), FormMain->TabIllustrationResults);
+        QVERIFY(!FormMain->showSearchTabs());
+        QCOMPARE(pages->currentWidget(), FormMain->tabIllustrationResults());
         FormMain->SetSearchTabsVisible(true);
         QVERIFY(!pages->tabBar()->isHidden());
         QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1) && !pages->isTabVisible(2));
@@ -431,7 +433,7 @@ private Q_SLOTS:
     {
         writeIni(kIniVersion201);
         start();
-        QTreeWidget *tree = FormMain->TreeViewSearch;
+        QTreeWidget *tree = FormMain->treeViewSearch();
         auto *item = new QTreeWidgetItem(tree, QStringList {"Illustrations"});
         tree->setCurrentItem(item);
 
@@ -439,7 +441,7 @@ private Q_SLOTS:
         FormMain->ActiveControlChanged(tree, editor);
         QCOMPARE(tree->currentItem(), item);
 
-        FormMain->ActiveControlChanged(tree, FormMain->PageControlSearch);
+        FormMain->ActiveControlChanged(tree, FormMain->pageControlSearch());
         QVERIFY(tree->selectedItems().isEmpty());
         QVERIFY(!tree->currentItem());
     }
@@ -457,13 +459,13 @@ private Q_SLOTS:
             return result;
         };
         FormMain->SetTreeToolBarCaptions(true);
-        QCOMPARE(sizes(FormMain->ToolBarTree), (std::set<std::pair<int, int>> {{38, 36}}));
+        QCOMPARE(sizes(FormMain->toolBarTree()), (std::set<std::pair<int, int>> {{38, 36}}));
         FormMain->SetTreeToolBarCaptions(false);
-        QCOMPARE(sizes(FormMain->ToolBarTree), (std::set<std::pair<int, int>> {{16, 16}}));
+        QCOMPARE(sizes(FormMain->toolBarTree()), (std::set<std::pair<int, int>> {{16, 16}}));
         QVERIFY(!FormMain->treeToolBarCaptions());
         FormMain->SetEditToolBarCaptions(false);
         QVERIFY(!FormMain->editToolBarCaptions());
-        QCOMPARE(FormMain->ToolBarEditS->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(FormMain->toolBarEdit(RecordKind::Sermons)->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
 
     void everyShortcutHasOneOwner()

@@ -4,8 +4,8 @@
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdbedit.h"
 #include "platform/errordisplay.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void contextMenu();
     void chooseVisibleColumns();
     void autoSizeColumnsFillTheWidth();
+    void autoSizeColumnsNeverSqueeze();
+    void fitColumnWidthsTable_data();
+    void fitColumnWidthsTable();
 
 private:
     ScriptedPrompts m_prompts;
@@ -358,6 +362,45 @@ void TestDaoDBGrid::autoSizeColumnsFillTheWidth()
     QVERIFY(qAbs(f.grid.columnWidth(2) * 212 - f.grid.columnWidth(1) * 418) < 418 * 2);
     f.grid.resize(900, 300);
     QCOMPARE(f.grid.columnWidth(1) + f.grid.columnWidth(2), f.grid.viewport()->width() - f.grid.columnWidth(0));
+}
+
+// A grid narrower than its columns keeps their widths and scrolls.
+void TestDaoDBGrid::autoSizeColumnsNeverSqueeze()
+{
+    GridFixture f;
+    f.table.Open();
+    f.grid.setAutoSizeColumns(true);
+    f.grid.resize(300, 200);
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QCOMPARE(f.grid.columnWidth(1), 212);
+    QCOMPARE(f.grid.columnWidth(2), 418);
+    QVERIFY(f.grid.horizontalScrollBar()->maximum() > 0);
+}
+
+void TestDaoDBGrid::fitColumnWidthsTable_data()
+{
+    QTest::addColumn<QList<int>>("wanted");
+    QTest::addColumn<QList<int>>("minimum");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("room to spare, shared by wanted widths")
+        << QList<int> {100, 300} << QList<int> {0, 0} << 800 << QList<int> {200, 600};
+    QTest::newRow("exact fit") << QList<int> {100, 300} << QList<int> {0, 0} << 400 << QList<int> {100, 300};
+    QTest::newRow("too little room: widths kept")
+        << QList<int> {212, 418, 58} << QList<int> {0, 0, 0} << 300 << QList<int> {212, 418, 58};
+    QTest::newRow("a title wider than its column")
+        << QList<int> {212, 58} << QList<int> {40, 70} << 200 << QList<int> {212, 70};
+    QTest::newRow("no room at all") << QList<int> {10} << QList<int> {0} << 0 << QList<int> {10};
+    QTest::newRow("tiny widths have a floor") << QList<int> {0, 1} << QList<int> {0, 0} << 0 << QList<int> {8, 8};
+}
+
+void TestDaoDBGrid::fitColumnWidthsTable()
+{
+    QFETCH(QList<int>, wanted);
+    QFETCH(QList<int>, minimum);
+    QFETCH(int, available);
+    QTEST(fitColumnWidths(wanted, minimum, available), "widths");
 }
 
 NUV_TEST_MAIN(TestDaoDBGrid)

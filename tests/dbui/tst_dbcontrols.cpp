@@ -4,9 +4,9 @@
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
 #include "platform/errordisplay.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "store/errors.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QSignalSpy>
 #include <QTest>

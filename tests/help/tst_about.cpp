@@ -1,7 +1,7 @@
 #include "help/linklabel.h"
 #include "help/tdialogabout.h"
 #include "help/weblinks.h"
-#include "platform/nuvtestmain.h"
+#include "support/nuvtestmain.h"
 #include "support/xdgbrowserfixture.h"
 
 #include <QPushButton>

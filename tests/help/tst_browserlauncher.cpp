@@ -1,6 +1,6 @@
 #include "help/browserlauncher.h"
 #include "help/weblinks.h"
-#include "platform/nuvtestmain.h"
+#include "support/nuvtestmain.h"
 #include "support/xdgbrowserfixture.h"
 
 #include <QTest>

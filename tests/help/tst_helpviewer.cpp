@@ -1,7 +1,7 @@
 #include "help/helpbook.h"
 #include "help/helpviewer.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/xdgbrowserfixture.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/errordisplay.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "platform/waitcursor.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "platform/qtprompts.h"
-#include "platform/scriptedprompts.h"
+#include "support/scriptedprompts.h"
 
 #include <QDialog>
 #include <QPrinter>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,7 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
+    int textLines = 0;
 };
 
 // Once the box is up, notes what it shows and presses the button.
@@ -25,7 +27,9 @@ void pressWhenShown(QMessageBox::StandardButton press, SeenBox &seen)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat()};
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const int lines = label ? label->height() / label->fontMetrics().lineSpacing() : 0;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(), lines};
         box->button(press)->click();
     });
 }
@@ -61,6 +65,17 @@ private Q_SLOTS:
         QCOMPARE(seen.format, Qt::PlainText);
         QCOMPARE(seen.icon, QMessageBox::Information);
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    // The longest one-line question of the program, which Qt would wrap before its "?".
+    void oneLineTextsStayOnOneLine()
+    {
+        QtPrompts qt;
+        SeenBox seen;
+        pressWhenShown(QMessageBox::No, seen);
+        const QString text = QStringLiteral("Illustration data record has been edited - perform database update ?");
+        qt.askYesNo(MessageIcon::Information, text);
+        QCOMPARE(seen.textLines, 1);
     }
 
     void messages_data()

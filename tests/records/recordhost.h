@@ -2,6 +2,9 @@
 
 #include "records/recordclipboard.h"
 #include "records/recordrenderer.h"
+#include "records/recordtextoutput.h"
+#include "search/searchresults.h"
+#include "search/searchrunner.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "support/nullmainwindowservices.h"
@@ -11,9 +14,9 @@
 
 #include <functional>
 
-// The main window as the record commands see it: the connection, the two result datasets and the
-// entry points, with ExecuteSearch opening its statement in the dataset of the table type.
-class RecordHost : public NullMainWindowServices
+// The main window and the search as the record commands see them: the connection, the two result datasets and
+// the entry points, with ExecuteSearch opening its statement in the dataset of the kind.
+class RecordHost : public NullMainWindowServices, public SearchRunner, public SearchResults
 {
 public:
     explicit RecordHost(const TestCollection &collection)
@@ -30,53 +33,64 @@ public:
             [this] { return selectedIllustrations; });
         renderer.setResults(
             RecordKind::Sermons, [this] { return &TableSermons; }, [this] { return selectedSermons; });
-        setMainWindowServices(this);
     }
     ~RecordHost() override
     {
-        setMainWindowServices(nullptr);
         TableIllustrations.Close();
         TableSermons.Close();
     }
 
-    TDaoTable &table(int tableType) { return tableType == 0 ? TableIllustrations : TableSermons; }
+    TDaoTable &table(RecordKind k) { return k == RecordKind::Illustrations ? TableIllustrations : TableSermons; }
 
-    void ExecuteSearch(int tableType, const QString &statement) override
+    RecordKind chosenKind() const override { return chosen; }
+    void chooseKind(RecordKind k) override { chosen = k; }
+    SearchCriteriaValues criteria() const override { return {}; }
+    void setCriteria(const SearchCriteriaValues &) override { }
+    void RunSearchClick() override { }
+    void setPendingValue(int, const PendingValue &) override { }
+    void ExecuteSearch(RecordKind k, const QString &statement) override
     {
         searches.append(statement);
-        TDaoTable &d = table(tableType);
+        TDaoTable &d = table(k);
         d.Close();
         d.SQL().Clear();
         d.SQL().Add(statement);
         d.Open();
-        kind = RecordKind(tableType);
-        chosenType = tableType;
+        kind = k;
+        chosen = k;
         EnableRecordCommands();
     }
+    void SetResultsViewType(int viewType) override { viewTypes.append(viewType); }
+
+    TDaoTable *resultDataset(RecordKind k) const override
+    {
+        return k == RecordKind::Illustrations ? tables[0] : tables[1];
+    }
+    QList<TBookmark> selectedRows(RecordKind k) const override
+    {
+        return k == RecordKind::Illustrations ? selectedIllustrations : selectedSermons;
+    }
+    RecordKind shownResultKind() const override { return kind; }
+    void closeResults() override
+    {
+        TableIllustrations.Close();
+        TableSermons.Close();
+    }
+
     void EnableRecordCommands() override
     {
         if (enableRecordCommands)
             enableRecordCommands();
     }
-    void SetResultsViewType(int viewType) override { viewTypes.append(viewType); }
-    RecordKind currentRecordKind() const override { return kind; }
-    int chosenTableType() const override { return chosenType; }
     int manualStartId() const override { return startId; }
     QFont memoFont() const override { return font; }
     void setMemoFont(const QFont &f) override { font = f; }
-    int RenderAllIllustrations() override { return renderer.RenderAllIllustrations(); }
-    int RenderAllSermons() override { return renderer.RenderAllSermons(); }
-    int RenderSelectedIllustrations() override { return renderer.RenderSelectedIllustrations(); }
-    int RenderSelectedSermons() override { return renderer.RenderSelectedSermons(); }
-    QTextDocument *renderBuffer() override { return renderer.renderBuffer(); }
-    int clipboardCount() const override { return clipboard.count(); }
-    const QTextDocument *recordClipboard() const override { return &clipboard.document(); }
 
-    void openAll(int tableType)
+    void openAll(RecordKind k)
     {
-        ExecuteSearch(tableType,
-            tableType == 0 ? QStringLiteral("SELECT * FROM [Illustrations]")
-                           : QStringLiteral("SELECT * FROM [Sermons]"));
+        ExecuteSearch(k,
+            k == RecordKind::Illustrations ? QStringLiteral("SELECT * FROM [Illustrations]")
+                                           : QStringLiteral("SELECT * FROM [Sermons]"));
     }
 
     QTemporaryDir dir;
@@ -84,13 +98,15 @@ public:
     TDaoDatabase db;
     TDaoTable TableIllustrations;
     TDaoTable TableSermons;
+    TDaoTable *const tables[2] = {&TableIllustrations, &TableSermons};
     RecordRenderer renderer;
     RecordClipboard clipboard {*this, renderer};
+    RecordTextOutput output {renderer, clipboard};
     QList<TBookmark> selectedIllustrations;
     QList<TBookmark> selectedSermons;
 
     RecordKind kind = RecordKind::Illustrations;
-    int chosenType = 0;
+    RecordKind chosen = RecordKind::Illustrations;
     int startId = 1000000;
     QFont font;
     QStringList searches;

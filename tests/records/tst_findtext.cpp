@@ -1,7 +1,7 @@
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "records/findtext.h"
 #include "records/tdialogfind.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "recordhost.h"
 
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "records/recordtext.h"
 #include "rtf/rtfreader.h"
 #include "store/errors.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -78,6 +78,7 @@ class TestRecordClipboard : public QObject
 
 private Q_SLOTS:
     void threeCopiesThenClear();
+    void theSystemClipboardKeepsItsRecordsAfterTheRecordClipboard();
     void copyWithoutRecordsChangesNothing_data();
     void copyWithoutRecordsChangesNothing();
     void copyFollowsTheChosenTableType();
@@ -88,7 +89,7 @@ private Q_SLOTS:
 void TestRecordClipboard::threeCopiesThenClear()
 {
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     QString expected;
     for (int row : {2, 0, 1})
         expected += renderedAlone(f.host.TableIllustrations, RecordKind::Illustrations, row);
@@ -124,6 +125,26 @@ void TestRecordClipboard::threeCopiesThenClear()
     QVERIFY(f.scripted.records().isEmpty());
 }
 
+void TestRecordClipboard::theSystemClipboardKeepsItsRecordsAfterTheRecordClipboard()
+{
+    QString expected;
+    {
+        Fixture f;
+        f.host.openAll(RecordKind::Illustrations);
+        f.copyRow(0);
+        f.copyRow(2);
+        expected = f.host.clipboard.document().toPlainText();
+    }
+    // The formats are written only when asked for, after the window that copied them has gone.
+    const QMimeData *system = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(system->text(), expected);
+    QTextDocument pasted;
+    QVERIFY(readRtf(system->data(QStringLiteral("text/rtf")), &pasted).isRich());
+    QCOMPARE(pasted.toPlainText(), expected);
+    QVERIFY(system->html().startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    QGuiApplication::clipboard()->clear();
+}
+
 void TestRecordClipboard::copyWithoutRecordsChangesNothing_data()
 {
     QTest::addColumn<QString>("sermonStatement");
@@ -135,12 +156,12 @@ void TestRecordClipboard::copyWithoutRecordsChangesNothing()
 {
     QFETCH(QString, sermonStatement);
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     f.copyRow(0);
     const QString held = f.host.clipboard.document().toPlainText();
     if (!sermonStatement.isEmpty())
-        f.host.ExecuteSearch(1, sermonStatement);
-    f.host.chosenType = 1;
+        f.host.ExecuteSearch(RecordKind::Sermons, sermonStatement);
+    f.host.chosen = RecordKind::Sermons;
 
     f.copy.click();
     QCOMPARE(f.scripted.texts(), QStringList {"Unable to copy data to clipboard - no selected records"});
@@ -153,10 +174,10 @@ void TestRecordClipboard::copyWithoutRecordsChangesNothing()
 void TestRecordClipboard::copyFollowsTheChosenTableType()
 {
     Fixture f;
-    f.host.openAll(1);
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Sermons);
+    f.host.openAll(RecordKind::Illustrations);
     // The illustration results are shown; the search page has sermons chosen.
-    f.host.chosenType = 1;
+    f.host.chosen = RecordKind::Sermons;
     f.copy.click();
     const QStringList lines = f.host.clipboard.document().toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.mid(0, 3), (QStringList {"VESSA SERMON COLLECTION", "ID Number: 77", "PREACHER: P"}));
@@ -165,10 +186,10 @@ void TestRecordClipboard::copyFollowsTheChosenTableType()
 void TestRecordClipboard::aRenderingErrorKeepsTheCount()
 {
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     f.copyRow(0);
     const QString held = f.host.clipboard.document().toPlainText();
-    f.host.ExecuteSearch(0, QStringLiteral("SELECT [Number], [Title] FROM [Illustrations]"));
+    f.host.ExecuteSearch(RecordKind::Illustrations, QStringLiteral("SELECT [Number], [Title] FROM [Illustrations]"));
 
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, f.host.clipboard.ToolBtnCopyClick());
     QCOMPARE(f.host.clipboard.count(), 1);
@@ -179,10 +200,10 @@ void TestRecordClipboard::aRenderingErrorKeepsTheCount()
 void TestRecordClipboard::renderAllAndSelected()
 {
     Fixture f;
-    QCOMPARE(f.host.RenderAllIllustrations(), 0);
-    QVERIFY(f.host.renderBuffer()->isEmpty());
+    QCOMPARE(f.host.output.RenderAll(RecordKind::Illustrations), 0);
+    QVERIFY(f.host.output.renderBuffer()->isEmpty());
 
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     const QString records[] = {renderedAlone(table, RecordKind::Illustrations, 0),
         renderedAlone(table, RecordKind::Illustrations, 1), renderedAlone(table, RecordKind::Illustrations, 2)};
@@ -190,21 +211,21 @@ void TestRecordClipboard::renderAllAndSelected()
     const QString held = f.host.clipboard.document().toPlainText();
     table.moveToRow(1);
 
-    QCOMPARE(f.host.RenderAllIllustrations(), 3);
-    QCOMPARE(f.host.renderBuffer()->toPlainText(), records[0] + records[1] + records[2]);
+    QCOMPARE(f.host.output.RenderAll(RecordKind::Illustrations), 3);
+    QCOMPARE(f.host.output.renderBuffer()->toPlainText(), records[0] + records[1] + records[2]);
     QCOMPARE(table.currentRow(), 2);
-    QVERIFY(isBoldAt(*f.host.renderBuffer(), QStringLiteral("bold")));
+    QVERIFY(isBoldAt(*f.host.output.renderBuffer(), QStringLiteral("bold")));
 
     // The selection list's order, not the result order; the buffer starts afresh.
     f.host.selectedIllustrations = {table.bookmarkAt(2), table.bookmarkAt(0)};
-    QCOMPARE(f.host.RenderSelectedIllustrations(), 2);
-    QCOMPARE(f.host.renderBuffer()->toPlainText(), records[2] + records[0]);
+    QCOMPARE(f.host.output.RenderSelected(RecordKind::Illustrations), 2);
+    QCOMPARE(f.host.output.renderBuffer()->toPlainText(), records[2] + records[0]);
     QCOMPARE(table.currentRow(), 0);
 
     f.host.selectedIllustrations.clear();
-    QCOMPARE(f.host.RenderSelectedIllustrations(), 0);
-    QVERIFY(f.host.renderBuffer()->isEmpty());
-    QCOMPARE(f.host.RenderAllSermons(), 0);
+    QCOMPARE(f.host.output.RenderSelected(RecordKind::Illustrations), 0);
+    QVERIFY(f.host.output.renderBuffer()->isEmpty());
+    QCOMPARE(f.host.output.RenderAll(RecordKind::Sermons), 0);
 
     QCOMPARE(f.host.clipboard.count(), 1);
     QCOMPARE(f.host.clipboard.document().toPlainText(), held);

@@ -4,12 +4,12 @@
 #include "dbui/tdatasource.h"
 #include "dbui/tdbedit.h"
 #include "dbui/tdbrichedit.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "records/mainmenushortcuts.h"
 #include "records/recordcommands.h"
 #include "records/recordediting.h"
 #include "records/tdialogfind.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -187,7 +187,7 @@ struct Fixture
     Page illustrations;
     Page sermons;
     TDialogFind find;
-    RecordCommands commands {host, &find};
+    RecordCommands commands {host, host, host, &find};
     std::unique_ptr<MainMenuShortcuts> shortcuts;
     ScriptedPrompts scripted;
     PromptsScope scope {scripted};
@@ -275,7 +275,7 @@ void TestRecordCommands::toolBars()
 void TestRecordCommands::enableRecordCommandsFollowsTheKindShown()
 {
     Fixture f;
-    f.host.openAll(1);
+    f.host.openAll(RecordKind::Sermons);
     QCOMPARE(f.sermons.shown(), browseButtons);
     // Qt keeps hidden actions disabled; Update and Cancel are checked where they show.
     for (int b = 0; b < TRecordToolBar::ButtonCount; ++b) {
@@ -286,7 +286,7 @@ void TestRecordCommands::enableRecordCommandsFollowsTheKindShown()
     }
     QCOMPARE(f.enabledMenuItems(), browseMenu);
 
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     QCOMPARE(f.illustrations.shown(), browseButtons);
     QVERIFY(f.illustrations.enabled(TRecordToolBar::Last));
     QVERIFY(!f.sermons.enabled(TRecordToolBar::Delete));
@@ -310,7 +310,7 @@ void TestRecordCommands::newRecordThenUpdate()
     QFETCH(RecordKind, kind);
     Fixture f;
     Page &page = f.page(kind);
-    TDaoTable &table = f.host.table(int(kind));
+    TDaoTable &table = f.host.table(kind);
     f.host.kind = kind;
     f.host.startId = 1000000;
 
@@ -365,7 +365,7 @@ void TestRecordCommands::newRecordThenUpdate()
 void TestRecordCommands::updateWithoutBodyWritesNothing()
 {
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     f.illustrations.toolBar->action(TRecordToolBar::New)->trigger();
     QTest::keyClicks(f.illustrations.title, "No body");
     f.illustrations.toolBar->action(TRecordToolBar::Update)->trigger();
@@ -437,7 +437,7 @@ void TestRecordCommands::moveWhileEditing()
 {
     QFETCH(bool, yes);
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     QTest::keyClicks(f.illustrations.title, " changed");
     QCOMPARE(f.illustrations.shown(), editButtons);
@@ -468,7 +468,7 @@ void TestRecordCommands::moveWhileEditing()
 void TestRecordCommands::cancelDiscards()
 {
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.moveToRow(1);
     f.illustrations.toolBar->action(TRecordToolBar::New)->trigger();
@@ -493,11 +493,11 @@ void TestRecordCommands::deleteAsksAndDeletesTheCurrentRecord()
 {
     Fixture f;
     // An empty result: no question, nothing happens.
-    f.host.ExecuteSearch(0, RecordEditing::emptyResultStatement(RecordKind::Illustrations));
+    f.host.ExecuteSearch(RecordKind::Illustrations, RecordEditing::emptyResultStatement(RecordKind::Illustrations));
     f.menu("MMEDeleteRecord")->trigger();
     QVERIFY(f.scripted.records().isEmpty());
 
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.First();
     f.scripted.answerNo();
@@ -521,7 +521,7 @@ void TestRecordCommands::menuKeysWinInTheBody()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.Last();
     TDBRichEdit *body = f.illustrations.body;
@@ -550,7 +550,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     TDBRichEdit *body = f.illustrations.body;
     QMenu *popup = f.commands.popupMenu(RecordKind::Illustrations);
     QCOMPARE(popup->objectName(), "PopupMenuIllustration");
@@ -604,7 +604,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
 void TestRecordCommands::fontButton()
 {
     Fixture f;
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Illustrations);
     const QFont chosen("Liberation Serif", 14);
     f.scripted.answerFont(chosen);
     f.illustrations.toolBar->action(TRecordToolBar::Font)->trigger();
@@ -619,8 +619,8 @@ void TestRecordCommands::fontButton()
 void TestRecordCommands::findFollowsTheRecord()
 {
     Fixture f;
-    f.host.openAll(1);
-    f.host.openAll(0);
+    f.host.openAll(RecordKind::Sermons);
+    f.host.openAll(RecordKind::Illustrations);
     QAction *findNext = f.menu("MMSFindNext");
 
     f.scripted.answerModal([](QDialog *d) {

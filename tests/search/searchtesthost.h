@@ -2,12 +2,11 @@
 
 // A small main window for the search tests: it owns what the real main window owns for the search
 // (connection, datasets, data sources, page control, toolbar buttons, status bar) and implements the
-// main-window services and the search host the way the main window does.
+// main-window services over its own state; the search rules are the controller's own.
 
 #include "dbui/tdatasource.h"
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
-#include "search/searchhost.h"
 #include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
 #include "store/tdaodatabase.h"
@@ -24,11 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-class SearchTestHost : public QMainWindow, public NullMainWindowServices, public SearchHost
+class SearchTestHost : public QMainWindow, public NullMainWindowServices
 {
 public:
     explicit SearchTestHost(const QString &databasePath)
-        : controller(*this, *this)
+        : controller(*this)
     {
         setObjectName(QStringLiteral("FormMain"));
         resize(1000, 700);
@@ -91,9 +90,16 @@ public:
         DialogBrowseList.setQuery(&TableQuery);
         DialogBrowseList.setTableTypeList(searchPage()->comboBoxTableType());
         controller.setBrowseList(&DialogBrowseList);
+        // As the main window wires the find dialog.
+        QObject::connect(&controller, &SearchController::searchStarting, &EditFindText, &QLineEdit::clear);
+        QObject::connect(&controller, &SearchController::recordDataChanged, this, [this] {
+            if (!EditFindText.text().isEmpty())
+                ++findsRepeated;
+        });
 
         // As FormShow does.
         PageControlSearch->setCurrentWidget(TabSearch);
+        controller.SetSearchTabsVisible(true);
         controller.FillSearchByLists();
         controller.SetResultsViewType(0);
     }
@@ -103,13 +109,7 @@ public:
     ResultsView *sermonResults() const { return controller.pages().sermonResults; }
     QString statusText(int panel) const { return statusPanels[panel]->text(); }
 
-    void ExecuteSearch(int tableType, const QString &statement) override
-    {
-        controller.ExecuteSearch(tableType, statement);
-    }
-    void setPendingValue(int row, const QString &value) override { controller.setPendingValue(row, value); }
-    void EnableRecordCommands() override { enabledKinds.append(currentRecordKind()); }
-    void SetResultsViewType(int viewType) override { controller.SetResultsViewType(viewType); }
+    void EnableRecordCommands() override { enabledKinds.append(controller.shownResultKind()); }
     bool OpenDatabase(const QString &path) override
     {
         MainDatabase.Close();
@@ -118,29 +118,12 @@ public:
         return true;
     }
     void setStatusText(int panel, const QString &text) override { statusPanels[panel]->setText(text); }
-    RecordKind currentRecordKind() const override
-    {
-        return PageControlSearch->isTabVisible(1) ? RecordKind::Illustrations : RecordKind::Sermons;
-    }
 
-    bool isRecordToolBarEditing(int tableType) const override { return editing[tableType == 0 ? 0 : 1]; }
-    void applySearchTabsVisible() override
-    {
-        const int active = PageControlSearch->currentIndex();
-        const int type = searchPage()->tableType();
-        PageControlSearch->setTabVisible(1, type == 0);
-        PageControlSearch->setTabVisible(2, type == 1);
-        PageControlSearch->setTabVisible(0, true);
-        PageControlSearch->tabBar()->setVisible(ShowSearchTabs);
-        PageControlSearch->setCurrentIndex(active);
-    }
+    bool isRecordEditing(RecordKind kind) const override { return editing[int(kind)]; }
     int gridAlignment() const override { return DBGridAlignment; }
     void setGridResultRatio(double ratio) override { DBGridResultRatio = ratio; }
     bool showSimpleInfo() const override { return ShowSimpleInfo; }
     QFont memoFont() const override { return MemoFont; }
-    QString findText() const override { return EditFindText.text(); }
-    void clearFindText() override { EditFindText.clear(); }
-    void repeatFind() override { ++findsRepeated; }
 
     TDaoDatabase MainDatabase;
     TDaoTable TableIllustrations;
@@ -160,7 +143,6 @@ public:
     QLabel *statusPanels[3] = {};
 
     bool editing[2] = {false, false};
-    bool ShowSearchTabs = true;
     int DBGridAlignment = 3;
     double DBGridResultRatio = 0.5;
     bool ShowSimpleInfo = true;

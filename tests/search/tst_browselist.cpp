@@ -1,9 +1,9 @@
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
 #include "search/browselist.h"
 #include "search/tdialogbrowselist.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QComboBox>

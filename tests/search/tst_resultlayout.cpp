@@ -45,13 +45,13 @@ void TestResultLayout::topArea()
     QFETCH(Edge, edge);
     QFETCH(int, size);
     QFETCH(int, minimumHeight);
-    const auto area = ResultLayout::topArea(tableType, alignment);
+    const auto area = ResultLayout::topArea(RecordKind(tableType), alignment);
     QVERIFY(area);
     QCOMPARE(area->detailEdge, edge);
     QCOMPARE(area->detailSize, size);
     QCOMPARE(area->minimumHeight, minimumHeight);
-    QVERIFY(!ResultLayout::topArea(tableType, 4));
-    QVERIFY(!ResultLayout::topArea(tableType, -1));
+    QVERIFY(!ResultLayout::topArea(RecordKind(tableType), 4));
+    QVERIFY(!ResultLayout::topArea(RecordKind(tableType), -1));
 }
 
 void TestResultLayout::splitterMinimum_data()

@@ -4,8 +4,8 @@
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QComboBox>
@@ -335,7 +335,7 @@ void TestResultViews::viewTypeAndAlignment()
     view->setTopAreaHeight(100);
     settle();
     m_host->DBGridAlignment = alignment;
-    m_host->SetResultsViewType(viewType);
+    m_host->controller.SetResultsViewType(viewType);
     settle();
 
     QCOMPARE(m_host->toolButtons.toolBtnSimpleView->isChecked(), viewType == 0);
@@ -344,7 +344,7 @@ void TestResultViews::viewTypeAndAlignment()
         QCOMPARE(page->simplePanel()->isVisibleTo(page), viewType == 0);
         QCOMPARE(page->topDetailPanel()->isVisibleTo(page), viewType == 1);
         QCOMPARE(page->detailPanel()->isVisibleTo(page), viewType == 1);
-        QCOMPARE(page->detailEdge(), ResultLayout::topArea(page->tableType(), alignment)->detailEdge);
+        QCOMPARE(page->detailEdge(), ResultLayout::topArea(page->kind(), alignment)->detailEdge);
     }
     QCOMPARE(m_host->illustrationResults()->splitterMinimumSize(), splitterMinimum);
     QCOMPARE(m_host->illustrationResults()->topArea()->minimumHeight(), splitterMinimum + 1);
@@ -384,7 +384,7 @@ void TestResultViews::simplePanelOption()
 {
     search(0);
     m_host->ShowSimpleInfo = false;
-    m_host->SetResultsViewType(0);
+    m_host->controller.SetResultsViewType(0);
     settle();
     ResultsView *view = m_host->illustrationResults();
     for (QWidget *panel : {view->simplePanel(), view->detailPanel(), view->topDetailPanel()})
@@ -393,7 +393,7 @@ void TestResultViews::simplePanelOption()
     QVERIFY(view->body()->isVisible());
 
     m_host->ShowSimpleInfo = true;
-    m_host->SetResultsViewType(0);
+    m_host->controller.SetResultsViewType(0);
     QVERIFY(view->simplePanel()->isVisible());
 }
 
@@ -401,14 +401,14 @@ void TestResultViews::unknownAlignmentOrViewType()
 {
     search(0);
     m_host->DBGridAlignment = 2;
-    m_host->SetResultsViewType(1);
+    m_host->controller.SetResultsViewType(1);
     m_host->DBGridAlignment = 7;
-    m_host->SetResultsViewType(1);
+    m_host->controller.SetResultsViewType(1);
     QCOMPARE(m_host->illustrationResults()->detailEdge(), Edge::Right);
 
     // Another view type lays out the alignment and touches nothing else.
     m_host->DBGridAlignment = 0;
-    m_host->SetResultsViewType(5);
+    m_host->controller.SetResultsViewType(5);
     QCOMPARE(m_host->illustrationResults()->detailEdge(), Edge::Bottom);
     QVERIFY(m_host->toolButtons.toolBtnDetailedView->isChecked());
     QVERIFY(m_host->illustrationResults()->detailPanel()->isVisibleTo(m_host->illustrationResults()));
@@ -422,7 +422,7 @@ void TestResultViews::topAreaIsOnlyRaised()
     view->setTopAreaHeight(400);
     settle();
     m_host->DBGridAlignment = 0;
-    m_host->SetResultsViewType(1);
+    m_host->controller.SetResultsViewType(1);
     settle();
     QCOMPARE(view->topAreaHeight(), 400);
 }
@@ -431,7 +431,7 @@ void TestResultViews::splitterRefusesSmallTopAreas()
 {
     search(0);
     m_host->DBGridAlignment = 0;
-    m_host->SetResultsViewType(1);
+    m_host->controller.SetResultsViewType(1);
     settle();
     ResultsView *view = m_host->illustrationResults();
     view->setTopAreaHeight(300);
@@ -461,7 +461,7 @@ void TestResultViews::splitterRatio()
     // A sermon grid squeezed out by its detail panel stores 1.0.
     search(1);
     m_host->DBGridAlignment = 0;
-    m_host->SetResultsViewType(1);
+    m_host->controller.SetResultsViewType(1);
     ResultsView *sermons = m_host->sermonResults();
     sermons->setTopAreaHeight(300);
     settle();
@@ -605,7 +605,7 @@ void TestResultViews::settingsBeforeTheFirstShow()
     SearchTestHost host(m_path);
     ResultsView *view = host.illustrationResults();
     host.DBGridAlignment = 2;
-    host.SetResultsViewType(1);
+    host.controller.SetResultsViewType(1);
     QFont font = view->font();
     font.setPointSize(font.pointSize() + 5);
     view->setGridFont(font);
@@ -623,7 +623,7 @@ void TestResultViews::settingsBeforeTheFirstShow()
     QVERIFY(view->topDetailPanel()->isVisible());
     QVERIFY(view->detailPanel()->isVisible());
     QVERIFY(!view->simplePanel()->isVisible());
-    QCOMPARE(view->detailEdge(), ResultLayout::topArea(0, 2)->detailEdge);
+    QCOMPARE(view->detailEdge(), ResultLayout::topArea(RecordKind::Illustrations, 2)->detailEdge);
     QCOMPARE(view->topArea()->minimumHeight(), view->splitterMinimumSize() + 1);
     QCOMPARE(view->grid()->font().pointSize(), font.pointSize());
 }

@@ -1,8 +1,8 @@
 #include "searchtesthost.h"
 
 #include "dbui/tdaodbgrid.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
 #include <QComboBox>
@@ -395,7 +395,7 @@ void TestSearchPage::tableTypeChangeRefillsTheLists()
 
 void TestSearchPage::executeSearchFollowsItsTableType()
 {
-    m_host->ExecuteSearch(1, "SELECT * FROM [Sermons]");
+    m_host->controller.ExecuteSearch(RecordKind::Sermons, QStringLiteral("SELECT * FROM [Sermons]"));
 
     SearchPage *page = m_host->searchPage();
     QCOMPARE(page->comboBoxTableType()->currentIndex(), 1);

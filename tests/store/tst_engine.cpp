@@ -1,4 +1,5 @@
 #include "store/engine.h"
+#include "support/fixturepaths.h"
 
 #include <QDate>
 #include <QDir>
@@ -144,7 +145,7 @@ private Q_SLOTS:
 
     void openRefusesARealAccessFile()
     {
-        const QString legacy = QStringLiteral(NUV_LEGACY_COLLECTION);
+        const QString legacy = QStringLiteral(NUV_FIXTURES_DIR "/legacy/legacy-collection.mdb");
         if (!QFile::exists(legacy))
             QSKIP("the legacy Access collection is not on this machine");
         EngineDatabase db;

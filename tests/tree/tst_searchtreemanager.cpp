@@ -1,13 +1,14 @@
-#include "tree/searchcriteriaaccess.h"
+#include "search/searchresults.h"
+#include "search/searchrunner.h"
+#include "tree/resultgridaccess.h"
 #include "tree/searchtreecommands.h"
 #include "tree/searchtreeicons.h"
 #include "tree/searchtreemanager.h"
 #include "tree/searchtreeview.h"
 
 #include "platform/errordisplay.h"
-#include "platform/nuvtestmain.h"
-#include "platform/scriptedprompts.h"
-#include "support/nullmainwindowservices.h"
+#include "support/nuvtestmain.h"
+#include "support/scriptedprompts.h"
 
 #include <QLineEdit>
 #include <QMap>
@@ -16,18 +17,22 @@
 
 namespace {
 
-// The search page as the tree drives it; RunSearchClick records the page it would build from.
-class RecordingCriteria : public SearchCriteriaAccess
+// The search as the tree drives it; RunSearchClick records the page it would build from, ExecuteSearch the
+// statement it would run.
+class RecordingSearch : public SearchRunner, public SearchResults
 {
 public:
     int table = 0;
     SearchCriteriaValues values;
     QStringList calls;
     QList<std::pair<int, SearchCriteriaValues>> runs;
+    RecordKind kind = RecordKind::Illustrations;
+    QList<std::pair<int, QString>> searches;
 
-    int tableType() const override { return table; }
-    void setTableType(int tableType) override
+    RecordKind chosenKind() const override { return RecordKind(table); }
+    void chooseKind(RecordKind chosen) override
     {
+        const int tableType = int(chosen);
         calls << QStringLiteral("setTableType %1").arg(tableType);
         table = tableType;
         // The table type change refills the Search By lists and chooses a position in each.
@@ -45,16 +50,17 @@ public:
         calls << QStringLiteral("RunSearchClick");
         runs.append({table, values});
     }
-};
+    void setPendingValue(int, const PendingValue &) override { }
+    void ExecuteSearch(RecordKind searched, const QString &statement) override
+    {
+        searches.append({int(searched), statement});
+    }
+    void SetResultsViewType(int) override { }
 
-class RecordingServices : public NullMainWindowServices
-{
-public:
-    RecordKind kind = RecordKind::Illustrations;
-    QList<std::pair<int, QString>> searches;
-
-    void ExecuteSearch(int tableType, const QString &statement) override { searches.append({tableType, statement}); }
-    RecordKind currentRecordKind() const override { return kind; }
+    TDaoTable *resultDataset(RecordKind) const override { return nullptr; }
+    QList<TBookmark> selectedRows(RecordKind) const override { return {}; }
+    RecordKind shownResultKind() const override { return kind; }
+    void closeResults() override { }
 };
 
 class FixedGrid : public ResultGridAccess
@@ -183,26 +189,20 @@ struct Fixture
 {
     ScriptedPrompts scripted;
     PromptsScope scope {scripted};
-    RecordingCriteria criteria;
-    RecordingServices services;
+    RecordingSearch criteria;
     SearchTreeView view;
     std::unique_ptr<SearchTreeManager> manager;
 
     explicit Fixture(const std::optional<SearchTreeForest> &forest = sampleTree())
     {
-        setMainWindowServices(&services);
         view.resize(400, 500);
-        manager = std::make_unique<SearchTreeManager>(&view, &criteria);
+        manager = std::make_unique<SearchTreeManager>(&view, criteria, criteria);
         if (forest)
             manager->setTree(*forest);
         view.show();
         view.expandAll();
     }
-    ~Fixture()
-    {
-        manager.reset();
-        setMainWindowServices(nullptr);
-    }
+    ~Fixture() { manager.reset(); }
 
     QTreeWidgetItem *node(const QString &path) const
     {
@@ -365,7 +365,7 @@ private Q_SLOTS:
         const FixedGrid sermons(2, "SermAuto", 7);
         f.manager->setResultGrids(&illustrations, &sermons);
         f.criteria.table = tableType;
-        f.services.kind = shown;
+        f.criteria.kind = shown;
         f.manager->TreeAddBookmarkClick();
         QTreeWidgetItem *added = f.view.selectedNode();
         QCOMPARE(added->text(0), QStringLiteral("BookMark"));
@@ -497,7 +497,7 @@ private Q_SLOTS:
         f.criteria.calls.clear();
         f.manager->RunItem(hope);
         QCOMPARE(f.criteria.calls, QStringList({"setCriteria", "RunSearchClick"}));
-        QVERIFY(f.services.searches.isEmpty());
+        QVERIFY(f.criteria.searches.isEmpty());
     }
 
     void foldersDoNotRun()
@@ -506,7 +506,7 @@ private Q_SLOTS:
         QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, {}, f.labelPoint("Illustrations/Faith"));
         f.manager->RunItem(nullptr);
         QVERIFY(f.criteria.calls.isEmpty());
-        QVERIFY(f.services.searches.isEmpty());
+        QVERIFY(f.criteria.searches.isEmpty());
     }
 
     void bookmarkRunsItsRecord_data()
@@ -541,13 +541,13 @@ private Q_SLOTS:
         f.criteria.table = tableIndex == 0 ? 1 : 0;
         QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, {}, f.labelPoint("Mark"));
         if (runs.isEmpty()) {
-            QVERIFY(f.services.searches.isEmpty());
+            QVERIFY(f.criteria.searches.isEmpty());
             QVERIFY(f.criteria.calls.isEmpty());
             QCOMPARE(f.scripted.texts(), QStringList {SearchTreeText::notARecordBookmark()});
             QVERIFY(f.node("Mark"));
         } else {
             QCOMPARE(f.criteria.calls, QStringList {QStringLiteral("setTableType %1").arg(tableIndex)});
-            QCOMPARE(f.services.searches, (QList<std::pair<int, QString>> {{tableIndex, runs}}));
+            QCOMPARE(f.criteria.searches, (QList<std::pair<int, QString>> {{tableIndex, runs}}));
             QVERIFY(f.scripted.records().isEmpty());
         }
     }

@@ -120,7 +120,9 @@ QString ScriptedPrompts::problems() const
         QStringList kinds;
         for (const Answer &answer : m_answers)
             kinds << promptKindName(answer.kind);
-        all << QStringLiteral("%1 scripted answer(s) left unused: %2").arg(m_answers.size()).arg(kinds.join(", "));
+        all << QStringLiteral("%1 scripted answer(s) left unused: %2")
+                   .arg(m_answers.size())
+                   .arg(kinds.join(QLatin1String(", ")));
     }
     return all.join(QLatin1Char('\n'));
 }

@@ -3,7 +3,7 @@
 // For test executables (they link Qt Test): QTEST_MAIN with NuvApplication as the application object,
 // so that errors escaping event handlers reach the central error display as they do in the program.
 
-#include "nuvapplication.h"
+#include "platform/nuvapplication.h"
 
 #include <QTest>
 

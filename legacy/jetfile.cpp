@@ -1,0 +1,404 @@
+#include "jetfile.h"
+
+#include "jettext.h"
+#include "mdb.h"
+
+#include "store/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kOffsetMask = 0x1fff;
+
+quint16 le16(const unsigned char *p)
+{
+    return quint16(p[0] | (p[1] << 8));
+}
+
+quint32 le32(const unsigned char *p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+
+JetColumnType typeOf(int mdbType)
+{
+    switch (mdbType) {
+    case MDB_BOOL:
+        return JetColumnType::Boolean;
+    case MDB_BYTE:
+        return JetColumnType::Byte;
+    case MDB_INT:
+        return JetColumnType::Integer;
+    case MDB_LONGINT:
+        return JetColumnType::LongInteger;
+    case MDB_MONEY:
+        return JetColumnType::Currency;
+    case MDB_FLOAT:
+        return JetColumnType::Single;
+    case MDB_DOUBLE:
+        return JetColumnType::Double;
+    case MDB_DATETIME:
+        return JetColumnType::DateTime;
+    case MDB_BINARY:
+        return JetColumnType::Binary;
+    case MDB_TEXT:
+        return JetColumnType::Text;
+    case MDB_OLE:
+        return JetColumnType::OleObject;
+    case MDB_MEMO:
+        return JetColumnType::Memo;
+    case MDB_REPID:
+        return JetColumnType::ReplicationId;
+    case MDB_NUMERIC:
+        return JetColumnType::Decimal;
+    default:
+        return JetColumnType::Unsupported;
+    }
+}
+
+MdbColumn *columnAt(MdbTableDef *def, int i)
+{
+    return static_cast<MdbColumn *>(def->columns->pdata[i]);
+}
+
+} // namespace
+
+bool isJetFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(19);
+    return head.size() == 19 && head.startsWith(QByteArray("\0\1\0\0", 4))
+        && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
+}
+
+struct JetFile::Private
+{
+    MdbHandle *mdb = nullptr;
+    // The definitions of the user tables, read once and rewound by each reader.
+    std::vector<MdbTableDef *> defs;
+    std::unique_ptr<Jet3Codec> codec;
+    qint64 pageCount = 0;
+
+    ~Private()
+    {
+        for (MdbTableDef *def : defs)
+            mdb_free_tabledef(def);
+        if (mdb)
+            mdb_close(mdb);
+    }
+};
+
+JetFile::JetFile(const QString &path)
+    : m_path(path)
+    , d(std::make_unique<Private>())
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(errorText(file.errorString()));
+    const QByteArray head = file.read(0x18);
+    if (head.size() < 0x18 || !isJetFile(path))
+        throw EDatabaseError(errorText(QStringLiteral("it is not an Access database file")));
+    const quint32 version = le32(reinterpret_cast<const unsigned char *>(head.constData()) + 0x14);
+    if (version > MDB_VER_JET4)
+        throw EDatabaseError(errorText(QStringLiteral("it is an Access 2007 or later file (ACE); NUV reads the "
+                                                      "formats of Access 97 to 2003 (Jet 3 and Jet 4) only")));
+    const qint64 pageSize = version == MDB_VER_JET3 ? 2048 : 4096;
+    const qint64 size = file.size();
+    file.close();
+    // The catalogue lives on page 2, so anything shorter, or a file cut in the middle of a page, is incomplete.
+    if (size < 3 * pageSize || size % pageSize != 0)
+        throw EDatabaseError(errorText(QStringLiteral("the file is incomplete (%1 bytes, not a whole number of "
+                                                      "%2-byte pages)")
+                                           .arg(size)
+                                           .arg(pageSize)));
+    d->pageCount = size / pageSize;
+
+    d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!d->mdb)
+        throw EDatabaseError(errorText(QStringLiteral("the Access library cannot open it")));
+    if (d->mdb->fmt->pg_size != pageSize)
+        throw EDatabaseError(errorText(QStringLiteral("its header is damaged")));
+    if (isJet3())
+        d->codec = std::make_unique<Jet3Codec>(d->mdb->f->code_page);
+
+    GPtrArray *catalog = mdb_read_catalog(d->mdb, MDB_TABLE);
+    if (!catalog)
+        throw EDatabaseError(errorText(QStringLiteral("its list of tables is damaged")));
+    for (guint i = 0; i < catalog->len; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(catalog->pdata[i]);
+        if (!entry || !mdb_is_user_table(entry))
+            continue;
+        const QString name = QString::fromUtf8(entry->object_name);
+        MdbTableDef *def = mdb_read_table(entry);
+        if (def)
+            d->defs.push_back(def);
+        if (!def || !mdb_read_columns(def) || def->columns->len != def->num_cols)
+            throw EDatabaseError(errorText(QStringLiteral("the definition of table '%1' is damaged").arg(name)));
+        JetTable table {name, {}, def->num_rows};
+        for (guint c = 0; c < def->num_cols; ++c) {
+            const MdbColumn *col = columnAt(def, int(c));
+            JetColumn column {QString::fromUtf8(col->name), typeOf(col->col_type), 0, col->is_long_auto != 0};
+            if (column.type == JetColumnType::Text)
+                column.size = isJet3() ? col->col_size : col->col_size / 2;
+            else if (column.type == JetColumnType::Binary)
+                column.size = col->col_size;
+            table.columns.append(column);
+        }
+        m_tables.append(table);
+    }
+}
+
+JetFile::~JetFile() = default;
+
+QString JetFile::formatName() const
+{
+    return isJet3() ? QStringLiteral("Access 97 (Jet 3)") : QStringLiteral("Access 2000-2003 (Jet 4)");
+}
+
+bool JetFile::isJet3() const
+{
+    return d->mdb && IS_JET3(d->mdb);
+}
+
+const JetTable *JetFile::table(const QString &name) const
+{
+    for (const JetTable &t : m_tables) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+QString JetFile::errorText(const QString &reason) const
+{
+    return QStringLiteral("'%1' cannot be read: %2.").arg(QDir::toNativeSeparators(m_path), reason);
+}
+
+namespace {
+
+MdbTableDef *defOf(void *p)
+{
+    return static_cast<MdbTableDef *>(p);
+}
+
+} // namespace
+
+struct JetRowFields
+{
+    std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
+};
+
+JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
+    : m_file(file)
+    , m_table(table)
+    , m_fields(std::make_unique<JetRowFields>())
+{
+    const auto index = std::size_t(&table - file.m_tables.constData());
+    if (index >= file.d->defs.size())
+        throw EDatabaseError(file.errorText(QStringLiteral("it has no table '%1'").arg(table.name)));
+    m_def = file.d->defs[index];
+    if (mdb_rewind_table(defOf(m_def)) != 0)
+        throw EDatabaseError(file.errorText(QStringLiteral("the definition of table '%1' is damaged").arg(table.name)));
+    m_values.resize(std::size_t(table.columns.size()));
+}
+
+JetRowReader::~JetRowReader() = default;
+
+bool JetRowReader::next()
+{
+    MdbTableDef *def = defOf(m_def);
+    MdbHandle *mdb = m_file.d->mdb;
+    if (!mdb_fetch_row(def))
+        return false;
+    ++m_rowsRead;
+    // Messages are only made when needed: this runs for every row.
+    const auto damaged
+        = [this] { return QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead).arg(m_table.name); };
+
+    // The library has the row's page in its buffer; cracking the row again gives what its bound values
+    // lose: NULL apart from an empty text, and where each value lies.
+    int start = 0;
+    size_t length = 0;
+    if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0)
+        throw EDatabaseError(m_file.errorText(damaged()));
+    MdbField *fields = m_fields->fields.data();
+    const int count = mdb_crack_row(def, start & kOffsetMask, length, fields);
+    if (count != int(m_values.size()))
+        throw EDatabaseError(m_file.errorText(damaged()));
+    for (int i = 0; i < count; ++i) {
+        const MdbField &field = fields[i];
+        if (field.colnum < 0 || field.colnum >= count)
+            throw EDatabaseError(m_file.errorText(damaged()));
+        m_values[std::size_t(field.colnum)] = decode(field.colnum, &field);
+    }
+    return true;
+}
+
+QString JetRowReader::text(const char *data, qsizetype size) const
+{
+    if (m_file.d->codec)
+        return m_file.d->codec->decode(data, size);
+    return jet4Text(data, size);
+}
+
+QVariant JetRowReader::decode(int column, const void *fieldPointer)
+{
+    const auto &field = *static_cast<const MdbField *>(fieldPointer);
+    const JetColumnType type = m_table.columns.at(column).type;
+    if (type == JetColumnType::Boolean)
+        return qint64(field.is_null ? 0 : -1);
+    if (field.is_null)
+        return QVariant();
+
+    MdbHandle *mdb = m_file.d->mdb;
+    const auto damaged = [&] {
+        return QStringLiteral("column '%1' in row %2 of table '%3' is damaged")
+            .arg(m_table.columns.at(column).name)
+            .arg(m_rowsRead)
+            .arg(m_table.name);
+    };
+    const auto need = [&](int bytes) {
+        if (field.siz < bytes)
+            throw EDatabaseError(m_file.errorText(damaged()));
+    };
+    if (field.start < 0 || field.siz < 0 || field.start + field.siz > mdb->fmt->pg_size)
+        throw EDatabaseError(m_file.errorText(damaged()));
+    const unsigned char *data = mdb->pg_buf + field.start;
+    const char *chars = reinterpret_cast<const char *>(data);
+
+    switch (type) {
+    case JetColumnType::Byte:
+        need(1);
+        return qint64(data[0]);
+    case JetColumnType::Integer:
+        need(2);
+        return qint64(qint16(le16(data)));
+    case JetColumnType::LongInteger:
+        need(4);
+        return qint64(qint32(le32(data)));
+    case JetColumnType::Currency: {
+        need(8);
+        qint64 units = 0;
+        std::memcpy(&units, data, 8);
+        return double(qFromLittleEndian(units)) / 10000.0;
+    }
+    case JetColumnType::Single:
+        need(4);
+        return double(mdb_get_single(mdb->pg_buf, field.start));
+    case JetColumnType::Double:
+        need(8);
+        return mdb_get_double(mdb->pg_buf, field.start);
+    case JetColumnType::DateTime: {
+        need(8);
+        const QString text = jetDateTimeText(mdb_get_double(mdb->pg_buf, field.start));
+        if (text.isEmpty())
+            throw EDatabaseError(m_file.errorText(damaged() + QStringLiteral(" (a date out of range)")));
+        return text;
+    }
+    case JetColumnType::Text:
+        return text(chars, field.siz);
+    case JetColumnType::Memo: {
+        const QByteArray bytes = longValue(column, data, field.siz);
+        return text(bytes.constData(), bytes.size());
+    }
+    case JetColumnType::OleObject:
+        return longValue(column, data, field.siz);
+    case JetColumnType::ReplicationId:
+        need(16);
+        return QUuid(le32(data), le16(data + 4), le16(data + 6), data[8], data[9], data[10], data[11], data[12],
+            data[13], data[14], data[15])
+            .toString(QUuid::WithBraces)
+            .toUpper();
+    case JetColumnType::Decimal: {
+        need(17);
+        char *number = mdb_numeric_to_string(
+            mdb, field.start, columnAt(defOf(m_def), column)->col_scale, columnAt(defOf(m_def), column)->col_prec);
+        if (!number)
+            throw EDatabaseError(m_file.errorText(damaged()));
+        const QString value = QString::fromLatin1(number);
+        g_free(number);
+        return value;
+    }
+    case JetColumnType::Boolean:
+    case JetColumnType::Binary:
+    case JetColumnType::Unsupported:
+        break;
+    }
+    return QByteArray(chars, field.siz);
+}
+
+QByteArray JetRowReader::longValue(int column, const unsigned char *data, int size)
+{
+    // A memo or OLE value: 12 bytes of length, flags and where the data lies, then the data when it is
+    // inline; else a chain of rows on other pages, each but the last starting with the next one's address.
+    const auto fail = [&]() {
+        throw EDatabaseError(
+            m_file.errorText(QStringLiteral("the long value of column '%1' in row %2 of table '%3' is damaged")
+                                 .arg(m_table.columns.at(column).name)
+                                 .arg(m_rowsRead)
+                                 .arg(m_table.name)));
+    };
+    if (size == 0)
+        return QByteArray();
+    if (size < MDB_MEMO_OVERHEAD)
+        fail();
+    const quint32 header = le32(data);
+    const qint64 length = header & 0x3fffffff;
+    if (header & 0x80000000) {
+        if (length > size - MDB_MEMO_OVERHEAD)
+            fail();
+        return QByteArray(reinterpret_cast<const char *>(data) + MDB_MEMO_OVERHEAD, length);
+    }
+
+    MdbHandle *mdb = m_file.d->mdb;
+    const int pageSize = int(mdb->fmt->pg_size);
+    const int rco = mdb->fmt->row_count_offset;
+    // The row `pageRow` (page number << 8 | row) of another data page, checked against its page.
+    const auto lvalRow = [&](quint32 pageRow, const unsigned char **rowData) -> int {
+        const quint32 page = pageRow >> 8;
+        const int row = int(pageRow & 0xff);
+        if (page == 0 || page >= quint64(m_file.d->pageCount) || mdb_read_alt_pg(mdb, page) != pageSize)
+            fail();
+        const unsigned char *p = mdb->alt_pg_buf;
+        if (p[0] != MDB_PAGE_DATA || row >= le16(p + rco))
+            fail();
+        const int start = le16(p + rco + 2 + row * 2) & kOffsetMask;
+        const int end = row == 0 ? pageSize : (le16(p + rco + row * 2) & kOffsetMask);
+        if (start < rco + 2 || start > end || end > pageSize)
+            fail();
+        *rowData = p + start;
+        return end - start;
+    };
+
+    QByteArray value;
+    quint32 pageRow = le32(data + 4);
+    if (header & 0x40000000) {
+        const unsigned char *rowData = nullptr;
+        const int rowLength = lvalRow(pageRow, &rowData);
+        if (rowLength < length)
+            fail();
+        return QByteArray(reinterpret_cast<const char *>(rowData), length);
+    }
+    value.reserve(length);
+    // A chain longer than the file has pages goes round in a circle.
+    for (qint64 hops = 0; value.size() < length; ++hops) {
+        if (pageRow == 0 || hops > m_file.d->pageCount)
+            fail();
+        const unsigned char *rowData = nullptr;
+        const int rowLength = lvalRow(pageRow, &rowData);
+        if (rowLength < 4 || value.size() + rowLength - 4 > length)
+            fail();
+        value.append(reinterpret_cast<const char *>(rowData) + 4, rowLength - 4);
+        pageRow = le32(rowData);
+    }
+    return value;
+}

@@ -1,0 +1,118 @@
+#include "jettext.h"
+
+#include <QDate>
+
+#include <cerrno>
+#include <cmath>
+
+#include <iconv.h>
+
+namespace {
+
+iconv_t handleOf(void *p)
+{
+    return static_cast<iconv_t>(p);
+}
+
+const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
+
+} // namespace
+
+QString jet4Text(const char *data, qsizetype size)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    if (size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
+        QString text;
+        text.reserve(size - 2);
+        bool compressed = true;
+        qsizetype i = 2;
+        while (i < size) {
+            if (bytes[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                text.append(QChar(char16_t(bytes[i])));
+                ++i;
+            } else if (i + 1 < size) {
+                text.append(QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8))));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        return text;
+    }
+    QString text(size / 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i + 1 < size; i += 2)
+        *out++ = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    return text;
+}
+
+Jet3Codec::Jet3Codec(int codePage)
+{
+    if (codePage > 0) {
+        m_name = QStringLiteral("CP%1").arg(codePage);
+        iconv_t cd = iconv_open("UTF-16LE", m_name.toLatin1().constData());
+        if (cd != noConverter)
+            m_iconv = cd;
+    }
+    if (!m_iconv) {
+        m_name = QStringLiteral("CP1252");
+        iconv_t cd = iconv_open("UTF-16LE", "CP1252");
+        if (cd != noConverter)
+            m_iconv = cd;
+    }
+}
+
+Jet3Codec::~Jet3Codec()
+{
+    if (m_iconv)
+        iconv_close(handleOf(m_iconv));
+}
+
+QString Jet3Codec::decode(const char *data, qsizetype size) const
+{
+    if (!m_iconv)
+        return QString::fromLatin1(data, size);
+    iconv(handleOf(m_iconv), nullptr, nullptr, nullptr, nullptr);
+    // A byte of an 8-bit or double-byte code page is at most one UTF-16 unit.
+    QString text(size, Qt::Uninitialized);
+    char *in = const_cast<char *>(data);
+    size_t inLeft = size_t(size);
+    char *out = reinterpret_cast<char *>(text.data());
+    size_t outLeft = size_t(size) * 2;
+    while (inLeft > 0) {
+        if (iconv(handleOf(m_iconv), &in, &inLeft, &out, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG || outLeft < 2)
+            break;
+        // A byte the code page does not define, or a lead byte cut off at the end.
+        ++in;
+        --inLeft;
+        *reinterpret_cast<char16_t *>(out) = u'\uFFFD';
+        out += 2;
+        outLeft -= 2;
+    }
+    text.truncate((reinterpret_cast<char16_t *>(out) - reinterpret_cast<const char16_t *>(text.constData())));
+    return text;
+}
+
+QString jetDateTimeText(double days)
+{
+    // 100-01-01 and 9999-12-31, the range Jet accepts.
+    if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0)
+        return QString();
+    const double whole = std::trunc(days);
+    qint64 seconds = std::llround(std::fabs(days - whole) * 86400.0);
+    QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
+    if (seconds >= 86400) {
+        date = date.addDays(1);
+        seconds -= 86400;
+    }
+    return QStringLiteral("%1 %2:%3:%4")
+        .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}

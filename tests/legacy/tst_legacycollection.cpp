@@ -1,0 +1,439 @@
+#include "legacy/jetfile.h"
+#include "legacy/legacycollection.h"
+#include "legacyfixtures.h"
+
+#include "store/engine.h"
+#include "store/errors.h"
+#include "store/schema.h"
+#include "store/tdaodatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QString copyFixture(const QTemporaryDir &dir, const QString &fixture, const QString &name = QStringLiteral("vessa.mdb"))
+{
+    const QString path = dir.filePath(name);
+    if (!QFile::copy(legacyFixture(fixture), path))
+        return QString();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(bytes);
+    return file.fileName();
+}
+
+// A Jet header of the given version (0 Jet 3, 1 Jet 4, 2 and later ACE), then random bytes.
+QByteArray randomWithJetHeader(quint32 version, qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    const QByteArray head("\0\1\0\0Standard Jet DB\0", 20);
+    bytes.replace(0, head.size(), head);
+    for (int i = 0; i < 4; ++i)
+        bytes[0x14 + i] = char((version >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+QStringList folderEntries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestLegacyCollection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void recognisesJetFilesByHeader();
+    void inspectNamesFormatAndCounts();
+    void keptOriginalNameIsFree();
+    void convertsEveryValue();
+    void countersContinueAfterTheLargest();
+    void programOpensTheConvertedFile();
+    void progressCountsEveryRowAndCancelChangesNothing();
+    void badInputChangesNothing_data();
+    void badInputChangesNothing();
+    void damagedPagesNeverCrash();
+    void conversionFailingHalfwayChangesNothing();
+    void conversionInReadOnlyFolderChangesNothing();
+    void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
+};
+
+void TestLegacyCollection::initTestCase()
+{
+    if (!legacyFixturesPresent())
+        QSKIP("The Access fixtures are not beside the repository (NUV_FIXTURES_DIR).");
+}
+
+void TestLegacyCollection::recognisesJetFilesByHeader()
+{
+    QTemporaryDir dir;
+    QVERIFY(isJetFile(copyFixture(dir, QStringLiteral("legacy-collection.mdb"), QStringLiteral("named.txt"))));
+    QVERIFY(isJetFile(writeBytes(
+        dir, QStringLiteral("ace.bin"), QByteArray("\0\1\0\0Standard ACE DB\0", 20) + QByteArray(100, '\0'))));
+    const QString native = dir.filePath(QStringLiteral("native.mdb"));
+    Schema::createCollectionFile(native);
+    QVERIFY(!isJetFile(native));
+    QVERIFY(!isJetFile(writeBytes(dir, QStringLiteral("short.mdb"), QByteArray("\0\1\0\0Standard", 12))));
+    QVERIFY(!isJetFile(dir.filePath(QStringLiteral("missing.mdb"))));
+}
+
+void TestLegacyCollection::inspectNamesFormatAndCounts()
+{
+    QTemporaryDir dir;
+    const LegacyCollectionInfo info
+        = inspectLegacyCollection(copyFixture(dir, QStringLiteral("legacy-collection.mdb")));
+    QCOMPARE(info.format, QStringLiteral("Access 2000-2003 (Jet 4)"));
+    QCOMPARE(info.illustrations, 12);
+    QCOMPARE(info.sermons, 6);
+}
+
+void TestLegacyCollection::keptOriginalNameIsFree()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vessa.mdb"));
+    QCOMPARE(keptOriginalPath(path), dir.filePath(QStringLiteral("vessa.jet.mdb")));
+    writeBytes(dir, QStringLiteral("vessa.jet.mdb"), "x");
+    writeBytes(dir, QStringLiteral("vessa.jet-2.mdb"), "x");
+    QCOMPARE(keptOriginalPath(path), dir.filePath(QStringLiteral("vessa.jet-3.mdb")));
+    QCOMPARE(keptOriginalPath(dir.filePath(QStringLiteral("my.lib"))), dir.filePath(QStringLiteral("my.jet.lib")));
+    QCOMPARE(keptOriginalPath(dir.filePath(QStringLiteral("plain"))), dir.filePath(QStringLiteral("plain.jet")));
+}
+
+void TestLegacyCollection::convertsEveryValue()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray original = fileSha256(path);
+    writeBytes(dir, QStringLiteral("vessa.jet.mdb"), "someone else's file");
+
+    const LegacyConversion done = convertLegacyCollection(path);
+    QVERIFY(!done.cancelled);
+    QCOMPARE(done.originalPath, dir.filePath(QStringLiteral("vessa.jet-2.mdb")));
+    QCOMPARE(fileSha256(done.originalPath), original);
+    QCOMPARE(folderEntries(dir),
+        (QStringList {
+            QStringLiteral("vessa.jet-2.mdb"), QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+    QVERIFY(!isJetFile(path));
+
+    EngineDatabase db;
+    db.open(path, false, true);
+    QCOMPARE(db.tableNames(),
+        (QStringList {QStringLiteral("Illustrations"), QStringLiteral("Sermons"), QStringLiteral("tblIllTopics")}));
+    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()})
+        QCOMPARE(db.columnNames(table->name), table->columnNames());
+
+    const auto expected = expectedContents().value(QStringLiteral("legacy-collection.mdb"));
+    QVERIFY(expected.contains(QStringLiteral("Illustrations")));
+    const QMap<QString, QString> keys {{QStringLiteral("Illustrations"), QStringLiteral("Number")},
+        {QStringLiteral("Sermons"), QStringLiteral("SermAuto")}};
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (it->allRows) {
+            compareAllRows(db, it.key(), *it);
+            continue;
+        }
+        for (const QJsonObject &row : it->rows)
+            compareRow(db, it.key(), keys.value(it.key()), row,
+                QStringLiteral("%1 %2").arg(it.key()).arg(row.value(keys.value(it.key())).toInt()));
+    }
+
+    // The summary lines of EXPECTED.md.
+    EngineStatement ids
+        = db.prepare(QStringLiteral("SELECT Number, MorvaneID, do_not_update FROM Illustrations ORDER BY Number"));
+    const QList<QVariant> morvane {
+        10415, 10872, 11230, 12508, 13377, QVariant(), 14096, 0, 15120, 1000004, 15988, 16342};
+    for (qsizetype i = 0; i < morvane.size(); ++i) {
+        QVERIFY(ids.step());
+        QCOMPARE(ids.int64(0), i + 1);
+        QCOMPARE(ids.isNull(1), morvane.at(i).isNull());
+        if (!morvane.at(i).isNull())
+            QCOMPARE(ids.int64(1), morvane.at(i).toLongLong());
+        QCOMPARE(ids.isNull(2), i + 1 != 3);
+    }
+    QVERIFY(!ids.step());
+    EngineStatement bodies
+        = db.prepare(QStringLiteral("SELECT SUM(Text LIKE '{\\rtf%'), SUM(Text IS NULL), MAX(LENGTH(Text)), COUNT(*) "
+                                    "FROM Illustrations"));
+    QVERIFY(bodies.step());
+    QCOMPARE(bodies.int64(0), 6);
+    QCOMPARE(bodies.int64(1), 0);
+    QCOMPARE(bodies.int64(2), 5401);
+    QCOMPARE(bodies.int64(3), 12);
+    EngineStatement sermons
+        = db.prepare(QStringLiteral("SELECT SermonID, \"Morv-serm-ID\", Do_not_update FROM Sermons ORDER BY SermAuto"));
+    const QList<QVariant> sermonIds {501, 502, 1000002, QVariant(), 505, 0};
+    for (qsizetype i = 0; i < sermonIds.size(); ++i) {
+        QVERIFY(sermons.step());
+        QCOMPARE(sermons.int64(0), 501 + i);
+        QCOMPARE(sermons.isNull(1), sermonIds.at(i).isNull());
+        if (!sermonIds.at(i).isNull())
+            QCOMPARE(sermons.int64(1), sermonIds.at(i).toLongLong());
+        QCOMPARE(sermons.isNull(2), 501 + i != 505);
+    }
+}
+
+void TestLegacyCollection::countersContinueAfterTheLargest()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    convertLegacyCollection(path);
+    EngineDatabase db;
+    db.open(path);
+    db.execute(QStringLiteral("INSERT INTO [Illustrations] ([Title]) VALUES ('New')"));
+    QCOMPARE(db.lastInsertRowId(), 13);
+    db.execute(QStringLiteral("INSERT INTO [Sermons] ([Title], [Type]) VALUES ('New', 1)"));
+    QCOMPARE(db.lastInsertRowId(), 7);
+}
+
+void TestLegacyCollection::programOpensTheConvertedFile()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    convertLegacyCollection(path);
+    TDaoDatabase db;
+    db.F_Set_Database(path);
+    db.Open();
+    QVERIFY(db.tableNames().contains(QStringLiteral("Illustrations")));
+    QCOMPARE(db.engineDatabase().execute(
+                 QStringLiteral("UPDATE [Sermons] SET [Note] = 'seen' WHERE [Secondary text] = \"Micah 7:18-19\"")),
+        1);
+}
+
+void TestLegacyCollection::progressCountsEveryRowAndCancelChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray original = fileSha256(path);
+
+    QList<QPair<qint64, qint64>> calls;
+    const LegacyConversion cancelled = convertLegacyCollection(path, [&](qint64 done, qint64 total) {
+        calls.append({done, total});
+        return calls.size() < 3;
+    });
+    QVERIFY(cancelled.cancelled);
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls.first(), (QPair<qint64, qint64>(0, 28)));
+    QCOMPARE(fileSha256(path), original);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+
+    calls.clear();
+    QVERIFY(!convertLegacyCollection(path, [&](qint64 done, qint64 total) {
+        calls.append({done, total});
+        return true;
+    }).cancelled);
+    QCOMPARE(calls.last(), (QPair<qint64, qint64>(28, 28)));
+    for (qsizetype i = 1; i < calls.size(); ++i)
+        QVERIFY(calls.at(i).first >= calls.at(i - 1).first);
+}
+
+void TestLegacyCollection::badInputChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QFile fixture(legacyFixture(QStringLiteral("legacy-collection.mdb")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray collection = fixture.readAll();
+    QFile supplementFile(legacyFixture(QStringLiteral("legacy-supplement.mdb")));
+    QVERIFY(supplementFile.open(QIODevice::ReadOnly));
+
+    QTest::newRow("cut inside a page") << collection.left(100000) << QStringLiteral("incomplete");
+    QTest::newRow("cut at a page boundary") << collection.left(40960) << QStringLiteral("vessa.mdb' cannot be read");
+    QTest::newRow("header only") << collection.left(4096) << QStringLiteral("incomplete");
+    QTest::newRow("random bytes with a Jet 4 header")
+        << randomWithJetHeader(1, 184320, 7) << QStringLiteral("its list of tables is damaged");
+    QTest::newRow("random bytes with a Jet 3 header")
+        << randomWithJetHeader(0, 20480, 11) << QStringLiteral("its list of tables is damaged");
+    QTest::newRow("an Access 2007 file") << randomWithJetHeader(2, 40960, 3) << QStringLiteral("Access 2007 or later");
+    QTest::newRow("a supplement, not a collection")
+        << supplementFile.readAll() << QStringLiteral("holds no Illustrations table");
+}
+
+void TestLegacyCollection::badInputChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("vessa.mdb"), bytes);
+    const QByteArray before = fileSha256(path);
+    QVERIFY(isJetFile(path));
+
+    QString inspectError;
+    try {
+        inspectLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        inspectError = error.message();
+    }
+    QVERIFY2(inspectError.contains(reason), qPrintable(inspectError));
+    QVERIFY(inspectError.contains(QDir::toNativeSeparators(path)));
+
+    QString convertError;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        convertError = error.message();
+    }
+    QVERIFY2(convertError.contains(reason), qPrintable(convertError));
+    QVERIFY(convertError.contains(QStringLiteral("The original file has not been changed.")));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::damagedPagesNeverCrash()
+{
+    QFile fixture(legacyFixture(QStringLiteral("legacy-collection.mdb")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray collection = fixture.readAll();
+    // Pages after the header overwritten with noise: a read either fails with a message or succeeds.
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        QByteArray damaged = collection;
+        const int page = 1 + int(random.bounded(quint32(collection.size() / 4096 - 1)));
+        const int offset = page * 4096 + int(random.bounded(4096u - 64u));
+        for (int i = 0; i < 64; ++i)
+            damaged[offset + i] = char(random.bounded(256));
+        QTemporaryDir dir;
+        const QString path = writeBytes(dir, QStringLiteral("vessa.mdb"), damaged);
+        const QByteArray before = fileSha256(path);
+        try {
+            convertLegacyCollection(path);
+        } catch (const EDatabaseError &error) {
+            QVERIFY(error.message().contains(QStringLiteral("vessa.mdb")));
+            QCOMPARE(fileSha256(path), before);
+            QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+        }
+    }
+}
+
+void TestLegacyCollection::conversionFailingHalfwayChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray before = fileSha256(path);
+
+    // A file-size limit lets the new file be created but stops its writes partway, as a full disk would.
+    rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 16 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY2(message.contains(QStringLiteral("could not be converted")), qPrintable(message));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::conversionInReadOnlyFolderChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray before = fileSha256(path);
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool writable = ::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0;
+    QString message;
+    if (!writable) {
+        try {
+            convertLegacyCollection(path);
+        } catch (const EDatabaseError &error) {
+            message = error.message();
+        }
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (writable)
+        QSKIP("This user writes to read-only folders (root); the file-size limit test covers the failure.");
+    QVERIFY2(message.contains(QStringLiteral("could not be converted")), qPrintable(message));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
+{
+    const JetTable sermons {QStringLiteral("SERMONS"),
+        {{QStringLiteral("Title"), JetColumnType::Text, 100, false},
+            {QStringLiteral("Secondary Text"), JetColumnType::Text, 255, false},
+            {QStringLiteral("Date Entered"), JetColumnType::DateTime, 0, false},
+            {QStringLiteral("Sermauto"), JetColumnType::LongInteger, 0, true},
+            {QStringLiteral("Weather"), JetColumnType::Memo, 0, false},
+            {QStringLiteral("Old key"), JetColumnType::LongInteger, 0, true}},
+        3};
+    const JetTablePlan plan = planAsSchemaTable(sermons, Schema::sermons());
+    QCOMPARE(plan.target.name, QStringLiteral("Sermons"));
+    const qsizetype known = Schema::sermons().columns.size();
+    QCOMPARE(plan.target.columns.size(), known + 2);
+    QCOMPARE(plan.sourceColumns.at(std::size_t(Schema::sermons().indexOf(QStringLiteral("Secondary text")))), 1);
+    QCOMPARE(plan.sourceColumns.at(std::size_t(Schema::sermons().indexOf(QStringLiteral("Date entered")))), 2);
+    QCOMPARE(plan.sourceColumns.at(std::size_t(Schema::sermons().indexOf(QStringLiteral("SermAuto")))), 3);
+    QCOMPARE(plan.sourceColumns.at(std::size_t(Schema::sermons().indexOf(QStringLiteral("Preacher")))), -1);
+    QCOMPARE(plan.target.columns.at(known).name, QStringLiteral("Weather"));
+    QCOMPARE(plan.target.columns.at(known).kind, ColumnKind::Memo);
+    QCOMPARE(plan.target.columns.at(known + 1).kind, ColumnKind::Integer);
+    QCOMPARE(plan.target.keyColumn(), QStringLiteral("SermAuto"));
+    QCOMPARE(plan.target.columnNames().mid(0, known), Schema::sermons().columnNames());
+
+    // Columns changed in Access keep what they hold: a widened text, a fractional number, a memo.
+    const JetTable changed {QStringLiteral("Illustrations"),
+        {{QStringLiteral("Title"), JetColumnType::Text, 255, false},
+            {QStringLiteral("Rating"), JetColumnType::Double, 0, false},
+            {QStringLiteral("Topics"), JetColumnType::Memo, 0, false},
+            {QStringLiteral("Page"), JetColumnType::Text, 12, false},
+            {QStringLiteral("Entered"), JetColumnType::Text, 40, false}},
+        0};
+    const JetTablePlan fitted = planAsSchemaTable(changed, Schema::illustrations());
+    const auto columnOf = [&](const char *name) { return *fitted.target.column(QString::fromLatin1(name)); };
+    QCOMPARE(columnOf("Title").kind, ColumnKind::Text);
+    QCOMPARE(columnOf("Title").size, 255);
+    QCOMPARE(columnOf("Rating").kind, ColumnKind::Real);
+    QCOMPARE(columnOf("Topics").kind, ColumnKind::Memo);
+    QCOMPARE(columnOf("Page").size, 20);
+    QCOMPARE(columnOf("Entered").kind, ColumnKind::Text);
+    QCOMPARE(fitted.target.columnNames(), Schema::illustrations().columnNames());
+
+    const JetTable other {QStringLiteral("Hymns"),
+        {{QStringLiteral("ID"), JetColumnType::LongInteger, 0, true},
+            {QStringLiteral("Name"), JetColumnType::Text, 80, false},
+            {QStringLiteral("Verses"), JetColumnType::Integer, 0, false},
+            {QStringLiteral("Sung"), JetColumnType::Boolean, 0, false},
+            {QStringLiteral("Tune"), JetColumnType::OleObject, 0, false}},
+        0};
+    const JetTablePlan asIs = planAsItStands(other);
+    QCOMPARE(asIs.target.name, QStringLiteral("Hymns"));
+    QCOMPARE(asIs.target.columnNames(),
+        (QStringList {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Verses"), QStringLiteral("Sung"),
+            QStringLiteral("Tune")}));
+    QCOMPARE(asIs.target.keyColumn(), QStringLiteral("ID"));
+    QCOMPARE(asIs.target.columns.at(1).size, 80);
+    QCOMPARE(asIs.target.columns.at(2).kind, ColumnKind::SmallInteger);
+    QCOMPARE(asIs.target.columns.at(4).kind, ColumnKind::Blob);
+}
+
+QTEST_GUILESS_MAIN(TestLegacyCollection)
+#include "tst_legacycollection.moc"
