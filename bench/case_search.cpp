@@ -110,7 +110,7 @@ public:
 int runSearch(SearchWindow &window)
 {
     SearchCriteria criteria;
-    criteria.tableType = 0;
+    criteria.tableType = RecordKind::Illustrations;
     criteria.rows[0] = {QStringLiteral("Illustration Body"), QStringLiteral("Like"), QStringLiteral("grace"), 0};
     criteria.connectors = {QStringLiteral("And"), QStringLiteral("And"), QStringLiteral("And")};
     const SearchStatement built = buildSearchStatement(criteria);

@@ -18,12 +18,12 @@ QString resourceText(const char *name)
     return QString::fromUtf8(file.readAll());
 }
 
-int tableTypeOfDestination(const QString &destName)
+RecordKind kindOfDestination(const QString &destName)
 {
     if (destName == QLatin1String("Illustrations") || destName == QLatin1String("Morvane's Illustrations"))
-        return Schema::IllustrationsType;
+        return RecordKind::Illustrations;
     if (destName == QLatin1String("Sermons"))
-        return Schema::SermonsType;
+        return RecordKind::Sermons;
     throw EDatabaseError(QStringLiteral("Sample supplement: unknown destination \"%1\"").arg(destName));
 }
 
@@ -95,7 +95,7 @@ void buildSampleSupplement(const QString &path, bool replace)
             for (const auto &[srcName, destName] : commandTables(db)) {
                 if (made.contains(srcName, Qt::CaseInsensitive))
                     continue;
-                Schema::createTable(db, Schema::recordTable(tableTypeOfDestination(destName)), srcName);
+                Schema::createTable(db, Schema::recordTable(kindOfDestination(destName)), srcName);
                 made.append(srcName);
             }
             Schema::executeSql(db, records);
@@ -113,10 +113,10 @@ QStringList updateSampleFiles(const QString &binDir, const QDateTime &sourceTime
     }
     const QString templates[]
         = {binDir + QStringLiteral("/dummy-export-I.mdb"), binDir + QStringLiteral("/dummy-export-S.mdb")};
-    for (int tableType : {Schema::IllustrationsType, Schema::SermonsType}) {
-        const QString &path = templates[tableType];
+    for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        const QString &path = templates[int(kind)];
         if (isStale(path, sourceTime)) {
-            const TableDef &table = Schema::exportTable(tableType);
+            const TableDef &table = Schema::exportTable(kind);
             Schema::buildDatabaseFile(
                 path, [&table](sqlite3 *db) { Schema::createTable(db, table); }, true);
             written.append(path);

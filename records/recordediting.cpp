@@ -1,5 +1,6 @@
 #include "recordediting.h"
 
+#include "store/schema.h"
 #include "store/tdaotable.h"
 
 namespace RecordEditing {
@@ -15,17 +16,17 @@ bool isIllustration(RecordKind kind)
 
 QString tableName(RecordKind kind)
 {
-    return isIllustration(kind) ? QStringLiteral("Illustrations") : QStringLiteral("Sermons");
+    return Schema::recordTable(kind).name;
 }
 
 QString keyField(RecordKind kind)
 {
-    return isIllustration(kind) ? QStringLiteral("Number") : QStringLiteral("SermAuto");
+    return Schema::recordTable(kind).keyColumn();
 }
 
 QString idField(RecordKind kind)
 {
-    return isIllustration(kind) ? QStringLiteral("MorvaneID") : QStringLiteral("Morv-serm-ID");
+    return Schema::matchingKey(kind);
 }
 
 QString emptyResultStatement(RecordKind kind)

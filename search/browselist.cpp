@@ -123,20 +123,20 @@ const QStringList &bookNames()
     return list;
 }
 
-QString caption(int tableType, int position)
+QString caption(RecordKind kind, int position)
 {
-    const QString name = FieldCatalogue::displayNames(tableType == 0 ? 0 : 1).value(position);
-    if (tableType == 0)
+    const QString name = FieldCatalogue::displayNames(kind).value(position);
+    if (kind == RecordKind::Illustrations)
         return QString::asprintf("NUV - Browse List - %s", name.toUtf8().constData());
     return QString::asprintf("NUV Browse List - %s", name.toUtf8().constData());
 }
 
-BrowseSource sourceOf(int tableType, int position)
+BrowseSource sourceOf(RecordKind kind, int position)
 {
     auto distinct = [](const char *table, const char *field) {
         return BrowseSource {BrowseSource::DistinctValues, QString::fromLatin1(table), QString::fromLatin1(field)};
     };
-    if (tableType == 0) {
+    if (kind == RecordKind::Illustrations) {
         switch (position) {
         case 0:
             return distinct("tblIllTopics", "Name");

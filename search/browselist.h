@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/recordkind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +32,10 @@ const QStringList &bookNames();
 
 // "NUV - Browse List - Topics" for illustrations, "NUV Browse List - Title" for sermons (any table type
 // but 0).
-QString caption(int tableType, int position);
+QString caption(RecordKind kind, int position);
 
 // What to list for the field at a position of the Search By list of a record kind.
-BrowseSource sourceOf(int tableType, int position);
+BrowseSource sourceOf(RecordKind kind, int position);
 
 // The two statement lines that list the distinct non-null values of a field.
 QStringList distinctValuesStatement(const QString &table, const QString &field);

@@ -128,8 +128,7 @@ void SearchController::closeResults()
 
 RecordKind SearchController::chosenKind() const
 {
-    return m_pages.searchPage->tableType() == int(RecordKind::Sermons) ? RecordKind::Sermons
-                                                                       : RecordKind::Illustrations;
+    return m_pages.searchPage->tableType();
 }
 
 void SearchController::chooseKind(RecordKind kind)
@@ -187,7 +186,7 @@ void SearchController::RunSearchClick()
     for (int row = 0; row < 4; ++row)
         setPendingValue(row + 1, built.pendingValue(row));
     // The statement builder accepts only a table type that names a kind.
-    ExecuteSearch(*recordKindAt(criteria.tableType), built.statement);
+    ExecuteSearch(criteria.tableType, built.statement);
 }
 
 void SearchController::settlePendingEdit(RecordKind kind)
@@ -212,8 +211,7 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
     } clearPending {m_pendingValues};
 
     SearchPage *page = m_pages.searchPage;
-    if (const std::optional<RecordKind> chosen = recordKindAt(page->tableType()))
-        settlePendingEdit(*chosen);
+    settlePendingEdit(page->tableType());
 
     TDaoTable &table = *dataset(kind);
     table.Close();
@@ -249,7 +247,7 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
     showPage(kind == RecordKind::Illustrations ? m_pages.tabIllustrationResults : m_pages.tabSermonResults);
     view->leftAlignNumberFields();
 
-    if (page->tableType() != int(kind)) {
+    if (page->tableType() != kind) {
         {
             const QSignalBlocker blocker(page->comboBoxTableType());
             page->comboBoxTableType()->setCurrentIndex(int(kind));
@@ -265,19 +263,16 @@ void SearchController::FillSearchByLists()
 {
     dataset(shownResultKind())->Close();
 
-    const QStringList names = FieldCatalogue::displayNames(int(chosenKind()));
+    const QStringList names = FieldCatalogue::displayNames(chosenKind());
     SetSearchTabsVisible(m_showSearchTabs);
     m_pages.searchPage->setSearchByItems(names, shownResultKind() == RecordKind::Illustrations ? 0 : 2);
 }
 
 void SearchController::ComboBoxTableTypeChange()
 {
-    const int position = m_pages.searchPage->tableType();
     // The record being edited belongs to the table type that was chosen until now.
-    if (position == int(RecordKind::Sermons))
-        settlePendingEdit(RecordKind::Illustrations);
-    else if (position == int(RecordKind::Illustrations))
-        settlePendingEdit(RecordKind::Sermons);
+    settlePendingEdit(
+        m_pages.searchPage->tableType() == RecordKind::Sermons ? RecordKind::Illustrations : RecordKind::Sermons);
     FillSearchByLists();
 }
 
@@ -356,8 +351,8 @@ void SearchController::TabResultClick()
 {
     m_buttons.toolBtnSearch->setChecked(false);
     m_buttons.toolBtnSearchResults->setChecked(true);
-    if (const std::optional<RecordKind> kind = recordKindAt(m_pages.searchPage->tableType()))
-        showPage(*kind == RecordKind::Illustrations ? m_pages.tabIllustrationResults : m_pages.tabSermonResults);
+    showPage(m_pages.searchPage->tableType() == RecordKind::Illustrations ? m_pages.tabIllustrationResults
+                                                                          : m_pages.tabSermonResults);
 }
 
 void SearchController::PageControlSearchChange(int index)

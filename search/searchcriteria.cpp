@@ -113,9 +113,9 @@ bool bindsAsInteger(const SearchCriterion &row)
     return row.comparisonPosition >= 2 && FieldCatalogue::isNumeric(row.fieldText);
 }
 
-std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value)
+std::optional<QDate> searchDateValue(RecordKind tableType, const SearchCriterion &row, const QString &value)
 {
-    if (row.comparisonPosition < 2 || (tableType != Schema::IllustrationsType && tableType != Schema::SermonsType))
+    if (row.comparisonPosition < 2)
         return std::nullopt;
     const ColumnDef *column = Schema::recordTable(tableType).column(FieldCatalogue::columnOf(row.fieldText));
     if (!column || (column->kind != ColumnKind::Date && column->kind != ColumnKind::DateTime))

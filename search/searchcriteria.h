@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/recordkind.h"
+
 #include <QDate>
 #include <QString>
 
@@ -34,7 +36,7 @@ struct SearchCriterion
 
 struct SearchCriteria
 {
-    int tableType = 0;
+    RecordKind tableType = RecordKind::Illustrations;
     std::array<SearchCriterion, 4> rows;
     // Connector n joins row n + 2 to the rows before it ("And" or "Or", or what was typed).
     std::array<QString, 3> connectors;
@@ -72,7 +74,7 @@ bool bindsAsInteger(const SearchCriterion &row);
 // The date of a pending value, when a comparison ("Equals", "Greater Than", "Less Than", position 2 or more)
 // on a date column of the table type (a column name typed into the Search By list) has a text that reads as a
 // date in the user's short date format; then the row compares dates. Otherwise none: the row compares text.
-std::optional<QDate> searchDateValue(int tableType, const SearchCriterion &row, const QString &value);
+std::optional<QDate> searchDateValue(RecordKind tableType, const SearchCriterion &row, const QString &value);
 
 // A text that does not convert to the type asked for ("'abc' is not a valid integer value").
 class EConvertError : public std::runtime_error

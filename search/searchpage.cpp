@@ -127,7 +127,7 @@ SearchPage::SearchPage(QWidget *parent)
     page->addStretch(1);
 
     connect(m_btnSearch, &QPushButton::clicked, this, &SearchPage::runSearchRequested);
-    connect(m_tableType, &QComboBox::currentIndexChanged, this, [this](int index) { Q_EMIT tableTypeChanged(index); });
+    connect(m_tableType, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT tableTypeChanged(this->tableType()); });
 }
 
 QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
@@ -203,9 +203,9 @@ QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
     return box;
 }
 
-int SearchPage::tableType() const
+RecordKind SearchPage::tableType() const
 {
-    return m_tableType->currentIndex();
+    return m_tableType->currentIndex() == int(RecordKind::Sermons) ? RecordKind::Sermons : RecordKind::Illustrations;
 }
 
 int SearchPage::chosenPosition(const QComboBox *list)

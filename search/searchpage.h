@@ -35,7 +35,7 @@ public:
     QComboBox *comboBoxAndOr(int n) const { return m_andOr.at(n); }
 
     // The position chosen in ComboBoxTableType: 0 illustrations, 1 sermons.
-    int tableType() const;
+    RecordKind tableType() const;
     SearchCriteria criteria() const;
 
     // The position of the entry a list shows, or -1 when its text is typed and matches none.
@@ -54,7 +54,7 @@ Q_SIGNALS:
     // BtnSearch, or Enter in a text box: RunSearchClick.
     void runSearchRequested();
     // ComboBoxTableTypeChange.
-    void tableTypeChanged(int tableType);
+    void tableTypeChanged(RecordKind tableType);
     // BtnSearch1BrowseClick .. BtnSearch4BrowseClick, with the row counted from 0.
     void browseRequested(int row);
 

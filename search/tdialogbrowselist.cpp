@@ -65,10 +65,11 @@ void TDialogBrowseList::InitBrowseList(int position, QLineEdit *target)
     m_editItem->setText(target->text());
     m_listBoxItems->clear();
 
-    const int tableType = m_tableTypeList && m_tableTypeList->currentIndex() == 0 ? 0 : 1;
-    setWindowTitle(BrowseList::caption(tableType, position));
+    const RecordKind kind
+        = m_tableTypeList && m_tableTypeList->currentIndex() == 0 ? RecordKind::Illustrations : RecordKind::Sermons;
+    setWindowTitle(BrowseList::caption(kind, position));
 
-    const BrowseSource source = BrowseList::sourceOf(tableType, position);
+    const BrowseSource source = BrowseList::sourceOf(kind, position);
     switch (source.kind) {
     case BrowseSource::DistinctValues:
         LoadDistinctValues(source.table, source.field);

@@ -78,20 +78,16 @@ template<std::size_t N> QStringList textColumnsOf(const CatalogueEntry (&entries
 
 namespace FieldCatalogue {
 
-QStringList displayNames(int tableType)
+QStringList displayNames(RecordKind kind)
 {
-    if (tableType == Schema::IllustrationsType)
-        return namesOf(illustrationFields);
-    if (tableType == Schema::SermonsType)
+    if (kind == RecordKind::Sermons)
         return namesOf(sermonFields);
-    return {};
+    return namesOf(illustrationFields);
 }
 
-QString tableName(int tableType)
+QString tableName(RecordKind kind)
 {
-    if (tableType == Schema::IllustrationsType || tableType == Schema::SermonsType)
-        return Schema::recordTable(tableType).name;
-    return QString();
+    return Schema::recordTable(kind).name;
 }
 
 QString columnOf(const QString &displayName)
@@ -121,9 +117,9 @@ bool isBody(const QString &displayName)
     return entry && entry->body;
 }
 
-int defaultCriterionPosition(int tableType)
+int defaultCriterionPosition(RecordKind kind)
 {
-    return tableType == Schema::SermonsType ? 2 : 0;
+    return kind == RecordKind::Sermons ? 2 : 0;
 }
 
 } // namespace FieldCatalogue

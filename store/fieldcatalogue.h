@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordkind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,11 @@
 // and the column each one searches. One read-only table shared by the query builder and the browse list.
 namespace FieldCatalogue {
 
-// The ordered display names of a table type (0 illustrations, 1 sermons); empty for any other value.
-// Positions matter: the browse list and the default criterion field go by them.
-QStringList displayNames(int tableType);
-// "Illustrations" or "Sermons"; empty for any other table type.
-QString tableName(int tableType);
+// The ordered display names of a record kind. Positions matter: the browse list and the default
+// criterion field go by them.
+QStringList displayNames(RecordKind kind);
+// "Illustrations" or "Sermons".
+QString tableName(RecordKind kind);
 // The column a display name searches, whatever the table type. The match is exact, letter case
 // included; any other text (a name typed into the list) is returned unchanged.
 QString columnOf(const QString &displayName);
@@ -20,6 +22,6 @@ bool isNumeric(const QString &displayName);
 QStringList textColumns(int tableType);
 bool isBody(const QString &displayName);
 // Position of the criterion field chosen after the lists are filled: "Topics", "Main Text".
-int defaultCriterionPosition(int tableType);
+int defaultCriterionPosition(RecordKind kind);
 
 } // namespace FieldCatalogue

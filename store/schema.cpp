@@ -210,27 +210,19 @@ const TableDef &sermonExport()
     return table;
 }
 
-const TableDef &recordTable(int tableType)
+const TableDef &recordTable(RecordKind kind)
 {
-    if (tableType == IllustrationsType)
-        return illustrations();
-    if (tableType == SermonsType)
-        return sermons();
-    throw EDatabaseError(QStringLiteral("Unknown table type %1").arg(tableType));
+    return kind == RecordKind::Sermons ? sermons() : illustrations();
 }
 
-const TableDef &exportTable(int tableType)
+const TableDef &exportTable(RecordKind kind)
 {
-    if (tableType == IllustrationsType)
-        return illustrationExport();
-    if (tableType == SermonsType)
-        return sermonExport();
-    throw EDatabaseError(QStringLiteral("Unknown table type %1").arg(tableType));
+    return kind == RecordKind::Sermons ? sermonExport() : illustrationExport();
 }
 
-QString matchingKey(int tableType)
+QString matchingKey(RecordKind kind)
 {
-    return recordTable(tableType).indexed.value(0);
+    return recordTable(kind).indexed.value(0);
 }
 
 QString declaredType(const ColumnDef &column)
@@ -493,9 +485,9 @@ void createSupplementFile(const QString &path)
     buildDatabaseFile(path, [](sqlite3 *db) { createTables(db, SupplementTables); });
 }
 
-void createExportTemplate(const QString &path, int tableType)
+void createExportTemplate(const QString &path, RecordKind kind)
 {
-    const TableDef &table = exportTable(tableType);
+    const TableDef &table = exportTable(kind);
     buildDatabaseFile(path, [&table](sqlite3 *db) { createTable(db, table); });
 }
 

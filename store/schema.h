@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordkind.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -52,10 +54,6 @@ struct TableDef
 
 namespace Schema {
 
-// Table types: the position in the table type list.
-constexpr int IllustrationsType = 0;
-constexpr int SermonsType = 1;
-
 const TableDef &illustrations();
 const TableDef &sermons();
 const TableDef &illustrationTopics();
@@ -65,11 +63,11 @@ const TableDef &command();
 const TableDef &illustrationExport();
 const TableDef &sermonExport();
 
-// Illustrations or Sermons for a table type; throws EDatabaseError for any other value.
-const TableDef &recordTable(int tableType);
-const TableDef &exportTable(int tableType);
+// Illustrations or Sermons.
+const TableDef &recordTable(RecordKind kind);
+const TableDef &exportTable(RecordKind kind);
 // Collection identifier column of a record table: MorvaneID or Morv-serm-ID.
-QString matchingKey(int tableType);
+QString matchingKey(RecordKind kind);
 
 // The declared SQLite type of a column ("TEXT(170)", "LONGTEXT", "DATETIME", ...).
 QString declaredType(const ColumnDef &column);
@@ -114,7 +112,7 @@ void buildDatabaseFile(const QString &path, const std::function<void(sqlite3 *)>
 void createCollectionFile(const QString &path);
 void createSupplementFile(const QString &path);
 // A template holding the empty export table of the table type.
-void createExportTemplate(const QString &path, int tableType);
+void createExportTemplate(const QString &path, RecordKind kind);
 
 // The one stored form of every date value, "YYYY-MM-DD HH:MM:SS"; a date is stored as its midnight.
 // Texts of this form order and compare as the dates they stand for.

@@ -176,13 +176,13 @@ private Q_SLOTS:
         QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
 
         restart();
-        QCOMPARE(page()->tableType(), 0);
+        QCOMPARE(page()->tableType(), RecordKind::Illustrations);
         QTreeWidgetItem *saved = topLevelNode(FormMain->treeViewSearch(), "Search");
         QVERIFY(saved);
         FormMain->treeViewSearch()->setSelectedNode(saved);
         doubleClick(saved);
 
-        QCOMPARE(page()->tableType(), 1);
+        QCOMPARE(page()->tableType(), RecordKind::Sermons);
         QCOMPARE(page()->editSearch(1)->text(), QStringLiteral("hope"));
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));

@@ -155,7 +155,8 @@ void TestSampleData::supplementSourceTables()
     // Each source table has its destination's columns, and every row its matching key.
     for (const QVariantList &row : queryFile(m_supplement, "SELECT srcName, destName FROM tblCommand")) {
         const QString src = row.at(0).toString();
-        const int tableType = row.at(1).toString() == "Sermons" ? Schema::SermonsType : Schema::IllustrationsType;
+        const RecordKind tableType
+            = row.at(1).toString() == "Sermons" ? RecordKind::Sermons : RecordKind::Illustrations;
         QStringList columns;
         for (const QVariantList &column : queryFile(m_supplement, QString("PRAGMA table_info(\"%1\")").arg(src)))
             columns.append(column.at(1).toString());

@@ -109,7 +109,7 @@ void TestBrowseList::caption()
     QFETCH(int, tableType);
     QFETCH(int, position);
     QFETCH(QString, caption);
-    QCOMPARE(BrowseList::caption(tableType, position), caption);
+    QCOMPARE(BrowseList::caption(*recordKindAt(tableType), position), caption);
 }
 
 void TestBrowseList::source_data()
@@ -148,7 +148,6 @@ void TestBrowseList::source_data()
     QTest::newRow("Personal Note") << 1 << 7 << distinct("Sermons", "Personal_note");
     QTest::newRow("SermonID") << 1 << 8 << nothing;
     QTest::newRow("Morv-sermon-ID") << 1 << 9 << nothing;
-    QTest::newRow("other table type is sermons") << 5 << 5 << distinct("Sermons", "Preacher");
 }
 
 void TestBrowseList::source()
@@ -156,7 +155,7 @@ void TestBrowseList::source()
     QFETCH(int, tableType);
     QFETCH(int, position);
     QFETCH(BrowseSource, source);
-    QCOMPARE(BrowseList::sourceOf(tableType, position), source);
+    QCOMPARE(BrowseList::sourceOf(*recordKindAt(tableType), position), source);
 }
 
 void TestBrowseList::distinctStatement()
@@ -288,10 +287,9 @@ void TestBrowseList::dialogLists()
     QCOMPARE(listItems(dialog.listBoxItems()), items);
     QCOMPARE(selectedItem(dialog.listBoxItems()), selected);
     QCOMPARE(dialog.editItem()->text(), criterion);
-    if (!BrowseList::sourceOf(tableType, position).table.isEmpty())
-        QCOMPARE(m_query.SQL().lines(),
-            BrowseList::distinctValuesStatement(
-                BrowseList::sourceOf(tableType, position).table, BrowseList::sourceOf(tableType, position).field));
+    const BrowseSource source = BrowseList::sourceOf(*recordKindAt(tableType), position);
+    if (!source.table.isEmpty())
+        QCOMPARE(m_query.SQL().lines(), BrowseList::distinctValuesStatement(source.table, source.field));
 }
 
 void TestBrowseList::dialogClosing_data()

@@ -134,7 +134,7 @@ void TestResultViews::cleanup()
 
 void TestResultViews::search(int tableType)
 {
-    if (m_host->searchPage()->tableType() != tableType)
+    if (int(m_host->searchPage()->tableType()) != tableType)
         m_host->searchPage()->comboBoxTableType()->setCurrentIndex(tableType);
     m_host->controller.RunSearchClick();
     settle();

@@ -14,7 +14,7 @@ SearchCriterion row(const QString &field, const QString &text, const QString &co
 SearchCriteria criteria(
     int tableType, std::array<SearchCriterion, 4> rows, std::array<QString, 3> connectors = {"And", "And", "And"})
 {
-    return {tableType, rows, connectors};
+    return {*recordKindAt(tableType), rows, connectors};
 }
 
 } // namespace

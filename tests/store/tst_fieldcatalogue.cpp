@@ -16,21 +16,18 @@ private Q_SLOTS:
 
 void TestFieldCatalogue::displayNamesInOrder()
 {
-    QCOMPARE(FieldCatalogue::displayNames(0),
+    QCOMPARE(FieldCatalogue::displayNames(RecordKind::Illustrations),
         QStringList({"Topics", "Biblical Text", "Title", "Source", "Illustration Body", "Author", "Collection",
             "Rating", "Date used", "Number", "MorvaneID"}));
-    QCOMPARE(FieldCatalogue::displayNames(1),
+    QCOMPARE(FieldCatalogue::displayNames(RecordKind::Sermons),
         QStringList({"Title", "Topic / Key Ideas", "Main Text", "Secondary Text", "Sermon Body", "Preacher", "Series",
             "Personal Note", "SermonID", "Morv-sermon-ID"}));
-    QVERIFY(FieldCatalogue::displayNames(-1).isEmpty());
-    QVERIFY(FieldCatalogue::displayNames(2).isEmpty());
 }
 
 void TestFieldCatalogue::tableNames()
 {
-    QCOMPARE(FieldCatalogue::tableName(0), QStringLiteral("Illustrations"));
-    QCOMPARE(FieldCatalogue::tableName(1), QStringLiteral("Sermons"));
-    QCOMPARE(FieldCatalogue::tableName(2), QString());
+    QCOMPARE(FieldCatalogue::tableName(RecordKind::Illustrations), QStringLiteral("Illustrations"));
+    QCOMPARE(FieldCatalogue::tableName(RecordKind::Sermons), QStringLiteral("Sermons"));
 }
 
 void TestFieldCatalogue::mapping_data()
@@ -107,10 +104,14 @@ void TestFieldCatalogue::mapping()
 
 void TestFieldCatalogue::defaultCriterionPositions()
 {
-    QCOMPARE(FieldCatalogue::defaultCriterionPosition(0), 0);
-    QCOMPARE(FieldCatalogue::displayNames(0).at(FieldCatalogue::defaultCriterionPosition(0)), "Topics");
-    QCOMPARE(FieldCatalogue::defaultCriterionPosition(1), 2);
-    QCOMPARE(FieldCatalogue::displayNames(1).at(FieldCatalogue::defaultCriterionPosition(1)), "Main Text");
+    QCOMPARE(FieldCatalogue::defaultCriterionPosition(RecordKind::Illustrations), 0);
+    QCOMPARE(FieldCatalogue::displayNames(RecordKind::Illustrations)
+                 .at(FieldCatalogue::defaultCriterionPosition(RecordKind::Illustrations)),
+        "Topics");
+    QCOMPARE(FieldCatalogue::defaultCriterionPosition(RecordKind::Sermons), 2);
+    QCOMPARE(FieldCatalogue::displayNames(RecordKind::Sermons)
+                 .at(FieldCatalogue::defaultCriterionPosition(RecordKind::Sermons)),
+        "Main Text");
 }
 
 QTEST_GUILESS_MAIN(TestFieldCatalogue)

@@ -131,10 +131,9 @@ void TestSchema::columnCounts()
     QCOMPARE(Schema::command().columns.size(), 4);
     QCOMPARE(Schema::illustrations().keyColumn(), "Number");
     QCOMPARE(Schema::sermons().keyColumn(), "SermAuto");
-    QCOMPARE(Schema::matchingKey(Schema::IllustrationsType), "MorvaneID");
-    QCOMPARE(Schema::matchingKey(Schema::SermonsType), "Morv-serm-ID");
+    QCOMPARE(Schema::matchingKey(RecordKind::Illustrations), "MorvaneID");
+    QCOMPARE(Schema::matchingKey(RecordKind::Sermons), "Morv-serm-ID");
     QCOMPARE(Schema::sermons().indexOf("secondary TEXT"), 10);
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, Schema::recordTable(2));
 }
 
 void TestSchema::textComparesWithoutCase()
@@ -198,25 +197,25 @@ void TestSchema::autoNumberKeysNeverReuse()
 
 void TestSchema::exportTemplates_data()
 {
-    QTest::addColumn<int>("tableType");
-    QTest::newRow("illustrations") << Schema::IllustrationsType;
-    QTest::newRow("sermons") << Schema::SermonsType;
+    QTest::addColumn<RecordKind>("kind");
+    QTest::newRow("illustrations") << RecordKind::Illustrations;
+    QTest::newRow("sermons") << RecordKind::Sermons;
 }
 
 void TestSchema::exportTemplates()
 {
-    QFETCH(int, tableType);
-    const TableDef &records = Schema::recordTable(tableType);
-    const TableDef &exported = Schema::exportTable(tableType);
-    QCOMPARE(exported.name, tableType == 0 ? "IllustrationExport" : "SermonExport");
+    QFETCH(RecordKind, kind);
+    const TableDef &records = Schema::recordTable(kind);
+    const TableDef &exported = Schema::exportTable(kind);
+    QCOMPARE(exported.name, kind == RecordKind::Illustrations ? "IllustrationExport" : "SermonExport");
 
     // Every column but the last has a namesake in the record table; the last fills itself.
     const QStringList names = exported.columnNames();
     QCOMPARE(names.mid(0, names.size() - 1), records.columnNames());
     QCOMPARE(exported.keyColumn(), names.last());
 
-    const QString path = m_dir.filePath(QString("dummy-export-%1.mdb").arg(tableType));
-    Schema::createExportTemplate(path, tableType);
+    const QString path = m_dir.filePath(QString("dummy-export-%1.mdb").arg(int(kind)));
+    Schema::createExportTemplate(path, kind);
     const QList<StoredColumn> columns = ::storedColumns(path, exported.name);
     QCOMPARE(columns.size(), names.size());
     for (int i = 0; i + 1 < columns.size(); ++i) {
@@ -229,7 +228,7 @@ void TestSchema::exportTemplates()
     const QString key = records.keyColumn();
     TestDatabase copy(0);
     copy.addTable(exported).addRow(exported.name, {{key, 7}}).addRow(exported.name, {{key, 7}});
-    const QString filled = copy.writeFile(m_dir.filePath(QString("filled-%1.mdb").arg(tableType)));
+    const QString filled = copy.writeFile(m_dir.filePath(QString("filled-%1.mdb").arg(int(kind))));
     const auto rows = queryFile(
         filled, QString("SELECT \"%1\", \"%2\" FROM \"%3\" ORDER BY 2").arg(key, names.last(), exported.name));
     QCOMPARE(rows, (QList<QVariantList> {{7, 1}, {7, 2}}));
@@ -303,7 +302,7 @@ void TestSchema::buildCanReplace()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("template.mdb");
-    Schema::createExportTemplate(path, Schema::IllustrationsType);
+    Schema::createExportTemplate(path, RecordKind::Illustrations);
     Schema::buildDatabaseFile(
         path, [](sqlite3 *db) { Schema::createTables(db, Schema::SermonExportTables); }, true);
     QCOMPARE(queryFile(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"),
@@ -344,9 +343,9 @@ void TestSchema::fixtureSupplement()
     TestSupplement s;
     s.addCommand("AddRecords", "NewIll", "Morvane's Illustrations", "Add new illustrations");
     s.addCommand("DeleteRecords", "OldSerm", "Sermons");
-    s.addSourceRow("NewIll", Schema::IllustrationsType, {{"Title", "Fresh"}, {"MorvaneID", 501}});
-    s.addSourceRow("NewIll", Schema::IllustrationsType, {{"Title", "Fresher"}, {"MorvaneID", 502}});
-    s.addSourceRow("OldSerm", Schema::SermonsType, {{"Morv-serm-ID", 77}, {"Type", 1}});
+    s.addSourceRow("NewIll", RecordKind::Illustrations, {{"Title", "Fresh"}, {"MorvaneID", 501}});
+    s.addSourceRow("NewIll", RecordKind::Illustrations, {{"Title", "Fresher"}, {"MorvaneID", 502}});
+    s.addSourceRow("OldSerm", RecordKind::Sermons, {{"Morv-serm-ID", 77}, {"Type", 1}});
     const QString path = s.write(m_dir);
 
     QCOMPARE(queryFile(path, "SELECT Command, srcName, destName, Comments FROM tblCommand"),

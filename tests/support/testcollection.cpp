@@ -144,10 +144,10 @@ TestSupplement &TestSupplement::addCommand(
     return *this;
 }
 
-TestSupplement &TestSupplement::addSourceRow(const QString &srcName, int tableType, const QVariantMap &values)
+TestSupplement &TestSupplement::addSourceRow(const QString &srcName, RecordKind kind, const QVariantMap &values)
 {
     if (!hasTable(srcName))
-        addTable(Schema::recordTable(tableType), srcName);
+        addTable(Schema::recordTable(kind), srcName);
     addRow(srcName, values);
     return *this;
 }

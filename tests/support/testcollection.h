@@ -58,7 +58,7 @@ public:
     TestSupplement &addCommand(
         const QString &command, const QString &srcName, const QString &destName, const QString &comments = QString());
     // A row of source table `srcName`, which is made like the record table of `tableType` when new.
-    TestSupplement &addSourceRow(const QString &srcName, int tableType, const QVariantMap &values);
+    TestSupplement &addSourceRow(const QString &srcName, RecordKind kind, const QVariantMap &values);
     QString write(const QTemporaryDir &dir, const QString &fileName = QStringLiteral("supplement.mdb")) const;
 };
 
