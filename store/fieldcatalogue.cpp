@@ -102,13 +102,9 @@ bool isNumeric(const QString &displayName)
     return entry && entry->numeric;
 }
 
-QStringList textColumns(int tableType)
+QStringList textColumns(RecordKind kind)
 {
-    if (tableType == Schema::IllustrationsType)
-        return textColumnsOf(illustrationFields);
-    if (tableType == Schema::SermonsType)
-        return textColumnsOf(sermonFields);
-    return {};
+    return kind == RecordKind::Sermons ? textColumnsOf(sermonFields) : textColumnsOf(illustrationFields);
 }
 
 bool isBody(const QString &displayName)

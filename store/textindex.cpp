@@ -17,62 +17,62 @@ constexpr int rowsPerStep = 2000;
 // More trigrams narrow little further and each costs a read of its list.
 constexpr int maxTrigrams = 8;
 
-const int tableTypes[] = {Schema::IllustrationsType, Schema::SermonsType};
+const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 
 QString quoted(const QString &name)
 {
     return sqliteQuoteIdentifier(name);
 }
 
-QString tableOf(int tableType)
+QString tableOf(RecordKind kind)
 {
-    return Schema::recordTable(tableType).name;
+    return Schema::recordTable(kind).name;
 }
 
-QString keyOf(int tableType)
+QString keyOf(RecordKind kind)
 {
-    return Schema::recordTable(tableType).keyColumn();
+    return Schema::recordTable(kind).keyColumn();
 }
 
-QString indexTableName(int tableType, QString column)
+QString indexTableName(RecordKind kind, QString column)
 {
-    return indexPrefix + tableOf(tableType) + QLatin1Char('_') + column.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return indexPrefix + tableOf(kind) + QLatin1Char('_') + column.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-QString triggerName(int tableType, const char *event)
+QString triggerName(RecordKind kind, const char *event)
 {
-    return indexPrefix + tableOf(tableType) + QLatin1Char('_') + QLatin1String(event);
+    return indexPrefix + tableOf(kind) + QLatin1Char('_') + QLatin1String(event);
 }
 
-QString createIndexTableSql(int tableType, const QString &column)
+QString createIndexTableSql(RecordKind kind, const QString &column)
 {
     return QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid=%4, "
                           "tokenize='trigram', detail=none, columnsize=0)")
-        .arg(quoted(indexTableName(tableType, column)), quoted(column), sqliteQuoteText(tableOf(tableType)),
-            sqliteQuoteText(keyOf(tableType)));
+        .arg(quoted(indexTableName(kind, column)), quoted(column), sqliteQuoteText(tableOf(kind)),
+            sqliteQuoteText(keyOf(kind)));
 }
 
 // FTS5's own commands: a row added, or a row taken out by the values it was indexed with.
-QString addStatement(int tableType, const QString &column, const QString &from)
+QString addStatement(RecordKind kind, const QString &column, const QString &from)
 {
     return QStringLiteral("INSERT INTO %1(rowid, %2) SELECT %3.%4, %3.%2")
-        .arg(quoted(indexTableName(tableType, column)), quoted(column), from, quoted(keyOf(tableType)));
+        .arg(quoted(indexTableName(kind, column)), quoted(column), from, quoted(keyOf(kind)));
 }
 
-QString removeStatement(int tableType, const QString &column, const QString &from)
+QString removeStatement(RecordKind kind, const QString &column, const QString &from)
 {
-    const QString index = quoted(indexTableName(tableType, column));
+    const QString index = quoted(indexTableName(kind, column));
     return QStringLiteral("INSERT INTO %1(%1, rowid, %2) SELECT 'delete', %3.%4, %3.%2")
-        .arg(index, quoted(column), from, quoted(keyOf(tableType)));
+        .arg(index, quoted(column), from, quoted(keyOf(kind)));
 }
 
 // The trigger texts as stored in the schema. An update reindexes a column only when its stored value
 // changed, byte for byte (the columns' own collation would call "a" and "A" equal and needs our code).
-QStringList createTriggerSql(int tableType)
+QStringList createTriggerSql(RecordKind kind)
 {
-    const QString table = quoted(tableOf(tableType));
-    const QString key = quoted(keyOf(tableType));
-    const QStringList columns = TextIndex::indexedColumns(tableType);
+    const QString table = quoted(tableOf(kind));
+    const QString key = quoted(keyOf(kind));
+    const QStringList columns = TextIndex::indexedColumns(kind);
     QString inserts;
     QString deletes;
     QString updates;
@@ -80,20 +80,20 @@ QStringList createTriggerSql(int tableType)
     for (const QString &column : columns) {
         const QString changed = QStringLiteral(" WHERE old.%1 IS NOT new.%1 OR old.%2 IS NOT new.%2 COLLATE BINARY")
                                     .arg(key, quoted(column));
-        inserts += QStringLiteral(" ") + addStatement(tableType, column, QStringLiteral("new")) + QLatin1Char(';');
-        deletes += QStringLiteral(" ") + removeStatement(tableType, column, QStringLiteral("old")) + QLatin1Char(';');
-        updates += QStringLiteral(" ") + removeStatement(tableType, column, QStringLiteral("old")) + changed
+        inserts += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + QLatin1Char(';');
+        deletes += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + QLatin1Char(';');
+        updates += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + changed
             + QLatin1Char(';');
-        updates += QStringLiteral(" ") + addStatement(tableType, column, QStringLiteral("new")) + changed
+        updates += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + changed
             + QLatin1Char(';');
         updated.append(quoted(column));
     }
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3 END")
-                .arg(quoted(triggerName(tableType, "insert")), table, inserts),
+                .arg(quoted(triggerName(kind, "insert")), table, inserts),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3 END")
-            .arg(quoted(triggerName(tableType, "delete")), table, deletes),
+            .arg(quoted(triggerName(kind, "delete")), table, deletes),
         QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4 END")
-            .arg(quoted(triggerName(tableType, "update")), updated.join(QStringLiteral(", ")), table, updates)};
+            .arg(quoted(triggerName(kind, "update")), updated.join(QStringLiteral(", ")), table, updates)};
 }
 
 struct SchemaObject
@@ -115,14 +115,14 @@ QHash<QString, SchemaObject> indexObjects(EngineDatabase &db)
     return objects;
 }
 
-bool hasColumns(EngineDatabase &db, int tableType)
+bool hasColumns(EngineDatabase &db, RecordKind kind)
 {
-    const QString table = tableOf(tableType);
+    const QString table = tableOf(kind);
     if (!db.hasTable(table) || db.isLinkedTable(table))
         return false;
     const QStringList present = db.columnNames(table);
-    QStringList needed = TextIndex::indexedColumns(tableType);
-    needed.append(keyOf(tableType));
+    QStringList needed = TextIndex::indexedColumns(kind);
+    needed.append(keyOf(kind));
     for (const QString &column : needed) {
         if (!present.contains(column, Qt::CaseInsensitive))
             return false;
@@ -153,26 +153,26 @@ void dropParts(EngineDatabase &db, const QString &namePrefix)
     }
 }
 
-qint64 countRows(EngineDatabase &db, int tableType)
+qint64 countRows(EngineDatabase &db, RecordKind kind)
 {
-    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(tableOf(tableType))));
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(tableOf(kind))));
     count.step();
     return count.int64(0);
 }
 
 // Indexes the table's rows in steps of keys; false when cancelled.
-bool fillIndex(EngineDatabase &db, int tableType, qint64 &done, qint64 total, const TextIndex::Progress &progress)
+bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, const TextIndex::Progress &progress)
 {
-    const QString table = quoted(tableOf(tableType));
-    const QString key = quoted(keyOf(tableType));
+    const QString table = quoted(tableOf(kind));
+    const QString key = quoted(keyOf(kind));
     EngineStatement nextStep = db.prepare(
         QStringLiteral("SELECT count(*), max(k) FROM (SELECT %1 AS k FROM %2 WHERE %1 > ?1 ORDER BY %1 LIMIT %3)")
             .arg(key, table)
             .arg(rowsPerStep));
     std::vector<EngineStatement> adds;
-    for (const QString &column : TextIndex::indexedColumns(tableType)) {
+    for (const QString &column : TextIndex::indexedColumns(kind)) {
         adds.push_back(db.prepare(QStringLiteral("%1 FROM %2 WHERE %3 > ?1 AND %3 <= ?2")
-                                      .arg(addStatement(tableType, column, table), table, key)));
+                                      .arg(addStatement(kind, column, table), table, key)));
     }
     QVariant after = std::numeric_limits<qint64>::min();
     while (true) {
@@ -205,26 +205,26 @@ bool isIndexObject(const QString &name)
     return name.startsWith(indexPrefix, Qt::CaseInsensitive);
 }
 
-QStringList indexedColumns(int tableType)
+QStringList indexedColumns(RecordKind kind)
 {
     QStringList columns;
-    const TableDef &table = Schema::recordTable(tableType);
-    for (const QString &column : FieldCatalogue::textColumns(tableType))
+    const TableDef &table = Schema::recordTable(kind);
+    for (const QString &column : FieldCatalogue::textColumns(kind))
         columns.append(table.column(column)->name);
     return columns;
 }
 
-bool isWhole(EngineDatabase &db, int tableType)
+bool isWhole(EngineDatabase &db, RecordKind kind)
 {
     const QHash<QString, SchemaObject> objects = indexObjects(db);
-    for (const QString &column : indexedColumns(tableType)) {
-        if (objects.value(indexTableName(tableType, column)).sql != createIndexTableSql(tableType, column))
+    for (const QString &column : indexedColumns(kind)) {
+        if (objects.value(indexTableName(kind, column)).sql != createIndexTableSql(kind, column))
             return false;
     }
-    const QStringList triggers = createTriggerSql(tableType);
+    const QStringList triggers = createTriggerSql(kind);
     const char *events[] = {"insert", "delete", "update"};
     for (int i = 0; i < 3; ++i) {
-        if (objects.value(triggerName(tableType, events[i])).sql != triggers[i])
+        if (objects.value(triggerName(kind, events[i])).sql != triggers[i])
             return false;
     }
     return true;
@@ -232,25 +232,25 @@ bool isWhole(EngineDatabase &db, int tableType)
 
 bool build(EngineDatabase &db, const Progress &progress)
 {
-    std::vector<int> pending;
+    std::vector<RecordKind> pending;
     qint64 total = 0;
-    for (const int tableType : tableTypes) {
-        if (hasColumns(db, tableType) && !isWhole(db, tableType)) {
-            pending.push_back(tableType);
-            total += countRows(db, tableType);
+    for (const RecordKind kind : recordKinds) {
+        if (hasColumns(db, kind) && !isWhole(db, kind)) {
+            pending.push_back(kind);
+            total += countRows(db, kind);
         }
     }
     if (pending.empty())
         return true;
     EngineTransaction transaction(db);
     qint64 done = 0;
-    for (const int tableType : pending) {
-        dropParts(db, indexPrefix + tableOf(tableType) + QLatin1Char('_'));
-        for (const QString &column : indexedColumns(tableType))
-            db.executeNative(createIndexTableSql(tableType, column));
-        if (!fillIndex(db, tableType, done, total, progress))
+    for (const RecordKind kind : pending) {
+        dropParts(db, indexPrefix + tableOf(kind) + QLatin1Char('_'));
+        for (const QString &column : indexedColumns(kind))
+            db.executeNative(createIndexTableSql(kind, column));
+        if (!fillIndex(db, kind, done, total, progress))
             return false;
-        for (const QString &trigger : createTriggerSql(tableType))
+        for (const QString &trigger : createTriggerSql(kind))
             db.executeNative(trigger);
     }
     transaction.commit();
@@ -264,9 +264,9 @@ void drop(EngineDatabase &db)
     transaction.commit();
 }
 
-std::optional<QString> likeCandidates(int tableType, const QString &column, const JetLikePattern &pattern)
+std::optional<QString> likeCandidates(RecordKind kind, const QString &column, const JetLikePattern &pattern)
 {
-    const QStringList columns = indexedColumns(tableType);
+    const QStringList columns = indexedColumns(kind);
     const auto found = std::find_if(columns.begin(), columns.end(),
         [&](const QString &indexed) { return indexed.compare(column, Qt::CaseInsensitive) == 0; });
     if (found == columns.end())
@@ -300,20 +300,20 @@ std::optional<QString> likeCandidates(int tableType, const QString &column, cons
     trigrams.removeDuplicates();
     if (trigrams.size() > maxTrigrams)
         trigrams.resize(maxTrigrams);
-    const QString index = quoted(indexTableName(tableType, *found));
+    const QString index = quoted(indexTableName(kind, *found));
     return QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH %3)")
-        .arg(quoted(keyOf(tableType)), index, sqliteQuoteText(trigrams.join(QStringLiteral(" AND "))));
+        .arg(quoted(keyOf(kind)), index, sqliteQuoteText(trigrams.join(QStringLiteral(" AND "))));
 }
 
 std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table)
 {
-    for (const int tableType : tableTypes) {
-        if (table.compare(tableOf(tableType), Qt::CaseInsensitive) != 0)
+    for (const RecordKind kind : recordKinds) {
+        if (table.compare(tableOf(kind), Qt::CaseInsensitive) != 0)
             continue;
-        if (!isWhole(db, tableType))
+        if (!isWhole(db, kind))
             return std::nullopt;
-        return LikePrefilter([tableType](const QString &column, const JetLikePattern &pattern) {
-            return likeCandidates(tableType, column, pattern);
+        return LikePrefilter([kind](const QString &column, const JetLikePattern &pattern) {
+            return likeCandidates(kind, column, pattern);
         });
     }
     return std::nullopt;

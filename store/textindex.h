@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jetsql.h"
+#include "recordkind.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,10 +25,10 @@ namespace TextIndex {
 bool isIndexObject(const QString &name);
 
 // The columns of a record table that are indexed.
-QStringList indexedColumns(int tableType);
+QStringList indexedColumns(RecordKind kind);
 
 // True when the record table's index and its triggers are present exactly as this program makes them.
-bool isWhole(EngineDatabase &db, int tableType);
+bool isWhole(EngineDatabase &db, RecordKind kind);
 
 // Called between steps of building with the rows indexed so far and the rows to index; false cancels.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
@@ -44,7 +45,7 @@ void drop(EngineDatabase &db);
 // The rows that the index offers for a Like on a column of a record table whose index is whole: a
 // condition on the table's key, or nothing when the index cannot narrow the pattern (no run of three
 // characters it folds as the Like does, a column it does not hold).
-std::optional<QString> likeCandidates(int tableType, const QString &column, const JetLikePattern &pattern);
+std::optional<QString> likeCandidates(RecordKind kind, const QString &column, const JetLikePattern &pattern);
 
 // A prefilter for the statements over `table` when that is a record table with its index whole; else none.
 std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table);

@@ -85,8 +85,8 @@ private:
             ++checked;
         }
         QCOMPARE(checked,
-            int(TextIndex::indexedColumns(Schema::IllustrationsType).size()
-                + TextIndex::indexedColumns(Schema::SermonsType).size()));
+            int(TextIndex::indexedColumns(RecordKind::Illustrations).size()
+                + TextIndex::indexedColumns(RecordKind::Sermons).size()));
     }
 
     QString freshCollection(const QString &name)
@@ -104,10 +104,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_path = freshCollection(u"patterns.mdb"_s);
         m_db.open(m_path);
-        QVERIFY(!TextIndex::isWhole(m_db, Schema::IllustrationsType));
+        QVERIFY(!TextIndex::isWhole(m_db, RecordKind::Illustrations));
         QVERIFY(TextIndex::build(m_db));
-        QVERIFY(TextIndex::isWhole(m_db, Schema::IllustrationsType));
-        QVERIFY(TextIndex::isWhole(m_db, Schema::SermonsType));
+        QVERIFY(TextIndex::isWhole(m_db, RecordKind::Illustrations));
+        QVERIFY(TextIndex::isWhole(m_db, RecordKind::Sermons));
     }
 
     // Every pattern gives through the index exactly what the scan gives; `served` tells whether the index
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 
         db.open(path);
-        QVERIFY(TextIndex::isWhole(db, Schema::IllustrationsType));
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Illustrations));
         QCOMPARE(search(db, u"Illustration"_s, u"*another program*"_s).size(), 1);
         QCOMPARE(search(db, u"Illustration"_s, u"*elsewhere*"_s), QList<qint64>({3}));
         QCOMPARE(search(db, u"Illustration"_s, u"*disgraceful*"_s), QList<qint64>());
@@ -351,7 +351,7 @@ private Q_SLOTS:
         compactDatabaseFile(path);
         EngineDatabase db;
         db.open(path);
-        QVERIFY(TextIndex::isWhole(db, Schema::IllustrationsType));
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Illustrations));
         QCOMPARE(search(db, u"Illustration"_s, u"*eglise*"_s), QList<qint64>({18}));
         checkIntegrity(db);
     }
@@ -371,7 +371,7 @@ private Q_SLOTS:
             return false;
         }));
         QCOMPARE(calls, 1);
-        QVERIFY(!TextIndex::isWhole(db, Schema::IllustrationsType));
+        QVERIFY(!TextIndex::isWhole(db, RecordKind::Illustrations));
         QVERIFY(!db.inTransaction());
         QCOMPARE(db.tableNames(), tablesBefore);
         QCOMPARE(keys(db, u"[Illustration] Like \"*grace*\""_s, false).size(), 3);
@@ -395,8 +395,8 @@ private Q_SLOTS:
         db.open(freshCollection(u"damaged.mdb"_s));
         QVERIFY(TextIndex::build(db));
         db.executeNative(u"DROP TRIGGER nuvindex_Illustrations_update"_s);
-        QVERIFY(!TextIndex::isWhole(db, Schema::IllustrationsType));
-        QVERIFY(TextIndex::isWhole(db, Schema::SermonsType));
+        QVERIFY(!TextIndex::isWhole(db, RecordKind::Illustrations));
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Sermons));
         db.execute(u"UPDATE [Illustrations] SET [Illustration] = \"unseen change\" WHERE [Number] = 5"_s);
         QVERIFY(!TextIndex::prefilterFor(db, u"Illustrations"_s));
         QVERIFY(TextIndex::build(db));
@@ -404,7 +404,7 @@ private Q_SLOTS:
         checkIntegrity(db);
 
         TextIndex::drop(db);
-        QVERIFY(!TextIndex::isWhole(db, Schema::SermonsType));
+        QVERIFY(!TextIndex::isWhole(db, RecordKind::Sermons));
         EngineStatement left = db.prepare(u"SELECT count(*) FROM sqlite_schema WHERE name LIKE 'nuvindex%'"_s);
         QVERIFY(left.step());
         QCOMPARE(left.int64(0), qint64(0));
