@@ -82,10 +82,9 @@ QStringList createTriggerSql(RecordKind kind)
                                     .arg(key, quoted(column));
         inserts += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + QLatin1Char(';');
         deletes += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + QLatin1Char(';');
-        updates += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + changed
-            + QLatin1Char(';');
-        updates += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + changed
-            + QLatin1Char(';');
+        updates
+            += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + changed + QLatin1Char(';');
+        updates += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + changed + QLatin1Char(';');
         updated.append(quoted(column));
     }
     return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3 END")
