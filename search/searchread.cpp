@@ -9,10 +9,13 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
 namespace {
+
+constexpr int repeatInterruptMs = 50;
 
 // Swallows the user's input while a read runs; Esc asks the read to stop.
 class InputHold : public QObject
@@ -60,7 +63,15 @@ private:
 
 bool readOffThread(const std::function<void()> &read, const std::function<void()> &interrupt)
 {
-    InputHold hold(interrupt);
+    // The engine forgets an interrupt that comes before its statement runs, so Esc repeats it until the read
+    // has ended.
+    QTimer repeat;
+    repeat.setInterval(repeatInterruptMs);
+    QObject::connect(&repeat, &QTimer::timeout, &repeat, interrupt);
+    InputHold hold([&] {
+        interrupt();
+        repeat.start();
+    });
     QEventLoop loop;
     const std::unique_ptr<QThread> thread(QThread::create(read));
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
@@ -68,6 +79,7 @@ bool readOffThread(const std::function<void()> &read, const std::function<void()
     thread->start();
     loop.exec();
     thread->wait();
+    repeat.stop();
     QCoreApplication::instance()->removeEventFilter(&hold);
     return !hold.escPressed();
 }
