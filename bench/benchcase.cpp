@@ -95,14 +95,28 @@ void benchPrepareChild(QProcess &child)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
-long benchPeakRssKb()
+namespace {
+
+long statusKb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+} // namespace
+
+long benchPeakRssKb()
+{
+    return statusKb("VmHWM:");
+}
+
+long benchRssKb()
+{
+    return statusKb("VmRSS:");
 }

@@ -79,3 +79,5 @@ void benchPrepareChild(QProcess &child);
 
 // Peak resident set size of the process so far, in kilobytes.
 long benchPeakRssKb();
+// Resident set size of the process now, in kilobytes.
+long benchRssKb();
