@@ -1,8 +1,7 @@
 #include "browselist.h"
 
 #include "store/fieldcatalogue.h"
-
-#include <QByteArray>
+#include "store/textcollation.h"
 
 namespace {
 
@@ -89,24 +88,6 @@ QStringList bookColumn(const char *Book::*member)
     return list;
 }
 
-unsigned char asciiLower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
-// The first `length` bytes of item against text, as a C string comparison would: a shorter item ends
-// with a byte below every character.
-int compareNoCase(const QByteArray &item, const QByteArray &text)
-{
-    for (int i = 0; i < text.size(); ++i) {
-        const unsigned char a = i < item.size() ? asciiLower(item.at(i)) : 0;
-        const unsigned char b = asciiLower(text.at(i));
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 namespace BrowseList {
@@ -184,9 +165,13 @@ QStringList distinctValuesStatement(const QString &table, const QString &field)
 
 std::optional<int> locateItem(const QStringList &items, const QString &text)
 {
-    const QByteArray wanted = text.toUtf8();
+    // The list is in the order of the collection's collation, so its items' beginnings are compared by it.
+    const qsizetype length = text.toUcs4().size();
     for (int i = 0; i < items.size(); ++i) {
-        if (compareNoCase(items.at(i).toUtf8(), wanted) >= 0)
+        const QList<uint> item = items.at(i).toUcs4();
+        const QString beginning = QString::fromUcs4(
+            reinterpret_cast<const char32_t *>(item.constData()), std::min<qsizetype>(length, item.size()));
+        if (compareCollectionText(beginning, text) >= 0)
             return i;
     }
     return std::nullopt;

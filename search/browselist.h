@@ -40,8 +40,9 @@ BrowseSource sourceOf(RecordKind kind, int position);
 // The two statement lines that list the distinct non-null values of a field.
 QStringList distinctValuesStatement(const QString &table, const QString &field);
 
-// The first item whose first bytes, as many as the text has, compare equal to or greater than the text,
-// ASCII letter case ignored; nullopt when none does.
+// The first item whose first characters, as many as the text has, compare equal to or greater than the text
+// by the collection's collation (letter case ignored, accented letters with their base letters), the order the
+// distinct values come in; nullopt when none does.
 std::optional<int> locateItem(const QStringList &items, const QString &text);
 
 // What closing the dialog writes into the criterion: nothing when the edit is empty, else the selected

@@ -147,15 +147,48 @@ void sortKeys(std::vector<qint64> &keys)
     }
 }
 
+// The first word of SQLite SQL, past blanks and comments.
+QStringView firstWord(QStringView sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == u"--") {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? sql.size() : end + 1;
+        } else if (sql.mid(i, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    return sql.mid(i, end - i);
+}
+
 // A dataset is a row source only: a statement that would change the database is refused before it runs, so
-// an action statement left in a dataset's text is never carried out by opening it.
+// an action statement left in a dataset's text is never carried out by opening it. SQLite calls some
+// pragmas read-only that change the connection (locking_mode) or write statistics (optimize), so only
+// queries count.
 void refuseActionStatement(sqlite3 *db, const QString &sqliteSql)
 {
+    const QStringView word = firstWord(sqliteSql);
+    const bool query = word.compare(u"SELECT", Qt::CaseInsensitive) == 0
+        || word.compare(u"WITH", Qt::CaseInsensitive) == 0 || word.compare(u"VALUES", Qt::CaseInsensitive) == 0;
     const Statement probe(db, sqliteSql);
-    if (!sqlite3_stmt_readonly(probe.get()) || sqlite3_column_count(probe.get()) == 0)
+    if (!query || !sqlite3_stmt_readonly(probe.get()) || sqlite3_column_count(probe.get()) == 0)
         throw EEngineError(QStringLiteral("Invalid operation. Only a query that returns rows can be opened as a "
                                           "dataset; run an action query with ExecuteSQL."));
 }
+
+const QString deletedRecordMessage = QStringLiteral("Record is deleted.");
+const QString writeConflictMessage
+    = QStringLiteral("Write conflict: another statement changed this record since the edit began. The edit was "
+                     "not saved; cancel it and edit the record again.");
 
 } // namespace
 
@@ -172,10 +205,12 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
     else
         openWhole(sqliteSql, sortText);
     m_changesSeen = sqlite3_total_changes64(m_db);
+    m_rollbacksSeen = engineRollbackCount();
 }
 
 DaoRecordset::~DaoRecordset()
 {
+    endEdit();
     sqlite3_finalize(m_pageStmt);
     sqlite3_finalize(m_rangeStmt);
 }
@@ -387,8 +422,8 @@ const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const Store
         return m_whole.row(row, fieldCount);
     }
     // The fields of one row are read one after the other: asking the engine whether anything changed
-    // once per row is enough, as long as no dataset wrote in between.
-    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration) {
+    // once per row is enough, as long as no dataset wrote and no transaction was rolled back in between.
+    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration || m_rollbacksSeen != engineRollbackCount()) {
         dropCacheIfStale();
         m_lastRowStore = &page(row / PageSize);
         m_lastRowCells = m_lastRowStore->row(row % PageSize, fieldCount);
@@ -424,13 +459,9 @@ void DaoRecordset::noteWrite()
 
 void DaoRecordset::dropCacheIfStale()
 {
-    const qint64 changes = sqlite3_total_changes64(m_db);
-    if (changes != m_changesSeen) {
-        m_cache.clear();
-        m_lastPage = nullptr;
-        m_lastRow = -1;
-        m_changesSeen = changes;
-    }
+    // A rollback takes changes back without counting them.
+    if (sqlite3_total_changes64(m_db) != m_changesSeen || engineRollbackCount() != m_rollbacksSeen)
+        invalidate();
 }
 
 void DaoRecordset::invalidate()
@@ -439,6 +470,7 @@ void DaoRecordset::invalidate()
     m_lastPage = nullptr;
     m_lastRow = -1;
     m_changesSeen = sqlite3_total_changes64(m_db);
+    m_rollbacksSeen = engineRollbackCount();
 }
 
 const DaoRecordset::StoredRows &DaoRecordset::page(int index)
@@ -531,24 +563,91 @@ QString DaoRecordset::quotedColumn(int field) const
     return quotedName(m_fields.at(field).originColumn);
 }
 
+QList<int> DaoRecordset::tableFields() const
+{
+    QList<int> fields;
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (!m_fields.at(f).originColumn.isEmpty())
+            fields.append(f);
+    }
+    return fields;
+}
+
+void DaoRecordset::checkRowExists(int row)
+{
+    if (!m_keyset)
+        return;
+    Statement stmt(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
+    sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
+    if (!stmt.step())
+        throw EEngineError(deletedRecordMessage);
+}
+
+void DaoRecordset::beginEdit(int row)
+{
+    endEdit();
+    const QList<int> fields = tableFields();
+    QStringList columns {QStringLiteral("rowid")};
+    for (const int f : fields)
+        columns.append(quotedColumn(f));
+    Statement stmt(m_db,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), quotedTable()));
+    sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
+    if (!stmt.step())
+        throw EEngineError(deletedRecordMessage);
+    m_editValues.assign(m_fields.size(), nullptr);
+    for (int i = 0; i < fields.size(); ++i)
+        m_editValues[fields.at(i)] = sqlite3_value_dup(sqlite3_column_value(stmt.get(), i + 1));
+    // The edit starts from the values as they are now, which the cache may not hold yet.
+    invalidate();
+}
+
+void DaoRecordset::endEdit()
+{
+    for (sqlite3_value *value : m_editValues)
+        sqlite3_value_free(value);
+    m_editValues.clear();
+}
+
 void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
 {
-    if (changes.isEmpty())
+    if (changes.isEmpty()) {
+        endEdit();
         return;
+    }
     QStringList assignments;
     for (int i = 0; i < changes.size(); ++i)
         assignments.append(quotedColumn(changes.at(i).first) + QStringLiteral(" = ?") + QString::number(i + 1));
+    // The row is written only while the fields this edit writes still hold, byte for byte, what they held when
+    // the edit began: another statement's write to one of them is not overwritten, one to other fields stays.
+    QString unchanged;
+    int next = int(changes.size()) + 2;
+    QList<QPair<int, sqlite3_value *>> expected;
+    for (const auto &change : changes) {
+        sqlite3_value *before = change.first < int(m_editValues.size()) ? m_editValues[change.first] : nullptr;
+        if (!before)
+            continue;
+        unchanged += QStringLiteral(" AND %1 IS ?%2 COLLATE BINARY").arg(quotedColumn(change.first)).arg(next);
+        expected.append({next++, before});
+    }
     Statement stmt(m_db,
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-            .arg(quotedTable(), assignments.join(QStringLiteral(", ")), QString::number(changes.size() + 1)));
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3%4")
+            .arg(
+                quotedTable(), assignments.join(QStringLiteral(", ")), QString::number(changes.size() + 1), unchanged));
     for (int i = 0; i < changes.size(); ++i)
         bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
     sqlite3_bind_int64(stmt.get(), int(changes.size()) + 1, m_keys[row]);
+    for (const auto &[index, value] : expected)
+        sqlite3_bind_value(stmt.get(), index, value);
     stmt.step();
+    const bool written = sqlite3_changes(m_db) > 0;
     noteWrite();
     invalidate();
-    if (sqlite3_changes(m_db) == 0)
-        throw EEngineError(QStringLiteral("Record is deleted."));
+    if (!written) {
+        checkRowExists(row);
+        throw EEngineError(writeConflictMessage);
+    }
+    endEdit();
 }
 
 int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
@@ -581,6 +680,9 @@ void DaoRecordset::remove(int row)
     Statement stmt(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quotedTable()));
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     stmt.step();
+    if (sqlite3_changes(m_db) == 0)
+        throw EEngineError(deletedRecordMessage);
+    endEdit();
     m_keys.erase(m_keys.begin() + row);
     noteWrite();
     invalidate();

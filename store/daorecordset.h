@@ -12,6 +12,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // A field of a result: its name, the kind its declared type gives, and the table column it reads
 // (empty for a computed column, which cannot be written).
@@ -57,7 +58,14 @@ public:
     QVariant value(int row, int field);
     QVariantList rowValues(int row);
 
-    // Writes the given field values of a row by its key.
+    // Reads a row afresh from its table as an edit of it begins, keeping its stored values: the check of a
+    // later update. Throws "Record is deleted." when another statement deleted it.
+    void beginEdit(int row);
+    void endEdit();
+    // Throws "Record is deleted." when the row of a keyset is no longer in its table.
+    void checkRowExists(int row);
+    // Writes the given field values of a row by its key. After beginEdit, when another statement has changed
+    // one of these fields since, the row is left as it is and a write conflict raised.
     void update(int row, const QList<QPair<int, QVariant>> &changes);
     // Adds a row with the given field values; its key goes to the end. Returns its position.
     int insert(const QList<QPair<int, QVariant>> &changes);
@@ -109,6 +117,8 @@ private:
     void dropCacheIfStale();
     QString quotedTable() const;
     QString quotedColumn(int field) const;
+    // The fields that read a column of the table, in order.
+    QList<int> tableFields() const;
     // Looks the name up as a statement would; true for a table with rowids, whose name it keeps.
     bool resolveRowidTable(const QString &name);
 
@@ -132,5 +142,8 @@ private:
     static quint64 s_writeGeneration;
     quint64 m_useCounter = 0;
     qint64 m_changesSeen = 0;
+    quint64 m_rollbacksSeen = 0;
     mutable std::vector<std::pair<qint64, int>> m_keyIndex;
+    // The stored values of the row being edited, by field; empty outside an edit.
+    std::vector<sqlite3_value *> m_editValues;
 };

@@ -9,14 +9,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -112,7 +116,63 @@ void fsyncPath(const QString &path, bool directory)
             QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
+// Compaction writes its copy under this name in the collection's folder, holding an flock() on it for as
+// long as it works; a file of this name that nobody holds was left by a compaction that was killed.
+const QString compactionFilePattern = QStringLiteral("mdbXXXXXX.tmp");
+
+bool isCompactionFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^mdb[A-Za-z0-9]{6}\.tmp(-journal)?$)"));
+    return pattern.match(name).hasMatch();
+}
+
+// Removes what killed compactions left in `folder`: their copies and the copies' journals.
+void removeStaleCompactionFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("mdb*.tmp*")}, QDir::Files | QDir::Hidden)) {
+        if (!isCompactionFileName(name))
+            continue;
+        const QString copy = dir.filePath(name.endsWith(QLatin1String("-journal")) ? name.chopped(8) : name);
+        const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            if (inUse)
+                continue;
+        }
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+// Gives the compacted copy the original's permission bits, owner and group, as far as this user may.
+void copyOwnership(const QString &original, const QString &copy)
+{
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(original).constData(), &info) != 0)
+        return;
+    const QByteArray target = QFile::encodeName(copy);
+    // Another owner needs privileges; a group of one's own does not.
+    if (::chown(target.constData(), info.st_uid, info.st_gid) != 0)
+        static_cast<void>(::chown(target.constData(), uid_t(-1), info.st_gid));
+    if (::chmod(target.constData(), info.st_mode & 07777) != 0)
+        throw EEngineError(QStringLiteral("Cannot set the permissions of '%1': %2")
+                               .arg(QDir::toNativeSeparators(copy), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 } // namespace
+
+namespace {
+
+std::atomic<quint64> rollbacks {0};
+
+} // namespace
+
+quint64 engineRollbackCount()
+{
+    return rollbacks.load(std::memory_order_relaxed);
+}
 
 bool engineIsInstalled()
 {
@@ -375,6 +435,8 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
     const QString refusal = refusalForFile(path);
     if (!refusal.isEmpty())
         throw EEngineError(refusal);
+    if (!readOnly)
+        removeStaleCompactionFiles(QFileInfo(path).absolutePath());
     openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
         if (exclusive)
@@ -654,6 +716,7 @@ void EngineDatabase::rollback()
     if (m_transactionDepth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
     --m_transactionDepth;
+    rollbacks.fetch_add(1, std::memory_order_relaxed);
     // SQLite may have rolled back already after an error such as a full disk.
     if (sqlite3_get_autocommit(m_db)) {
         m_transactionDepth = 0;
@@ -701,14 +764,17 @@ void compactDatabaseFile(const QString &path)
     if (folder.isEmpty())
         folder = QDir::currentPath();
 
-    // The reserved file stays (empty) until VACUUM INTO fills it, so no other program can take the name.
-    QTemporaryFile reserved(folder + QStringLiteral("/mdbXXXXXX.tmp"));
+    removeStaleCompactionFiles(folder);
+
+    // The reserved file stays (empty) until VACUUM INTO fills it, so no other program can take the name; it
+    // stays open and locked until the end, which tells a later clean-up that it is in use.
+    QTemporaryFile reserved(folder + QLatin1Char('/') + compactionFilePattern);
     reserved.setAutoRemove(false);
     if (!reserved.open())
         throw EEngineError(QStringLiteral("Cannot create a temporary file in '%1': %2")
                                .arg(QDir::toNativeSeparators(folder), reserved.errorString()));
     const QString temporary = reserved.fileName();
-    reserved.close();
+    ::flock(reserved.handle(), LOCK_EX | LOCK_NB);
 
     try {
         {
@@ -719,6 +785,7 @@ void compactDatabaseFile(const QString &path)
             vacuum.bind(1, temporary);
             vacuum.step();
         }
+        copyOwnership(path, temporary);
         fsyncPath(temporary, false);
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
             throw EEngineError(QStringLiteral("Cannot replace '%1': %2")

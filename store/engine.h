@@ -157,6 +157,9 @@ private:
     int m_transactionDepth = 0;
 };
 
+// Counts the rollbacks on every connection: values read before one may have gone back since.
+quint64 engineRollbackCount();
+
 // Runs a block in one transaction, rolled back unless commit() is reached.
 class EngineTransaction
 {

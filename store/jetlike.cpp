@@ -11,13 +11,6 @@ constexpr qsizetype sqliteLikePatternLimit = 50000;
 
 } // namespace
 
-char32_t jetFoldCase(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-    return QChar::toCaseFolded(c);
-}
-
 JetLikePattern::JetLikePattern(QStringView pattern)
 {
     const QList<uint> points = pattern.toUcs4();
@@ -65,11 +58,11 @@ JetLikePattern::JetLikePattern(QStringView pattern)
                 continue;
             if (!element.negated && element.ranges.size() == 1 && element.ranges[0].low == element.ranges[0].high) {
                 element.kind = Element::Literal;
-                element.ch = jetFoldCase(element.ranges[0].low);
+                element.ch = foldLetterCase(element.ranges[0].low);
                 element.ranges.clear();
             }
         } else {
-            element.ch = jetFoldCase(c);
+            element.ch = foldLetterCase(c);
         }
         m_elements.push_back(std::move(element));
     }
@@ -88,7 +81,7 @@ bool JetLikePattern::matchOne(const Element &element, char32_t folded)
         bool inside = false;
         for (const Range &r : element.ranges) {
             if ((folded >= r.low && folded <= r.high)
-                || (folded >= jetFoldCase(r.low) && folded <= jetFoldCase(r.high))) {
+                || (folded >= foldLetterCase(r.low) && folded <= foldLetterCase(r.high))) {
                 inside = true;
                 break;
             }
@@ -131,18 +124,14 @@ bool JetLikePattern::matchFolded(const std::u32string &text) const
 
 bool JetLikePattern::matches(QStringView text) const
 {
-    std::u32string folded;
-    folded.reserve(text.size());
-    for (const uint c : text.toUcs4())
-        folded.push_back(jetFoldCase(c));
-    return matchFolded(folded);
+    return matchFolded(foldedCodePoints(text));
 }
 
 namespace {
 
 char32_t nextFolded(const unsigned char *text, int length, int &i)
 {
-    return jetFoldCase(decodeUtf8(text, length, i));
+    return foldLetterCase(decodeUtf8(text, length, i));
 }
 
 } // namespace

@@ -56,9 +56,6 @@ private:
     std::vector<Element> m_elements;
 };
 
-// Folds one code point for case-insensitive comparison.
-char32_t jetFoldCase(char32_t c);
-
 // Name of the SQL function that the engine registers for Like patterns SQLite's LIKE cannot express:
 // jet_like(pattern, text).
 inline constexpr const char *jetLikeFunctionName = "jet_like";

@@ -569,6 +569,7 @@ void TDaoTable::Edit()
         return;
     }
     checkCanModify();
+    m_recordset->beginEdit(m_row);
     m_buffer = m_recordset->rowValues(m_row);
     m_changed.assign(FieldCount(), false);
     m_modified = false;
@@ -609,6 +610,8 @@ void TDaoTable::Cancel()
     if (inserting) {
         const int count = m_recordset->count();
         m_row = count == 0 ? -1 : std::clamp(m_rowBeforeInsert, 0, count - 1);
+    } else {
+        m_recordset->endEdit();
     }
     m_bof = m_eof = m_row < 0;
     setState(TDataSetState::dsBrowse);
@@ -735,7 +738,10 @@ void TDaoTable::GotoBookmark(const TBookmark &bookmark)
     if (!BookmarkValid(bookmark))
         throw EDatabaseError(QStringLiteral("Invalid Bookmark!"));
     checkBrowseMode();
-    m_row = rowOfBookmark(bookmark);
+    const int row = rowOfBookmark(bookmark);
+    // A record that another statement deleted is not made current as a row of nulls.
+    m_recordset->checkRowExists(row);
+    m_row = row;
     m_bof = m_eof = false;
     scrolled();
 }

@@ -1,8 +1,7 @@
 #include "textcollation.h"
 
-#include "jetsql.h"
-
 #include <QChar>
+#include <QList>
 
 #include <sqlite3.h>
 
@@ -24,7 +23,7 @@ bool isHangulSyllable(char32_t c)
 
 Keys computeKeys(char32_t c)
 {
-    const char32_t folded = jetFoldCase(c);
+    const char32_t folded = foldLetterCase(c);
     char32_t base = folded;
     while (!isHangulSyllable(base) && QChar::decompositionTag(base) == QChar::Canonical) {
         const QString parts = QChar::decomposition(base);
@@ -33,7 +32,7 @@ Keys computeKeys(char32_t c)
         base = parts.at(0).isHighSurrogate() && parts.size() > 1 ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
                                                                  : parts.at(0).unicode();
     }
-    return {jetFoldCase(base), folded};
+    return {foldLetterCase(base), folded};
 }
 
 Keys keysOf(char32_t c)
@@ -61,6 +60,22 @@ int collate(void *, int aLength, const void *a, int bLength, const void *b)
 }
 
 } // namespace
+
+char32_t foldLetterCase(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+std::u32string foldedCodePoints(QStringView text)
+{
+    std::u32string folded;
+    folded.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        folded.push_back(foldLetterCase(c));
+    return folded;
+}
 
 char32_t decodeUtf8(const unsigned char *text, int length, int &i)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <string>
 
 struct sqlite3;
 
@@ -16,6 +19,13 @@ struct sqlite3;
 //   dropped, so "é" sorts with "e", before "f"), then, between texts of the same base letters, by the
 //   folded code points. Two texts are equal exactly when their folded code points are.
 inline constexpr const char *textCollationName = "NUV_NOCASE";
+
+// Folds one code point by the rule above. This is the one place that says which letters are the same
+// letter; a look-up or index kept outside SQLite folds with it (or with foldedCodePoints) to agree with = and Like.
+char32_t foldLetterCase(char32_t c);
+
+// The folded code points of a text: two texts are equal under the collation exactly when these are equal.
+std::u32string foldedCodePoints(QStringView text);
 
 // Compares UTF-8 texts by the rule above: negative, 0 or positive. Malformed bytes read as U+FFFD.
 int compareCollectionText(const unsigned char *a, int aLength, const unsigned char *b, int bLength);

@@ -339,6 +339,9 @@ private Q_SLOTS:
             other.executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Illustrations "
                                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
         }
+        TDaoTable *sermons = FormMain->tableSermons();
+        sermons->Open();
+        QCOMPARE(sermons->FieldByName("Morv-serm-ID").AsInteger(), 1000002);
         runDialog(
             [&](TDialogOptions *d) {
                 d->EditManualStartID->setValue(1500000);
@@ -353,6 +356,9 @@ private Q_SLOTS:
         QCOMPARE(column(m_collection, "SELECT [Morv-serm-ID] FROM Sermons ORDER BY SermAuto"),
             QList<qint64>({1000002, 999999}));
         QVERIFY(!FormMain->mainDatabase().engineDatabase().inTransaction());
+        // What the datasets show was rolled back too.
+        sermons->First();
+        QCOMPARE(sermons->FieldByName("Morv-serm-ID").AsInteger(), 1000002);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "store/engine.h"
 #include "store/errors.h"
 #include "store/tdaotable.h"
 #include "support/testcollection.h"
@@ -106,6 +107,10 @@ private Q_SLOTS:
     void sortAndSortText();
     void sortOnClosedDatasetDoesNothing();
     void postWritesOnlyChangedFields();
+    void writeConflict_data();
+    void writeConflict();
+    void recordDeletedByAnotherStatement_data();
+    void recordDeletedByAnotherStatement();
     void appendAddsKeyAtTheEnd();
     void deleteCursorRules();
     void bookmarks();
@@ -115,6 +120,7 @@ private Q_SLOTS:
     void engineErrorsLeaveDatasetAsItWas();
     void emptyTable();
     void executeSql();
+    void rolledBackWritesAreNotShown();
     void actionStatementsAreNotOpened_data();
     void actionStatementsAreNotOpened();
     void statementsReadWholeAreReadOnly();
@@ -346,6 +352,76 @@ void TestTDaoTable::postWritesOnlyChangedFields()
                  .value(0)
                  .toInt(),
         1);
+}
+
+void TestTDaoTable::writeConflict_data()
+{
+    QTest::addColumn<QString>("otherWrite");
+    QTest::newRow("another value") << "UPDATE Illustrations SET Title = 'Quince' WHERE Number = 2";
+    QTest::newRow("only the letter case") << "UPDATE Illustrations SET Title = 'APPLE' WHERE Number = 2";
+    QTest::newRow("cleared") << "UPDATE Illustrations SET Title = NULL WHERE Number = 2";
+}
+
+void TestTDaoTable::writeConflict()
+{
+    QFETCH(QString, otherWrite);
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.F_Set_TableName(QStringLiteral("Illustrations"));
+    t.Open();
+    t.Next();
+    t.Edit();
+    t.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Apricot"));
+    f.db.engineDatabase().executeNative(otherWrite);
+    const QString check = QStringLiteral("SELECT ifnull(Title, 'NULL') FROM Illustrations WHERE Number = 2");
+    const QStringList written = f.columnInFile(check);
+
+    // The other write stays; the edit stays open with its values.
+    QVERIFY(errorOf([&] { t.Post(); }).startsWith(QStringLiteral("Write conflict: ")));
+    QCOMPARE(f.columnInFile(check), written);
+    QCOMPARE(t.State(), TDataSetState::dsEdit);
+    QCOMPARE(t.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Apricot"));
+
+    // Edited again from what is stored now, the record is written.
+    t.Cancel();
+    t.Edit();
+    t.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Apricot"));
+    t.Post();
+    QCOMPARE(f.columnInFile(check), QStringList {"Apricot"});
+}
+
+void TestTDaoTable::recordDeletedByAnotherStatement_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("post of an edit begun before") << Action([](TDaoTable &t) { t.Post(); }) << true;
+    QTest::newRow("edit") << Action([](TDaoTable &t) { t.Edit(); }) << false;
+    QTest::newRow("delete") << Action([](TDaoTable &t) { t.Delete(); }) << false;
+    QTest::newRow("go to its bookmark") << Action([](TDaoTable &t) { t.GotoBookmark(TBookmark(2)); }) << false;
+}
+
+void TestTDaoTable::recordDeletedByAnotherStatement()
+{
+    QFETCH(Action, action);
+    QFETCH(bool, editing);
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.F_Set_TableName(QStringLiteral("Illustrations"));
+    t.Open();
+    if (editing) {
+        t.Next();
+        t.Edit();
+        t.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Apricot"));
+    } else if (!QByteArray(QTest::currentDataTag()).contains("bookmark")) {
+        t.Next();
+    }
+    f.db.engineDatabase().executeNative(QStringLiteral("DELETE FROM Illustrations WHERE Number = 2"));
+    const int row = t.currentRow();
+
+    QCOMPARE(errorOf([&] { action(t); }), QStringLiteral("Record is deleted."));
+    QCOMPARE(t.currentRow(), row);
+    QCOMPARE(t.RecordCount(), 5);
+    QCOMPARE(f.columnInFile(QStringLiteral("SELECT group_concat(Number) FROM Illustrations")), QStringList {"1,3,4,5"});
 }
 
 void TestTDaoTable::appendAddsKeyAtTheEnd()
@@ -653,6 +729,22 @@ void TestTDaoTable::executeSql()
         QStringLiteral("TDaoTable.ExecuteSQL: Cannot execute SQL query while Database is not Assigned or Connected!"));
 }
 
+void TestTDaoTable::rolledBackWritesAreNotShown()
+{
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.F_Set_TableName(QStringLiteral("Illustrations"));
+    t.Open();
+    {
+        EngineTransaction transaction(f.db.engineDatabase());
+        t.SQL().Add(QStringLiteral("UPDATE [Illustrations] SET [Rating] = 9"));
+        t.ExecuteSQL();
+        // Read while the transaction is open: the written value.
+        QCOMPARE(t.FieldByName(QStringLiteral("Rating")).AsInteger(), 9);
+    }
+    QCOMPARE(t.FieldByName(QStringLiteral("Rating")).AsInteger(), 5);
+}
+
 void TestTDaoTable::actionStatementsAreNotOpened_data()
 {
     QTest::addColumn<QString>("statement");
@@ -662,6 +754,9 @@ void TestTDaoTable::actionStatementsAreNotOpened_data()
     QTest::newRow("drop table") << "DROP TABLE [Sermons]";
     QTest::newRow("update returning") << "UPDATE [Illustrations] SET [Rating] = 0 RETURNING [Number]";
     QTest::newRow("begin") << "BEGIN";
+    // Read-only to SQLite and returning a row, yet they change how the connection works or write statistics.
+    QTest::newRow("pragma setting the locking") << "PRAGMA locking_mode = EXCLUSIVE";
+    QTest::newRow("pragma analysing tables") << "PRAGMA optimize";
 }
 
 void TestTDaoTable::actionStatementsAreNotOpened()

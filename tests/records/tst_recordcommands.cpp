@@ -8,6 +8,7 @@
 #include "records/recordcommands.h"
 #include "records/recordediting.h"
 #include "records/tdialogfind.h"
+#include "store/engine.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
@@ -212,6 +213,7 @@ private Q_SLOTS:
     void newRecordThenUpdate();
     void updateWithoutBodyWritesNothing();
     void updateOfAnExistingRecord();
+    void othersWritesReachTheErrorDisplay();
     void moveWhileEditing_data();
     void moveWhileEditing();
     void cancelDiscards();
@@ -424,6 +426,32 @@ void TestRecordCommands::updateOfAnExistingRecord()
     table.Sort();
     QCOMPARE(table.RecordCount(), 2);
     QCOMPARE(table.FieldByName("Title").AsString(), "Two!");
+}
+
+void TestRecordCommands::othersWritesReachTheErrorDisplay()
+{
+    Fixture f;
+    TDaoTable &table = f.host.TableIllustrations;
+    f.host.openAll(RecordKind::Illustrations);
+    table.moveToRow(1);
+    QCOMPARE(table.FieldByName("Title").AsString(), "Two");
+    QTest::keyClicks(f.illustrations.title, "!");
+    EngineDatabase other;
+    other.open(f.host.path);
+    other.executeNative("UPDATE Illustrations SET Title = 'Elsewhere' WHERE Number = 2");
+
+    f.menu("MMEUpdateRecord")->trigger();
+    QCOMPARE(f.scripted.texts().size(), 1);
+    QVERIFY(f.scripted.texts().first().startsWith("Write conflict: "));
+    QCOMPARE(queryFile(f.host.path, "SELECT Title FROM Illustrations WHERE Number = 2")[0][0].toString(), "Elsewhere");
+    QCOMPARE(f.illustrations.shown(), editButtons);
+    f.menu("MMECancelUpdate")->trigger();
+
+    other.executeNative("DELETE FROM Illustrations WHERE Number = 2");
+    f.scripted.answerYes();
+    f.illustrations.toolBar->action(TRecordToolBar::Delete)->trigger();
+    QCOMPARE(f.scripted.texts().mid(1), QStringList({"Delete selected record ?", "Record is deleted."}));
+    QCOMPARE(illustrationCount(f.host.path), "2");
 }
 
 void TestRecordCommands::moveWhileEditing_data()

@@ -186,6 +186,11 @@ void TestBrowseList::locate_data()
                                              << std::optional<int>(BrowseList::bookAbbreviations().indexOf("Rom"));
     QTest::newRow("Rom among book names")
         << BrowseList::bookNames() << "Rom" << std::optional<int>(BrowseList::bookNames().indexOf("Romans"));
+    // Distinct values come in the collection's order: accented letters with their base letters.
+    const QStringList accented = {"\u00C4rger", "eglise", "\u00C9glise St-Jean", "Eve", "Zebra"};
+    QTest::newRow("accented letter in the other case") << accented << "\u00E9g" << std::optional<int>(2);
+    QTest::newRow("a letter after the accented names") << accented << "f" << std::optional<int>(4);
+    QTest::newRow("accented first letter") << accented << "\u00E4R" << std::optional<int>(0);
     QTest::newRow("unsorted list stops at the first greater item")
         << QStringList({"b", "a", "c"}) << "a" << std::optional<int>(0);
 }
@@ -228,6 +233,8 @@ void TestBrowseList::initTestCase()
     collection.addSermon({{"Preacher", "Wesley"}});
     collection.addSermon({{"Preacher", "Moody"}});
     collection.addSermon({{"Title", "no preacher"}});
+    for (const char *series : {"Zion", "\u00C9glise St-Jean", "Advent", "\u00E9glise st-jean"})
+        collection.addSermon({{"Series", QString::fromUtf8(series)}});
     collection.addTopic("Prayer").addTopic("Faith");
     m_database.F_Set_Database(collection.write(m_dir));
     m_database.Open();
@@ -261,6 +268,10 @@ void TestBrowseList::dialogLists_data()
     QTest::newRow("Preacher of sermons") << 1 << 5 << "w"
                                          << "NUV Browse List - Preacher" << QStringList({"Moody", "Wesley"})
                                          << "Wesley";
+    QTest::newRow("Series once for both letter cases, accented with its base letter")
+        << 1 << 6 << "\u00E9g"
+        << "NUV Browse List - Series" << QStringList({"Advent", "\u00C9glise St-Jean", "Zion"})
+        << "\u00C9glise St-Jean";
     QTest::newRow("Number has no list") << 0 << 9 << "12"
                                         << "NUV - Browse List - Number" << QStringList() << "";
     QTest::newRow("Topic / Key Ideas has no list") << 1 << 1 << ""

@@ -136,9 +136,23 @@ private Q_SLOTS:
         QFETCH(int, order);
         QCOMPARE(compareCollectionText(a, b), order);
         QCOMPARE(compareCollectionText(b, a), -order);
+        // The folded code points, which look-ups outside SQLite key on, say the same about equality.
+        QCOMPARE(foldedCodePoints(a) == foldedCodePoints(b), order == 0);
         // Equal texts are equal under Like as well, where both are plain letters.
         if (order == 0)
             QVERIFY(jetLikeMatch(a, b));
+    }
+
+    // SQLite's LIKE folds ASCII letters only, so the engine leaves it the patterns of letters that no other code
+    // point folds to; these are the two that do.
+    void nonAsciiLettersThatFoldToAscii()
+    {
+        QList<QPair<char32_t, char32_t>> folds;
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            if (foldLetterCase(c) < 0x80)
+                folds.append({c, foldLetterCase(c)});
+        }
+        QCOMPARE(folds, (QList<QPair<char32_t, char32_t>> {{0x017F, U's'}, {0x212A, U'k'}}));
     }
 
     void comparisonsIgnoreCaseOfEveryLetter_data()

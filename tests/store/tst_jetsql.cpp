@@ -1,4 +1,6 @@
 #include "store/engine.h"
+#include "store/schema.h"
+#include "support/testcollection.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,29 +31,34 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        const QString path = m_dir.filePath(QStringLiteral("fixture%1.mdb").arg(++m_fixtures));
+        // The collection's own schema, with a supplement's source table made like Illustrations.
+        TestCollection c;
+        c.addTable(Schema::illustrations(), QStringLiteral("Sup"));
+        const auto at = [](int y, int mo, int d, int h = 0) { return QDateTime(QDate(y, mo, d), QTime(h, 0)); };
+        const auto illustration
+            = [&](const char *topics, const char *title, const QVariant &hardCopy, const QVariant &lastModified,
+                  const QVariant &morvaneId, const QVariant &doNotUpdate, int rating) {
+                  c.addIllustration({{"Topics", QString::fromUtf8(topics)}, {"Title", QString::fromUtf8(title)},
+                      {"Hard copy", hardCopy}, {"Last Modified", lastModified}, {"MorvaneID", morvaneId},
+                      {"do_not_update", doNotUpdate}, {"Rating", rating}});
+              };
+        const QVariant null;
+        illustration("Grace, Mercy", "Amazing grace", "A-1", at(2001, 3, 4, 10), 10, null, 5);
+        illustration("Faith", "The mustard seed", "B-2", at(1999, 12, 31), 20, null, 3);
+        illustration("Hope, Grace", "GRACE abounding", null, null, 30, 1, 4);
+        illustration("Prayer", "50% of \"prayer\"", "C-x", at(2005, 6, 7), null, null, 12);
+        illustration("\u00C9clair, \u00DCnity", "\u00DCber alles", "D-4", at(2010, 1, 1), 1000005, null, 2);
+        illustration("Notes", "[Draft] it's here", null, null, 0, null, 1);
+        c.addSermon({{"Title", "Salt and light"}, {"Morv-serm-ID", 7}});
+        c.addSermon({{"Title", "The vine"}, {"Morv-serm-ID", 8}});
+        c.addRow(QStringLiteral("Sup"),
+            {{"MorvaneID", 10}, {"Topics", "Grace, Kindness"},
+                {"Last Modified", QDateTime(QDate(2020, 2, 2), QTime(2, 2, 2))}});
+        c.addRow(QStringLiteral("Sup"), {{"MorvaneID", 30}, {"Topics", "Hope"}, {"Last Modified", at(2020, 3, 3)}});
+        c.addRow(
+            QStringLiteral("Sup"), {{"MorvaneID", 99}, {"Topics", "Unmatched"}, {"Last Modified", at(2020, 4, 4)}});
         m_db = std::make_unique<EngineDatabase>();
-        m_db->create(path);
-        m_db->executeNative(QStringLiteral(R"(
-            CREATE TABLE Illustrations (Number INTEGER PRIMARY KEY AUTOINCREMENT, Topics TEXT COLLATE NOCASE,
-                Title TEXT COLLATE NOCASE, "Hard copy" TEXT COLLATE NOCASE, "Last Modified" TEXT,
-                MorvaneID INTEGER, do_not_update INTEGER, Rating INTEGER);
-            CREATE INDEX IllTitle ON Illustrations (Title);
-            CREATE TABLE Sermons (SermAuto INTEGER PRIMARY KEY AUTOINCREMENT, Title TEXT COLLATE NOCASE,
-                "Morv-serm-ID" INTEGER);
-            CREATE TABLE Sup (MorvaneID INTEGER, Topics TEXT COLLATE NOCASE, "Last Modified" TEXT);
-            CREATE TABLE tblIllTopics (Name TEXT COLLATE NOCASE);
-            INSERT INTO Illustrations (Topics, Title, "Hard copy", "Last Modified", MorvaneID, do_not_update, Rating)
-            VALUES ('Grace, Mercy', 'Amazing grace', 'A-1', '2001-03-04 10:00:00', 10, NULL, 5),
-                   ('Faith', 'The mustard seed', 'B-2', '1999-12-31 00:00:00', 20, NULL, 3),
-                   ('Hope, Grace', 'GRACE abounding', NULL, NULL, 30, 1, 4),
-                   ('Prayer', '50% of "prayer"', 'C-x', '2005-06-07 00:00:00', NULL, NULL, 12),
-                   ('Éclair, Ünity', 'Über alles', 'D-4', '2010-01-01 00:00:00', 1000005, NULL, 2),
-                   ('Notes', '[Draft] it''s here', NULL, NULL, 0, NULL, 1);
-            INSERT INTO Sermons (Title, "Morv-serm-ID") VALUES ('Salt and light', 7), ('The vine', 8);
-            INSERT INTO Sup VALUES (10, 'Grace, Kindness', '2020-02-02 02:02:02'), (30, 'Hope', '2020-03-03 00:00:00'),
-                                   (99, 'Unmatched', '2020-04-04 00:00:00');
-        )"));
+        m_db->open(c.write(m_dir, QStringLiteral("fixture%1.mdb").arg(++m_fixtures)));
     }
 
     void cleanup() { m_db.reset(); }
@@ -218,10 +225,13 @@ private Q_SLOTS:
         QCOMPARE(translateJetSql(jet), sqlite);
     }
 
+    // SQLite's prefix search needs its own NOCASE collation on the column, as a table of another file may have.
     void prefixSearchKeepsTheIndex()
     {
+        m_db->executeNative(QStringLiteral("CREATE TABLE Other (Title TEXT COLLATE NOCASE); "
+                                           "CREATE INDEX IllTitle ON Other (Title)"));
         EngineStatement plan = m_db->prepare(QStringLiteral("EXPLAIN QUERY PLAN ")
-            + translateJetSql("SELECT [Number] FROM [Illustrations] WHERE [Title] Like \"amaz*\""));
+            + translateJetSql("SELECT [Title] FROM [Other] WHERE [Title] Like \"amaz*\""));
         QStringList details;
         while (plan.step())
             details << plan.text(3);
