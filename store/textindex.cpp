@@ -270,8 +270,8 @@ std::optional<QString> likeCandidates(RecordKind kind, const QString &column, co
         [&](const QString &indexed) { return indexed.compare(column, Qt::CaseInsensitive) == 0; });
     if (found == columns.end())
         return std::nullopt;
-    // FTS5 folds ASCII letters, the Kelvin sign and the long s as the Like does; other characters may fold
-    // otherwise, so only runs of ASCII serve.
+    // The runs come folded by the collection's letter-case rule. Every character that rule folds to an ASCII
+    // character FTS5 folds to the same one; other characters FTS5 may fold otherwise, so only runs of ASCII serve.
     QStringList trigrams;
     for (const std::u32string &run : pattern.literalRuns()) {
         size_t start = 0;

@@ -1,6 +1,7 @@
 #include "store/engine.h"
 #include "store/jetsql.h"
 #include "store/schema.h"
+#include "store/textcollation.h"
 #include "store/textindex.h"
 #include "support/testcollection.h"
 
@@ -196,7 +197,7 @@ private Q_SLOTS:
         for (char32_t code = 0x80; code <= 0x10FFFF; ++code) {
             if (code >= 0xD800 && code <= 0xDFFF)
                 continue;
-            const char32_t folded = jetFoldCase(code);
+            const char32_t folded = foldLetterCase(code);
             if (folded >= 0x80)
                 continue;
             const QString text = u"qq"_s + QString::fromUcs4(&code, 1) + u"qq"_s;
