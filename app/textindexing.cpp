@@ -1,5 +1,7 @@
 #include "textindexing.h"
 
+#include "tformsplash.h"
+
 #include "store/engine.h"
 #include "store/textindex.h"
 
@@ -16,6 +18,9 @@ void ensureTextIndex(EngineDatabase &db, QWidget *parent)
     try {
         TextIndex::build(db, [&](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * steps / total) : steps);
+            // The start-up picture stays above every window; the progress and its Cancel must be seen.
+            if (progress.isVisible() && FormSplash && FormSplash->isVisible())
+                FormSplash->hide();
             return !progress.wasCanceled();
         });
     } catch (const EEngineError &) {
