@@ -1,4 +1,5 @@
 #include "benchcase.h"
+#include "gen/collectiongen.h"
 
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
@@ -38,9 +39,7 @@ BenchChildRegistrar::BenchChildRegistrar(const QString &name, BenchChildEntry en
 
 QString benchCacheDir()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/nuv-bench-cache");
-    QDir().mkpath(dir);
-    return dir;
+    return benchmarkCacheDir();
 }
 
 double benchBestMs(int repeats, const std::function<void()> &fn)

@@ -5,6 +5,7 @@
 #include "store/schema.h"
 #include "store/textindex.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -585,16 +586,17 @@ void fillTopics(sqlite3 *db, const ContentGenerator &gen)
     }
 }
 
-// The benchmark runner's cache folder (benchCacheDir() of nuv-bench), named here again so that this
-// library does not depend on the runner.
-QString cacheDir()
+} // namespace
+
+QString benchmarkCacheDir()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/nuv-bench-cache");
+    QString dir = qEnvironmentVariable("NUV_BENCH_CACHE");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-cache");
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
     QDir().mkpath(dir);
     return dir;
 }
-
-} // namespace
 
 void generateCollection(const QString &path, int illustrations, int sermons, unsigned seed)
 {
@@ -644,7 +646,7 @@ QString cachedIndexedCollection(int illustrations, int sermons)
 
 QString cachedCollection(int illustrations, int sermons)
 {
-    const QString path = cacheDir()
+    const QString path = benchmarkCacheDir()
         + QStringLiteral("/collection-v%1-%2-%3.mdb").arg(generatorVersion).arg(illustrations).arg(sermons);
     // Files appear here only by rename once complete, so one that exists is whole.
     if (!QFileInfo::exists(path))

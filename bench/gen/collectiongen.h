@@ -6,6 +6,10 @@
 // mixed), topics drawn from a few hundred names, some null fields. Same seed, same file.
 void generateCollection(const QString &path, int illustrations, int sermons, unsigned seed = 1);
 
+// The folder that keeps generated collections between runs: NUV_BENCH_CACHE when set, else bench-cache in the
+// build folder, beside the folder of the running executable.
+QString benchmarkCacheDir();
+
 // A generated collection of the given size, built once and kept in the benchmark cache folder.
 QString cachedCollection(int illustrations, int sermons);
 
