@@ -5,20 +5,22 @@
 #include "tdialogexport.h"
 #include "tdialogimport.h"
 #include "tdialogoptions.h"
-#include "tdialogprint.h"
 #include "tformmain.h"
-#include "treport1.h"
 
 #include "help/tdialogabout.h"
 #include "platform/accessiblenames.h"
+#include "platform/errordisplay.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
+#include "print/tdialogprint.h"
 #include "records/tdialogfind.h"
 #include "search/tdialogbrowselist.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QToolButton>
 
 void setUpApplication()
 {
@@ -55,17 +57,24 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     DialogOptions = new TDialogOptions(FormMain);
     DialogBrowseList = new TDialogBrowseList(FormMain);
     DialogAbout = new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain);
-    DialogPrint = new TDialogPrint(FormMain);
-    Report1 = new TReport1(FormMain);
+    DialogPrint = new TDialogPrint(FormMain->recordOutput(), FormMain->searchResults(), FormMain);
+    Report1 = &DialogPrint->report();
     DialogExport = new TDialogExport(FormMain);
     DialogImport = new TDialogImport(FormMain);
     DialogFind = new TDialogFind(FormMain);
     wireHelp(*FormMain);
+
+    TDialogPrint *print = DialogPrint;
+    const auto printClick = guarded([print] { print->DialogPrintClick(); });
+    QObject::connect(FormMain->menuItem("MMFPrint"), &QAction::triggered, print, printClick);
+    QObject::connect(FormMain->toolButton("ToolBtnPrint"), &QToolButton::clicked, print, printClick);
+    QObject::connect(FormMain->menuItem("MMFPrintSetup"), &QAction::triggered, print,
+        guarded([print] { print->MMFPrintSetupClick(); }));
 }
 
 void destroyApplicationWindows()
 {
-    // The dialogs belong to the main window and go with it.
+    // The dialogs belong to the main window and go with it; the report with the print dialog.
     delete FormMain;
     FormMain = nullptr;
     DialogOptions = nullptr;

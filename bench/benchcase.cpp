@@ -4,6 +4,7 @@
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,6 +93,19 @@ void benchPrepareChild(QProcess &child)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+QStringList benchChildFigures(const QString &entry, const QStringList &args, int count)
+{
+    QProcess child;
+    benchPrepareChild(child);
+    child.start(QCoreApplication::applicationFilePath(), QStringList {entry} + args);
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error(QStringLiteral("the %1 run failed").arg(entry).toStdString());
+    const QStringList figures = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split(u' ');
+    if (figures.size() != count)
+        throw std::runtime_error(QStringLiteral("the %1 run reported nothing").arg(entry).toStdString());
+    return figures;
 }
 
 namespace {

@@ -77,6 +77,10 @@ private:
 // it with QCoreApplication::applicationFilePath().
 void benchPrepareChild(QProcess &child);
 
+// Runs the child entry `entry` of nuv-bench with args in a process of its own (see benchPrepareChild) and
+// returns the `count` figures it printed on one line, separated by blanks. Throws when the run fails.
+QStringList benchChildFigures(const QString &entry, const QStringList &args, int count);
+
 // Peak resident set size of the process so far, in kilobytes.
 long benchPeakRssKb();
 // Resident set size of the process now, in kilobytes.

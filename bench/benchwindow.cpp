@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,18 +129,4 @@ int benchWindowChild(int &argc, char **argv, const std::function<QString(const Q
         return 1;
     }
     return 0;
-}
-
-QStringList benchChildFigures(const QString &entry, const QStringList &args)
-{
-    QProcess child;
-    benchPrepareChild(child);
-    child.start(QCoreApplication::applicationFilePath(), QStringList {entry} + args);
-    if (!child.waitForFinished(1800000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        throw std::runtime_error(qPrintable(entry + QStringLiteral(": the run failed")));
-    const QStringList figures
-        = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (figures.isEmpty())
-        throw std::runtime_error(qPrintable(entry + QStringLiteral(": the run reported nothing")));
-    return figures;
 }

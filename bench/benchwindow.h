@@ -47,6 +47,3 @@ int benchReadShownRows(TDaoDBGrid *grid);
 // script, runs `measure` on the collection named by the first argument after the entry's name, and prints
 // what it returns. Fails when anything asked the user.
 int benchWindowChild(int &argc, char **argv, const std::function<QString(const QStringList &args)> &measure);
-
-// Starts nuv-bench's child `entry` with `args`, waits for it, and returns the words it printed.
-QStringList benchChildFigures(const QString &entry, const QStringList &args);

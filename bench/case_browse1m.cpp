@@ -68,9 +68,9 @@ QString measureBrowse(const QStringList &args)
 
 double runBrowse(const QStringList &)
 {
-    const QStringList figures = benchChildFigures(QString::fromLatin1(browseChild), {cachedCollection(million, 0)});
+    const QStringList figures = benchChildFigures(QString::fromLatin1(browseChild), {cachedCollection(million, 0)}, 3);
     QTextStream out(stdout);
-    out << "records: " << million << ", authors: " << figures.value(2).trimmed() << "\n";
+    out << "records: " << million << ", authors: " << figures.value(2) << "\n";
     out << "browse list of Author filled: " << figures.value(0) << " ms\n";
     out << "engine SELECT DISTINCT Author ... ORDER BY Author: " << figures.value(1) << " ms\n";
     return figures.value(0).toDouble() / figures.value(1).toDouble();

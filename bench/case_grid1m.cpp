@@ -204,7 +204,7 @@ QString measureGrid(const QStringList &args)
 double runSort(const QStringList &)
 {
     const QStringList figures
-        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("sort")});
+        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("sort")}, 2);
     QTextStream out(stdout);
     out << "records: " << million << "\n";
     out << "title click on Title to the first page shown: " << figures.value(0) << " ms\n";
@@ -215,20 +215,20 @@ double runSort(const QStringList &)
 double runJump(const QStringList &)
 {
     const QStringList figures
-        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("jump")});
+        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("jump")}, 5);
     QTextStream out(stdout);
     out << "records: " << million << ", rows shown: " << figures.value(2) << "\n";
     out << "Ctrl+End until the grid holds the last page's rows: " << figures.value(0) << " ms\n";
     out << "the same with the rows painted (not in the ratio): " << figures.value(3) << " ms\n";
-    out << "SQLite reading the last page of the dataset (" << figures.value(4).trimmed()
+    out << "SQLite reading the last page of the dataset (" << figures.value(4)
         << " rows) by its keys: " << figures.value(1) << " ms\n";
     return figures.value(0).toDouble() / figures.value(1).toDouble();
 }
 
 double runScroll1m(const QStringList &)
 {
-    const QStringList figures
-        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("scroll")});
+    const QStringList figures = benchChildFigures(
+        QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("scroll")}, 4);
     QTextStream out(stdout);
     const double residentMb = figures.value(2).toDouble() / 1024.0;
     out << "records: " << million << "\n";

@@ -63,13 +63,11 @@ QString measureSearch(const QStringList &args)
 double searchRatio(const QString &path, int records, const QString &text)
 {
     QTextStream out(stdout);
-    const QStringList figures = benchChildFigures(QString::fromLatin1(searchChild), {path, text});
-    if (figures.size() != 3)
-        throw std::runtime_error("the search run reported nothing");
+    const QStringList figures = benchChildFigures(QString::fromLatin1(searchChild), {path, text}, 3);
     const double oursMs = figures.at(0).toDouble();
     const double referenceMs = figures.at(1).toDouble();
 
-    out << "records: " << records << ", matching *" << text << "*: " << figures.at(2).trimmed() << "\n";
+    out << "records: " << records << ", matching *" << text << "*: " << figures.at(2) << "\n";
     out << "ExecuteSearch \"Illustration Body\" Like " << text
         << ", count shown and first grid page read: " << QString::number(oursMs, 'f', 1) << " ms\n";
     out << "engine SELECT COUNT(*) ... LIKE '%" << text << "%': " << QString::number(referenceMs, 'f', 1) << " ms\n";

@@ -73,7 +73,8 @@ public:
     virtual QFont getFont(const QFont &initial, bool *ok) = 0;
     // Choose printer and paper; true when confirmed.
     virtual bool printerSetup(QPrinter &printer) = 0;
-    // An on-screen preview that draws its pages with paint, as often as it needs them.
+    // An on-screen preview that draws its pages with paint, as often as it needs them. paint sets the page
+    // layout, so the preview offers no page set-up of its own.
     virtual void printPreview(QPrinter &printer, const PreviewPainter &paint) = 0;
     // Shows one of our own dialogs modally and returns its result.
     virtual int showModal(QDialog *dialog) = 0;

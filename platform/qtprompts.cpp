@@ -1,5 +1,6 @@
 #include "qtprompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -157,7 +158,8 @@ bool QtPrompts::printerSetup(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QApplication::translate("QtPrompts", "Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Without a printer installed, printing to a PDF file is the one choice there is.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // This dialog only chooses printer and paper; its confirm button must not promise to print.
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
@@ -169,6 +171,16 @@ bool QtPrompts::printerSetup(QPrinter &printer)
 void QtPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint)
 {
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    // The caller's painting sets the page; the preview's own orientation and page set-up would be undone.
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        const QString text = action->text();
+        if (text == QLatin1String("Portrait") || text == QLatin1String("Landscape")
+            || text == QLatin1String("Page setup"))
+            action->setVisible(false);
+    }
+    // Qt's own 640 by 480 shows a page too small to read.
+    if (const QScreen *screen = dialog.screen())
+        dialog.resize(screen->availableGeometry().size() * 0.85);
     QObject::connect(
         &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(target); });
     dialog.exec();

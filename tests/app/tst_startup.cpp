@@ -3,15 +3,15 @@
 #include "app/tdialogexport.h"
 #include "app/tdialogimport.h"
 #include "app/tdialogoptions.h"
-#include "app/tdialogprint.h"
 #include "app/tformmain.h"
 #include "app/tformsplash.h"
 #include "app/toolbardock.h"
-#include "app/treport1.h"
 #include "app/tsettingsinifile.h"
 #include "appfixture.h"
 #include "help/tdialogabout.h"
 #include "platform/prompts.h"
+#include "print/tdialogprint.h"
+#include "print/treport1.h"
 #include "records/recordoutput.h"
 #include "records/tdialogfind.h"
 #include "search/searchcontroller.h"
@@ -128,8 +128,9 @@ private Q_SLOTS:
             if (auto *widget = qobject_cast<QWidget *>(child); widget && widget->isWindow())
                 windows.append(widget->objectName());
         }
+        // Report1 paints on a printer and is no window of its own.
         QCOMPARE(windows,
-            QStringList({"DialogOptions", "DialogBrowseList", "DialogAbout", "DialogPrint", "Report1", "DialogExport",
+            QStringList({"DialogOptions", "DialogBrowseList", "DialogAbout", "DialogPrint", "DialogExport",
                 "DialogImport", "DialogFind"}));
         QVERIFY(DialogOptions && DialogBrowseList && DialogAbout && DialogPrint && Report1 && DialogExport
             && DialogImport && DialogFind);

@@ -1,10 +1,18 @@
 #include "platform/qtprompts.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -125,6 +133,68 @@ private Q_SLOTS:
         });
         QCOMPARE(qt.showModal(&dialog), 7);
         QVERIFY(wasModal);
+    }
+
+    // With no printer installed there is still somewhere to print: a PDF file, which the set-up chooses.
+    void printerSetupChoosesAPdfFile()
+    {
+        QtPrompts qt;
+        QPrinter printer(QPrinter::HighResolution);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chosen.pdf"));
+        bool offered = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QComboBox *printers : dialog->findChildren<QComboBox *>()) {
+                const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
+                if (pdf >= 0) {
+                    printers->setCurrentIndex(pdf);
+                    offered = true;
+                }
+            }
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                file->setText(path);
+            dialog->accept();
+        });
+        QVERIFY(qt.printerSetup(printer));
+        QVERIFY(offered);
+        QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(printer.outputFileName(), path);
+    }
+
+    // The painter sets the page; the preview offers no page set-up that it would undo, and shows the page
+    // large enough to read.
+    void printPreviewPaintsWithoutPageSetup()
+    {
+        QtPrompts qt;
+        QPrinter printer(QPrinter::HighResolution);
+        int painted = 0;
+        QStringList shownActions;
+        QSize size;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (const QAction *action : dialog->findChildren<QAction *>()) {
+                if (action->isVisible() && !action->text().isEmpty())
+                    shownActions << action->text();
+            }
+            size = dialog->size();
+            dialog->reject();
+        });
+        qt.printPreview(printer, [&](QPrinter *target) {
+            QCOMPARE(target, &printer);
+            ++painted;
+        });
+        QVERIFY(painted >= 1);
+        QVERIFY2(shownActions.contains(QStringLiteral("Print")), qPrintable(shownActions.join(u',')));
+        for (const char *hidden : {"Portrait", "Landscape", "Page setup"})
+            QVERIFY2(!shownActions.contains(QLatin1String(hidden)), hidden);
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(size.width() >= screen.width() * 0.8 && size.height() >= screen.height() * 0.8,
+            qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "scriptedprompts.h"
 
 #include <QDialog>
+#include <QPrinter>
 
 QString promptKindName(PromptKind kind)
 {
@@ -90,6 +91,13 @@ void ScriptedPrompts::cancelFont()
 void ScriptedPrompts::answerPrinterSetup(bool accepted)
 {
     enqueue(PromptKind::PrinterSetup).yes = accepted;
+}
+
+void ScriptedPrompts::answerPrinterSetupToFile(const QString &path)
+{
+    Answer &answer = enqueue(PromptKind::PrinterSetup);
+    answer.yes = true;
+    answer.path = path;
 }
 
 void ScriptedPrompts::answerPrintPreview(PreviewScript script)
@@ -199,10 +207,12 @@ QFont ScriptedPrompts::getFont(const QFont &initial, bool *ok)
     return confirmed ? *answer->font : initial;
 }
 
-bool ScriptedPrompts::printerSetup(QPrinter &)
+bool ScriptedPrompts::printerSetup(QPrinter &printer)
 {
     const auto answer
         = take(makeRecord(PromptKind::PrinterSetup, MessageIcon::None, MessageButtons::Ok, QString(), QString()));
+    if (answer && answer->yes && !answer->path.isEmpty())
+        printer.setOutputFileName(answer->path);
     return answer && answer->yes;
 }
 

@@ -59,6 +59,8 @@ public:
     void answerFont(const QFont &font);
     void cancelFont();
     void answerPrinterSetup(bool accepted);
+    // The set-up confirmed with printing to this PDF file chosen, as a person chooses it in the dialog.
+    void answerPrinterSetupToFile(const QString &path);
     // Called in place of the preview window with the caller's printer and its painter.
     void answerPrintPreview(PreviewScript script);
     // Called with the dialog shown (its show handlers have run); acts inside it and returns the result.

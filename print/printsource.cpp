@@ -1,0 +1,42 @@
+#include "printsource.h"
+
+#include "records/recordoutput.h"
+#include "search/searchresults.h"
+
+QString printSourceRefusal(PrintSource source, const SearchResults &results, const RecordOutput &output)
+{
+    const RecordKind kind = results.shownResultKind();
+    switch (source) {
+    case PrintSource::Selected:
+        if (results.selectedRows(kind).isEmpty())
+            return QStringLiteral("Unable to print data - no selected records");
+        break;
+    case PrintSource::All: {
+        const TDaoTable *dataset = results.resultDataset(kind);
+        if (!dataset || dataset->IsEmpty())
+            return QStringLiteral("Unable to print data - no records");
+        break;
+    }
+    case PrintSource::Copied:
+        if (output.clipboardCount() <= 0)
+            return QStringLiteral("Unable to print data - no records copied to Clipboard");
+        break;
+    }
+    return {};
+}
+
+const QTextDocument &renderPrintSource(PrintSource source, const SearchResults &results, RecordOutput &output)
+{
+    const RecordKind kind = results.shownResultKind();
+    switch (source) {
+    case PrintSource::Selected:
+        output.RenderSelected(kind);
+        break;
+    case PrintSource::All:
+        output.RenderAll(kind);
+        break;
+    case PrintSource::Copied:
+        return output.richEditClipboard();
+    }
+    return *output.renderBuffer();
+}
