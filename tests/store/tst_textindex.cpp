@@ -388,6 +388,33 @@ private Q_SLOTS:
         QCOMPARE(db.tableNames(), tablesBefore);
     }
 
+    // A file whose record tables are not as this program makes them is left without the index where it cannot
+    // hold one, and is still searched, by scan; its other record table gets the index.
+    void unusualRecordTablesAreLeftUnindexed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("illustrationsIndexed");
+        QTest::newRow("a text column missing") << u"ALTER TABLE Illustrations DROP COLUMN Source"_s << false;
+        QTest::newRow("no sermons") << u"DROP TABLE Sermons"_s << true;
+        QTest::newRow("a column more") << u"ALTER TABLE Illustrations ADD COLUMN Extra TEXT"_s << true;
+    }
+    void unusualRecordTablesAreLeftUnindexed()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, illustrationsIndexed);
+        EngineDatabase db;
+        db.open(freshCollection(u"unusual-%1.mdb"_s.arg(QTest::currentDataTag()).replace(u' ', u'-')));
+        db.executeNative(change);
+        QVERIFY(TextIndex::build(db));
+        QCOMPARE(TextIndex::isWhole(db, RecordKind::Illustrations), illustrationsIndexed);
+        QCOMPARE(bool(TextIndex::prefilterFor(db, u"Illustrations"_s)), illustrationsIndexed);
+        QCOMPARE(keys(db, u"[Illustration] Like \"*grace*\""_s, false).size(), 3);
+        if (illustrationsIndexed)
+            QCOMPARE(search(db, u"Illustration"_s, u"*grace*"_s).size(), 3);
+        // Building again finds nothing left to do.
+        QVERIFY(TextIndex::build(db, [](qint64, qint64) { return false; }));
+    }
+
     // An index that differs from what this program makes (a trigger dropped by another tool) is not used,
     // and building makes it whole again.
     void damagedIndexIsRebuilt()
