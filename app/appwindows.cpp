@@ -1,13 +1,15 @@
 #include "appwindows.h"
 
+#include "jetsupplementfiles.h"
 #include "startuplogic.h"
 
 #include "tdialogexport.h"
-#include "tdialogimport.h"
 #include "tdialogoptions.h"
 #include "tformmain.h"
 
 #include "help/tdialogabout.h"
+#include "maint/importcommands.h"
+#include "maint/tdialogimport.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/lazyiconstyle.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -60,7 +63,14 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     DialogPrint = new TDialogPrint(FormMain->recordOutput(), FormMain->searchResults(), FormMain);
     Report1 = &DialogPrint->report();
     DialogExport = new TDialogExport(FormMain);
-    DialogImport = new TDialogImport(FormMain);
+    DialogImport = new TDialogImport(
+        FormMain->mainDatabase(), FormMain->searchResults(), std::make_unique<JetSupplementFiles>(), FormMain);
+    // The folder of the default collection, which is where the program's Data folder lies.
+    DialogImport->setDataFolder(
+        QFileInfo(resolveStoredPath(FormMain->locations().defaultDatabase, FormMain->locations().settingsDir)).path());
+    connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
+                              FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
+        *DialogImport, *FormMain->tableQuery());
     DialogFind = new TDialogFind(FormMain);
     wireHelp(*FormMain);
 

@@ -31,8 +31,8 @@ QProgressDialog *createConversionProgress(QWidget *parent, const QString &path)
 {
     auto *progress = new QProgressDialog(parent);
     progress->setObjectName(QStringLiteral("ProgressConversion"));
-    progress->setWindowTitle(applicationTitle());
-    progress->setLabelText(QStringLiteral("Converting '%1' ...").arg(QFileInfo(path).fileName()));
+    progress->setWindowTitle(QStringLiteral("NUV - Convert Database"));
+    progress->setLabelText(QStringLiteral("Converting '%1'...").arg(QFileInfo(path).fileName()));
     progress->setCancelButtonText(QStringLiteral("Cancel"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setAutoClose(false);
@@ -44,14 +44,16 @@ QProgressDialog *createConversionProgress(QWidget *parent, const QString &path)
 
 bool offerLegacyConversion(QWidget *parent, const QString &path)
 {
-    const LegacyCollectionInfo info = inspectLegacyCollection(path);
+    // Opened once: the conversion reads the catalogue that the question was made from.
+    JetFile file(path);
+    const LegacyCollectionInfo info = inspectLegacyCollection(file);
     if (!prompts().askYesNo(MessageIcon::Confirmation, legacyConversionQuestion(path, info, keptOriginalPath(path))))
         return false;
 
     // Over the options dialog when the person chose the file there, else over the main window.
     QWidget *owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent;
     const std::unique_ptr<QProgressDialog> progress(createConversionProgress(owner, path));
-    const LegacyConversion done = convertLegacyCollection(path, [&](qint64 rowsDone, qint64 rowsTotal) {
+    const LegacyConversion done = convertLegacyCollection(file, [&](qint64 rowsDone, qint64 rowsTotal) {
         progress->setMaximum(int(qMin<qint64>(rowsTotal, INT_MAX)));
         progress->setValue(int(qMin<qint64>(rowsDone, INT_MAX)));
         return !progress->wasCanceled();

@@ -140,6 +140,8 @@ public:
     TDaoDatabase &mainDatabase() { return MainDatabase; }
     TDaoTable *tableIllustrations() const { return TableIllustrations; }
     TDaoTable *tableSermons() const { return TableSermons; }
+    // The scratch dataset for one-off statements.
+    TDaoTable *tableQuery() const { return TableQuery; }
     QTabWidget *pageControlSearch() const { return PageControlSearch; }
     QWidget *tabSearch() const { return TabSearch; }
     QWidget *tabIllustrationResults() const { return TabIllustrationResults; }

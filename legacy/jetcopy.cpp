@@ -73,6 +73,67 @@ void appendUnknownColumns(JetTablePlan &plan, const JetTable &source)
     }
 }
 
+// Binds a value as the row reader gives it. Text is handed over as it is decoded, without a copy: the
+// reader keeps the row's values until the statement has stepped.
+void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(stmt, index, *static_cast<const qint64 *>(value.constData()));
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(stmt, index, *static_cast<const double *>(value.constData()));
+        break;
+    case QMetaType::QString: {
+        const auto *text = static_cast<const QString *>(value.constData());
+        rc = sqlite3_bind_text16(stmt, index, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+        break;
+    }
+    default:
+        rc = bindEngineValue(stmt, index, value);
+        break;
+    }
+    if (rc != SQLITE_OK)
+        throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+// The one insert of a table, prepared once and stepped for every row.
+class RowInsert
+{
+public:
+    RowInsert(sqlite3 *db, const QString &sql)
+        : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~RowInsert() { sqlite3_finalize(m_stmt); }
+    RowInsert(const RowInsert &) = delete;
+    RowInsert &operator=(const RowInsert &) = delete;
+
+    void bind(int index, const QVariant &value) { bindValue(m_db, m_stmt, index, value); }
+    void insert()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+        if (rc != SQLITE_DONE)
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail() const
+    {
+        throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
 } // namespace
 
 ColumnDef nativeColumnFor(const JetColumn &column)
@@ -170,7 +231,7 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
     Schema::executeSql(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN"));
     report();
     for (const JetTablePlan &plan : plans) {
-        Schema::createTable(db, plan.target);
+        Schema::executeSql(db, Schema::createTableSql(plan.target));
         if (!plan.source)
             continue;
         QStringList names;
@@ -185,7 +246,7 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
             columns.push_back(sourceColumn);
         }
         const QString table = quoted(plan.target.name);
-        EngineStatement insert(db,
+        RowInsert insert(db,
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
 
@@ -193,8 +254,7 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
         while (rows.next()) {
             for (std::size_t c = 0; c < columns.size(); ++c)
                 insert.bind(int(c) + 1, rows.values()[std::size_t(columns[c])]);
-            insert.step();
-            insert.reset();
+            insert.insert();
             if (++done % 256 == 0)
                 report();
         }
@@ -210,6 +270,11 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
                                                     .arg(written)));
         }
         report();
+    }
+    // An index built over the copied rows is sorted once, not kept in order row by row.
+    for (const JetTablePlan &plan : plans) {
+        for (const QString &statement : Schema::createIndexSql(plan.target))
+            Schema::executeSql(db, statement);
     }
     Schema::executeSql(db, QStringLiteral("COMMIT"));
 }

@@ -22,8 +22,10 @@ QString jet4Text(const char *data, qsizetype size)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     if (size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
-        QString text;
-        text.reserve(size - 2);
+        // Every character takes at least one byte, so the text is never longer than the bytes after the mark.
+        QString text(size - 2, Qt::Uninitialized);
+        char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+        char16_t *out = begin;
         bool compressed = true;
         qsizetype i = 2;
         while (i < size) {
@@ -31,15 +33,16 @@ QString jet4Text(const char *data, qsizetype size)
                 compressed = !compressed;
                 ++i;
             } else if (compressed) {
-                text.append(QChar(char16_t(bytes[i])));
+                *out++ = char16_t(bytes[i]);
                 ++i;
             } else if (i + 1 < size) {
-                text.append(QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8))));
+                *out++ = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
                 i += 2;
             } else {
                 break;
             }
         }
+        text.truncate(out - begin);
         return text;
     }
     QString text(size / 2, Qt::Uninitialized);
@@ -110,9 +113,22 @@ QString jetDateTimeText(double days)
         date = date.addDays(1);
         seconds -= 86400;
     }
-    return QStringLiteral("%1 %2:%3:%4")
-        .arg(date.toString(QStringLiteral("yyyy-MM-dd")))
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    // Formatted by hand: a conversion does this for every date of every row.
+    char text[20];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int d = digits - 1; d >= 0; --d, value /= 10)
+            text[at + d] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    text[10] = ' ';
+    put(11, int(seconds / 3600), 2);
+    text[13] = ':';
+    put(14, int(seconds / 60 % 60), 2);
+    text[16] = ':';
+    put(17, int(seconds % 60), 2);
+    return QString::fromLatin1(text, 19);
 }

@@ -15,6 +15,7 @@ struct LegacyCollectionInfo
     qint64 sermons = 0;
 };
 LegacyCollectionInfo inspectLegacyCollection(const QString &path);
+LegacyCollectionInfo inspectLegacyCollection(const JetFile &file);
 
 // The free name beside `path` that the original keeps: "vessa.mdb" becomes "vessa.jet.mdb", or
 // "vessa.jet-2.mdb", "vessa.jet-3.mdb", ... when that is taken.
@@ -33,3 +34,5 @@ struct LegacyConversion
 // case; columns and tables the program does not know are copied as they are. On failure or cancel
 // nothing has changed and no file is left behind; failures throw EDatabaseError naming the file.
 LegacyConversion convertLegacyCollection(const QString &path, const JetCopyProgress &progress = {});
+// The same for a file already open, so that what was inspected is not read again.
+LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &progress = {});

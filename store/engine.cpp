@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -474,6 +475,8 @@ void EngineDatabase::close()
     m_db = nullptr;
     m_path.clear();
     m_links.clear();
+    m_linkChanges.clear();
+    m_attached.clear();
     m_transactionDepth = 0;
 }
 
@@ -631,17 +634,16 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
         throw EEngineError(refusal);
 
     const QString canonical = QFileInfo(file).canonicalFilePath();
-    QString schema;
-    for (const Link &link : m_links) {
-        if (link.file == canonical)
-            schema = link.schema;
-    }
-    const bool attachHere = schema.isEmpty();
-    if (attachHere) {
+    // A file stays attached while a transaction is open, even when its last link went inside it.
+    const auto attached
+        = std::find_if(m_attached.begin(), m_attached.end(), [&](const Attachment &a) { return a.file == canonical; });
+    QString schema = attached != m_attached.end() ? attached->schema : QString();
+    if (schema.isEmpty()) {
         schema = QStringLiteral("nuv_link_%1").arg(++m_attachCounter);
         EngineStatement attach(m_db, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(sqliteQuoteIdentifier(schema)));
         attach.bind(1, canonical);
         attach.step();
+        m_attached.push_back(Attachment {schema, canonical});
     }
     try {
         EngineStatement exists(m_db,
@@ -656,13 +658,15 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
                           .arg(sqliteQuoteIdentifier(localName), sqliteQuoteIdentifier(schema),
                               sqliteQuoteIdentifier(sourceTable)));
     } catch (...) {
-        if (attachHere)
-            sqlite3_exec(m_db,
-                QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(schema)).toUtf8().constData(), nullptr,
-                nullptr, nullptr);
+        try {
+            detachUnusedFiles();
+        } catch (const EEngineError &) {
+            // The error that stopped the link is the one to report.
+        }
         throw;
     }
     m_links.push_back(Link {localName, schema, canonical, sourceTable});
+    noteLinkChange(true, m_links.back());
 }
 
 void EngineDatabase::deleteTable(const QString &name)
@@ -673,13 +677,60 @@ void EngineDatabase::deleteTable(const QString &name)
         const Link link = *found;
         executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
         m_links.erase(m_links.begin() + (found - m_links.data()));
-        const bool stillUsed = std::any_of(
-            m_links.begin(), m_links.end(), [&](const Link &other) { return other.schema == link.schema; });
-        if (!stillUsed)
-            executeNative(QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(link.schema)));
+        noteLinkChange(false, link);
+        detachUnusedFiles();
         return;
     }
     executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+}
+
+void EngineDatabase::noteLinkChange(bool added, const Link &link)
+{
+    if (m_transactionDepth > 0)
+        m_linkChanges.push_back(LinkChange {added, link, m_transactionDepth});
+}
+
+void EngineDatabase::undoLinkChanges(int depth)
+{
+    while (!m_linkChanges.empty() && m_linkChanges.back().depth >= depth) {
+        const LinkChange change = m_linkChanges.back();
+        m_linkChanges.pop_back();
+        // The rollback has already dropped the view made, or brought back the view removed.
+        if (change.added) {
+            m_links.erase(std::remove_if(m_links.begin(), m_links.end(),
+                              [&](const Link &link) { return link.name == change.link.name; }),
+                m_links.end());
+        } else {
+            m_links.push_back(change.link);
+        }
+    }
+}
+
+void EngineDatabase::transactionEnded()
+{
+    if (m_transactionDepth > 0) {
+        // A released savepoint's changes belong to the transaction around it now.
+        for (LinkChange &change : m_linkChanges)
+            change.depth = std::min(change.depth, m_transactionDepth);
+        return;
+    }
+    m_linkChanges.clear();
+    detachUnusedFiles();
+}
+
+void EngineDatabase::detachUnusedFiles()
+{
+    if (m_transactionDepth > 0 || !sqlite3_get_autocommit(m_db))
+        return;
+    for (auto it = m_attached.begin(); it != m_attached.end();) {
+        const QString schema = it->schema;
+        if (std::any_of(m_links.begin(), m_links.end(), [&](const Link &link) { return link.schema == schema; })) {
+            ++it;
+            continue;
+        }
+        executeNative(QStringLiteral("DETACH DATABASE %1").arg(sqliteQuoteIdentifier(schema)));
+        it = m_attached.erase(it);
+    }
 }
 
 QStringList EngineDatabase::integrityCheck()
@@ -709,23 +760,28 @@ void EngineDatabase::commit()
     else
         executeNative(QStringLiteral("RELEASE nuv_%1").arg(m_transactionDepth - 1));
     --m_transactionDepth;
+    transactionEnded();
 }
 
 void EngineDatabase::rollback()
 {
     if (m_transactionDepth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
-    --m_transactionDepth;
+    const int depth = m_transactionDepth--;
     rollbacks.fetch_add(1, std::memory_order_relaxed);
     // SQLite may have rolled back already after an error such as a full disk.
     if (sqlite3_get_autocommit(m_db)) {
         m_transactionDepth = 0;
+        undoLinkChanges(1);
+        transactionEnded();
         return;
     }
     if (m_transactionDepth == 0)
         executeNative(QStringLiteral("ROLLBACK"));
     else
         executeNative(QStringLiteral("ROLLBACK TO nuv_%1; RELEASE nuv_%1").arg(m_transactionDepth));
+    undoLinkChanges(depth);
+    transactionEnded();
 }
 
 // --- EngineTransaction ---

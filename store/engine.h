@@ -131,7 +131,10 @@ public:
     // ordered by: "ok", or the problems found.
     QStringList integrityCheck();
 
-    // Transactions nest: an inner one is a savepoint of the outer one.
+    // Transactions nest: an inner one is a savepoint of the outer one. Links follow them: a link made
+    // inside a transaction that is rolled back is gone, one removed inside it is back. SQLite cannot
+    // detach a file inside a transaction, so a file that no link reads any more is detached when the
+    // outermost transaction ends.
     void beginTransaction();
     void commit();
     void rollback();
@@ -146,13 +149,34 @@ private:
         QString sourceTable;
     };
 
+    // A link made or removed inside a transaction, at the depth it happened.
+    struct LinkChange
+    {
+        bool added;
+        Link link;
+        int depth;
+    };
+
     void openHandle(const QString &path, int flags);
     const Link *findLink(const QString &name) const;
     QStringList realTableNames() const;
+    void noteLinkChange(bool added, const Link &link);
+    // Puts the links back as they were before the changes made at `depth` and deeper.
+    void undoLinkChanges(int depth);
+    void transactionEnded();
+    void detachUnusedFiles();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     std::vector<Link> m_links;
+    std::vector<LinkChange> m_linkChanges;
+    struct Attachment
+    {
+        QString schema;
+        QString file;
+    };
+    // Files attached for links, detached once no link reads them and no transaction is open.
+    std::vector<Attachment> m_attached;
     int m_attachCounter = 0;
     int m_transactionDepth = 0;
 };

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@
 namespace {
 
 // Bump when the generated content changes, so that cached collections of an older generator are not reused.
-constexpr int generatorVersion = 3;
+constexpr int generatorVersion = 4;
 
 // splitmix64: fast, and the same sequence on every platform for the same seed.
 class Random
@@ -184,6 +185,7 @@ class ContentGenerator
 public:
     explicit ContentGenerator(unsigned seed)
         : m_random(0x5eed0000ULL + seed)
+        , m_decoration(0xdec0000ULL + seed)
     {
         for (std::string_view topic : topicWords)
             m_topics.push_back(topic);
@@ -237,14 +239,31 @@ public:
         return m_text.str();
     }
 
+    // Names as people type them: now and then in lower case, in double quotes, after a dash, or with an empty
+    // piece beside them. The decorations come from a stream of their own, so the rest of the content is the
+    // same as without them.
     const std::string &topicList()
     {
         m_text.clear();
         const int count = m_random.between(1, 4);
         for (int i = 0; i < count; ++i) {
             if (i > 0)
-                m_text.add(", ");
-            m_text.add(m_topics[std::size_t(m_random.below(int(m_topics.size())))]);
+                m_text.add(m_decoration.chance(3) ? ", , " : ", ");
+            const std::string_view topic = m_topics[std::size_t(m_random.below(int(m_topics.size())))];
+            const int decoration = m_decoration.below(100);
+            if (decoration < 8) {
+                m_text.add(char(topic[0] >= 'A' && topic[0] <= 'Z' ? topic[0] - 'A' + 'a' : topic[0]));
+                m_text.add(topic.substr(1));
+            } else if (decoration < 13) {
+                m_text.add('"');
+                m_text.add(topic);
+                m_text.add('"');
+            } else if (decoration < 17) {
+                m_text.add("- ");
+                m_text.add(topic);
+            } else {
+                m_text.add(topic);
+            }
         }
         return m_text.str();
     }
@@ -371,6 +390,7 @@ private:
     }
 
     Random m_random;
+    Random m_decoration;
     Text m_text;
     std::vector<std::string_view> m_topics;
 };
@@ -433,9 +453,12 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-void fillIllustrations(sqlite3 *db, ContentGenerator &gen, int count)
+// Rows of the illustrations table, or of a table made like it; idOf(i) gives the MorvaneID of row i (from 1),
+// or a negative number for none.
+void fillIllustrations(
+    sqlite3 *db, ContentGenerator &gen, const TableDef &table, int count, const std::function<qint64(int)> &idOf)
 {
-    Insert insert(db, Schema::illustrations());
+    Insert insert(db, table);
     const int number = insert.column("Number");
     const int topics = insert.column("Topics");
     const int text = insert.column("Text");
@@ -479,14 +502,10 @@ void fillIllustrations(sqlite3 *db, ContentGenerator &gen, int count)
         insert.text(entered, enteredText);
         insert.text(lastModified, r.chance(70) ? enteredText : gen.dateTime());
         insert.text(body, gen.body());
-        // A few records without an ID, as a collection that has not been started yet holds.
-        const int idKind = r.below(1000);
-        if (idKind == 0)
-            insert.null(morvaneId);
-        else if (idKind == 1)
-            insert.integer(morvaneId, 0);
+        if (const qint64 id = idOf(i); id >= 0)
+            insert.integer(morvaneId, id);
         else
-            insert.integer(morvaneId, i);
+            insert.null(morvaneId);
         if (r.chance(20))
             insert.text(typist2, r.pick(collectionNames));
         if (r.chance(10))
@@ -586,6 +605,31 @@ void fillTopics(sqlite3 *db, const ContentGenerator &gen)
     }
 }
 
+// Builds a generated file at `path` through `fill`, fast: nothing needs protecting while the file is private,
+// and a failed run is thrown away whole.
+void buildGeneratedFile(const QString &path, const std::function<void(sqlite3 *)> &fill)
+{
+    Schema::buildDatabaseFile(
+        path,
+        [&](sqlite3 *db) {
+            Schema::executeSql(db,
+                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536;"));
+            fill(db);
+        },
+        true);
+}
+
+// A file of the cache folder, generated when missing. Files appear there only by rename once complete, so
+// one that exists is whole.
+QString cachedFile(const QString &name, const std::function<void(const QString &)> &generate)
+{
+    const QString path = benchmarkCacheDir() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path))
+        generate(path);
+    return path;
+}
+
 } // namespace
 
 QString benchmarkCacheDir()
@@ -602,22 +646,19 @@ void generateCollection(const QString &path, int illustrations, int sermons, uns
 {
     if (illustrations < 0 || sermons < 0)
         throw EDatabaseError(QStringLiteral("Record counts must not be negative"));
-    Schema::buildDatabaseFile(
-        path,
-        [&](sqlite3 *db) {
-            // Nothing to protect while the file is private: a failed run is thrown away whole.
-            Schema::executeSql(db,
-                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -65536;"));
-            Schema::createTables(db, Schema::CollectionTables);
-            ContentGenerator gen(seed);
-            Schema::executeSql(db, QStringLiteral("BEGIN"));
-            fillIllustrations(db, gen, illustrations);
-            fillSermons(db, gen, sermons);
-            fillTopics(db, gen);
-            Schema::executeSql(db, QStringLiteral("COMMIT"));
-        },
-        true);
+    buildGeneratedFile(path, [&](sqlite3 *db) {
+        Schema::createTables(db, Schema::CollectionTables);
+        ContentGenerator gen(seed);
+        Schema::executeSql(db, QStringLiteral("BEGIN"));
+        fillIllustrations(db, gen, Schema::illustrations(), illustrations, [&gen](int i) -> qint64 {
+            // A few records without an ID, as a collection that has not been started yet holds.
+            const int idKind = gen.random().below(1000);
+            return idKind == 0 ? -1 : idKind == 1 ? 0 : i;
+        });
+        fillSermons(db, gen, sermons);
+        fillTopics(db, gen);
+        Schema::executeSql(db, QStringLiteral("COMMIT"));
+    });
 }
 
 void indexCollection(const QString &path)
@@ -646,10 +687,47 @@ QString cachedIndexedCollection(int illustrations, int sermons)
 
 QString cachedCollection(int illustrations, int sermons)
 {
-    const QString path = benchmarkCacheDir()
-        + QStringLiteral("/collection-v%1-%2-%3.mdb").arg(generatorVersion).arg(illustrations).arg(sermons);
-    // Files appear here only by rename once complete, so one that exists is whole.
-    if (!QFileInfo::exists(path))
-        generateCollection(path, illustrations, sermons);
-    return path;
+    return cachedFile(QStringLiteral("collection-v%1-%2-%3.mdb").arg(generatorVersion).arg(illustrations).arg(sermons),
+        [&](const QString &path) { generateCollection(path, illustrations, sermons); });
+}
+
+void generateSupplement(const QString &path, const SupplementSize &size, unsigned seed)
+{
+    if (size.added < 0 || size.updated < 0 || size.deleted < 0 || size.updated * 20 > size.collection
+        || size.deleted * 100 > size.collection)
+        throw EDatabaseError(QStringLiteral("The supplement does not fit its collection"));
+    buildGeneratedFile(path, [&](sqlite3 *db) {
+        Schema::createTables(db, Schema::SupplementTables);
+        const QString tables[] = {QStringLiteral("UpdIll"), QStringLiteral("OldIll"), QStringLiteral("NewIll")};
+        for (const QString &name : tables)
+            Schema::createTable(db, Schema::illustrations(), name);
+        ContentGenerator gen(seed);
+        Schema::executeSql(db,
+            QStringLiteral("BEGIN;"
+                           "INSERT INTO tblCommand (Command, srcName, destName, Comments) VALUES "
+                           "('AddRecords', 'NewIll', 'Morvane''s Illustrations', 'Add new illustrations'),"
+                           "('DeleteRecords', 'OldIll', 'Illustrations', 'Remove withdrawn illustrations'),"
+                           "('UpdateRecords', 'UpdIll', 'Illustrations', 'Correct illustration details');"));
+        // Updated and withdrawn records are spread over the collection and never the same record.
+        TableDef table = Schema::illustrations();
+        table.name = tables[0];
+        fillIllustrations(db, gen, table, size.updated, [](int i) -> qint64 { return 20 * (i - 1) + 1; });
+        table.name = tables[1];
+        fillIllustrations(db, gen, table, size.deleted, [](int i) -> qint64 { return 100 * (i - 1) + 50; });
+        table.name = tables[2];
+        const int collection = size.collection;
+        fillIllustrations(db, gen, table, size.added, [collection](int i) -> qint64 { return collection + i; });
+        Schema::executeSql(db, QStringLiteral("COMMIT"));
+    });
+}
+
+QString cachedSupplement(const SupplementSize &size)
+{
+    return cachedFile(QStringLiteral("supplement-v%1-%2-%3-%4-%5.mdb")
+                          .arg(generatorVersion)
+                          .arg(size.collection)
+                          .arg(size.added)
+                          .arg(size.updated)
+                          .arg(size.deleted),
+        [&](const QString &path) { generateSupplement(path, size); });
 }

@@ -18,3 +18,19 @@ void indexCollection(const QString &path);
 
 // The cached collection of that size with its text index, a copy kept beside it.
 QString cachedIndexedCollection(int illustrations, int sermons);
+
+// A supplement for a generated collection of `collection` illustrations: its tblCommand updates `updated`
+// of them, withdraws `deleted` others and adds `added` new ones, each task reading a table of its own
+// (UpdIll, OldIll, NewIll) made like Illustrations.
+struct SupplementSize
+{
+    int collection = 0;
+    int added = 0;
+    int updated = 0;
+    int deleted = 0;
+};
+
+void generateSupplement(const QString &path, const SupplementSize &size, unsigned seed = 2);
+
+// A generated supplement of the given size, built once and kept in the benchmark cache folder.
+QString cachedSupplement(const SupplementSize &size);

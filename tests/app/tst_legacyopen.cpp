@@ -175,7 +175,8 @@ private Q_SLOTS:
     {
         QWidget parent;
         const std::unique_ptr<QProgressDialog> progress(createConversionProgress(&parent, m_jet));
-        QCOMPARE(progress->labelText(), QStringLiteral("Converting 'vessa.mdb' ..."));
+        QCOMPARE(progress->windowTitle(), QStringLiteral("NUV - Convert Database"));
+        QCOMPARE(progress->labelText(), QStringLiteral("Converting 'vessa.mdb'..."));
         progress->setMaximum(28);
         progress->setValue(0);
         progress->show();

@@ -92,6 +92,7 @@ void TestJetText::dateTime_data()
     QTest::newRow("a fixture's date") << 35373.586805555555 << QStringLiteral("1996-11-04 14:05:00");
     QTest::newRow("rounds up into the next day") << 36525.9999999999 << QStringLiteral("2000-01-01 00:00:00");
     QTest::newRow("first day Jet allows") << -657434.0 << QStringLiteral("0100-01-01 00:00:00");
+    QTest::newRow("last second Jet allows") << 2958465.0 + 86399.0 / 86400.0 << QStringLiteral("9999-12-31 23:59:59");
     QTest::newRow("beyond 9999") << 2958466.0 << QString();
     QTest::newRow("before 100") << -657435.0 << QString();
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QString();

@@ -1,5 +1,6 @@
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
+#include "legacy/mdb.h"
 #include "legacyfixtures.h"
 
 #include "store/engine.h"
@@ -15,6 +16,7 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,6 +54,67 @@ QByteArray randomWithJetHeader(quint32 version, qsizetype size, quint32 seed)
     return bytes;
 }
 
+QByteArray collectionBytes()
+{
+    QFile fixture(legacyFixture(QStringLiteral("legacy-collection.mdb")));
+    return fixture.open(QIODevice::ReadOnly) ? fixture.readAll() : QByteArray();
+}
+
+// A Jet 4 file's bytes with the one name `from` replaced by `to` of the same length (names are UTF-16 there);
+// empty when the name is not there exactly once.
+QByteArray renamedInJet(QByteArray bytes, const QString &from, const QString &to)
+{
+    const auto utf16
+        = [](const QString &text) { return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2); };
+    const qsizetype at = bytes.indexOf(utf16(from));
+    if (from.size() != to.size() || at < 0 || bytes.indexOf(utf16(from), at + 1) >= 0)
+        return QByteArray();
+    return bytes.replace(at, from.size() * 2, utf16(to));
+}
+
+// The page that holds a table's definition, as the library's catalogue gives it.
+qint64 definitionPage(const QString &path, const QString &table)
+{
+    MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        return -1;
+    qint64 page = -1;
+    if (GPtrArray *catalog = mdb_read_catalog(mdb, MDB_TABLE)) {
+        for (guint i = 0; i < catalog->len; ++i) {
+            const auto *entry = static_cast<const MdbCatalogEntry *>(catalog->pdata[i]);
+            if (QString::fromUtf8(entry->object_name) == table)
+                page = qint64(entry->table_pg);
+        }
+    }
+    mdb_close(mdb);
+    return page;
+}
+
+// Root writes to any file and folder: while this lives, the process acts as an ordinary user, as a person
+// starting the program would, owning the `owned` paths. Nothing changes for an ordinary user.
+struct RunAsOrdinaryUser
+{
+    explicit RunAsOrdinaryUser(const QStringList &owned = {})
+    {
+        if (previous != 0)
+            return;
+        for (const QString &path : owned)
+            (void)::chown(QFile::encodeName(path).constData(), user, user);
+        changed = ::seteuid(user) == 0;
+    }
+    ~RunAsOrdinaryUser()
+    {
+        if (changed)
+            (void)::seteuid(previous);
+    }
+    RunAsOrdinaryUser(const RunAsOrdinaryUser &) = delete;
+    RunAsOrdinaryUser &operator=(const RunAsOrdinaryUser &) = delete;
+
+    static constexpr uid_t user = 65534;
+    uid_t previous = ::geteuid();
+    bool changed = false;
+};
+
 QStringList folderEntries(const QTemporaryDir &dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -77,7 +140,10 @@ private Q_SLOTS:
     void damagedPagesNeverCrash();
     void conversionFailingHalfwayChangesNothing();
     void conversionInReadOnlyFolderChangesNothing();
+    void readOnlyOriginalIsConverted();
     void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
+    void unknownTablesAndColumnsAreKept();
+    void rowCountDifferingFromTheDefinitionStopsTheConversion();
 };
 
 void TestLegacyCollection::initTestCase()
@@ -127,15 +193,21 @@ void TestLegacyCollection::convertsEveryValue()
     const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
     const QByteArray original = fileSha256(path);
     writeBytes(dir, QStringLiteral("vessa.jet.mdb"), "someone else's file");
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
+    // Left by a conversion that was cut off: not the new one's to take or remove.
+    writeBytes(dir, QStringLiteral("vessa.mdb.converting"), "stale");
 
     const LegacyConversion done = convertLegacyCollection(path);
     QVERIFY(!done.cancelled);
     QCOMPARE(done.originalPath, dir.filePath(QStringLiteral("vessa.jet-2.mdb")));
     QCOMPARE(fileSha256(done.originalPath), original);
     QCOMPARE(folderEntries(dir),
-        (QStringList {
-            QStringLiteral("vessa.jet-2.mdb"), QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+        (QStringList {QStringLiteral("vessa.jet-2.mdb"), QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb"),
+            QStringLiteral("vessa.mdb.converting")}));
     QVERIFY(!isJetFile(path));
+    QCOMPARE(QFile::permissions(path), QFile::permissions(done.originalPath));
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
 
     EngineDatabase db;
     db.open(path, false, true);
@@ -143,6 +215,23 @@ void TestLegacyCollection::convertsEveryValue()
         (QStringList {QStringLiteral("Illustrations"), QStringLiteral("Sermons"), QStringLiteral("tblIllTopics")}));
     for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()})
         QCOMPARE(db.columnNames(table->name), table->columnNames());
+    // The indexes that the program's lookups rely on, as a new collection has them.
+    const auto indexes = [](EngineDatabase &database) {
+        EngineStatement list = database.prepare(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+        QStringList result;
+        while (list.step())
+            result.append(list.text(0) + QLatin1Char(' ') + list.text(1));
+        return result;
+    };
+    const QString native = dir.filePath(QStringLiteral("native.mdb"));
+    Schema::createCollectionFile(native);
+    EngineDatabase nativeDb;
+    nativeDb.open(native, false, true);
+    QVERIFY(!indexes(nativeDb).isEmpty());
+    QCOMPARE(indexes(db), indexes(nativeDb));
+    nativeDb.close();
+    QFile::remove(native);
 
     const auto expected = expectedContents().value(QStringLiteral("legacy-collection.mdb"));
     QVERIFY(expected.contains(QStringLiteral("Illustrations")));
@@ -357,22 +446,59 @@ void TestLegacyCollection::conversionInReadOnlyFolderChangesNothing()
     QTemporaryDir dir;
     const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
     const QByteArray before = fileSha256(path);
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool writable = ::access(QFile::encodeName(dir.path()).constData(), W_OK) == 0;
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::ExeOther));
     QString message;
-    if (!writable) {
-        try {
-            convertLegacyCollection(path);
-        } catch (const EDatabaseError &error) {
-            message = error.message();
+    bool writable = false;
+    {
+        const RunAsOrdinaryUser user;
+        writable = ::faccessat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), W_OK, AT_EACCESS) == 0;
+        if (!writable) {
+            try {
+                convertLegacyCollection(path);
+            } catch (const EDatabaseError &error) {
+                message = error.message();
+            }
         }
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (writable)
-        QSKIP("This user writes to read-only folders (root); the file-size limit test covers the failure.");
+        QSKIP("This user writes to read-only folders; the file-size limit test covers the failure.");
     QVERIFY2(message.contains(QStringLiteral("could not be converted")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("A new file cannot be made")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::readOnlyOriginalIsConverted()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray before = fileSha256(path);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    QString message;
+    LegacyConversion done;
+    {
+        const RunAsOrdinaryUser user({dir.path(), path});
+        try {
+            done = convertLegacyCollection(path);
+        } catch (const EDatabaseError &error) {
+            message = error.message();
+        }
+    }
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(fileSha256(done.originalPath), before);
+    QCOMPARE(QFile::permissions(path), QFile::permissions(done.originalPath));
+    QVERIFY(!(QFile::permissions(path) & QFileDevice::WriteOwner));
+    EngineDatabase db;
+    db.open(path, false, true);
+    EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 12);
 }
 
 void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
@@ -433,6 +559,77 @@ void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
     QCOMPARE(asIs.target.columns.at(1).size, 80);
     QCOMPARE(asIs.target.columns.at(2).kind, ColumnKind::SmallInteger);
     QCOMPARE(asIs.target.columns.at(4).kind, ColumnKind::Blob);
+}
+
+void TestLegacyCollection::unknownTablesAndColumnsAreKept()
+{
+    QTemporaryDir dir;
+    const QByteArray renamed
+        = renamedInJet(renamedInJet(collectionBytes(), QStringLiteral("tblIllTopics"), QStringLiteral("tblOldTopics")),
+            QStringLiteral("Rating"), QStringLiteral("Weight"));
+    QVERIFY(!renamed.isEmpty());
+    const QString path = writeBytes(dir, QStringLiteral("vessa.mdb"), renamed);
+
+    convertLegacyCollection(path);
+    EngineDatabase db;
+    db.open(path, false, true);
+    QCOMPARE(db.tableNames(),
+        (QStringList {QStringLiteral("Illustrations"), QStringLiteral("Sermons"), QStringLiteral("tblIllTopics"),
+            QStringLiteral("tblOldTopics")}));
+    // The program's topics table is there, empty; the one it does not know is copied as it stands.
+    EngineStatement topics = db.prepare(QStringLiteral("SELECT COUNT(*) FROM tblIllTopics"));
+    QVERIFY(topics.step());
+    QCOMPARE(topics.int64(0), 0);
+    const auto expected = expectedContents().value(QStringLiteral("legacy-collection.mdb"));
+    compareAllRows(db, QStringLiteral("tblOldTopics"), expected.value(QStringLiteral("tblIllTopics")));
+
+    // A column of its own keeps its values under its name, after the program's columns.
+    const QStringList columns = db.columnNames(QStringLiteral("Illustrations"));
+    QCOMPARE(columns.mid(0, Schema::illustrations().columns.size()), Schema::illustrations().columnNames());
+    QCOMPARE(columns.last(), QStringLiteral("Weight"));
+    EngineStatement ratings
+        = db.prepare(QStringLiteral("SELECT Number, Rating, Weight FROM Illustrations ORDER BY Number"));
+    QMap<qint64, QVariant> weights;
+    while (ratings.step()) {
+        QVERIFY(ratings.isNull(1));
+        weights.insert(ratings.int64(0), ratings.value(2));
+    }
+    QCOMPARE(weights.size(), 12);
+    for (const QJsonObject &row : expected.value(QStringLiteral("Illustrations")).rows) {
+        const QJsonValue rating = row.value(QStringLiteral("Rating"));
+        const QVariant weight = weights.value(row.value(QStringLiteral("Number")).toInteger());
+        QCOMPARE(weight.isNull(), rating.isNull());
+        if (!rating.isNull())
+            QCOMPARE(weight.toLongLong(), rating.toInteger());
+    }
+}
+
+void TestLegacyCollection::rowCountDifferingFromTheDefinitionStopsTheConversion()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const qint64 page = definitionPage(path, QStringLiteral("tblIllTopics"));
+    QVERIFY(page > 0);
+    // The definition claims one topic more than its pages hold.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(page * 4096 + 16));
+    QCOMPARE(file.write(QByteArray("\x0b\0\0\0", 4)), 4);
+    file.close();
+    QCOMPARE(JetFile(path).table(QStringLiteral("tblIllTopics"))->rowCount, 11);
+    const QByteArray before = fileSha256(path);
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("table 'tblIllTopics' holds 11 rows, but 10 could be read")),
+        qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestLegacyCollection)

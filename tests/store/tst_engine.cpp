@@ -418,6 +418,81 @@ private Q_SLOTS:
         QCOMPARE(attachedCount(db), 1);
     }
 
+    // The import links, reads and removes the link inside the task's transaction.
+    void linkInsideATransaction_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+
+    void linkInsideATransaction()
+    {
+        QFETCH(bool, commit);
+        EngineDatabase db;
+        db.open(makeCollection(1));
+        const QString supplement = makeSupplement(QStringLiteral("NewIll"), {{40, QStringLiteral("Added")}});
+        {
+            EngineTransaction transaction(db);
+            db.linkExternalTable(QStringLiteral("NewIll"), supplement, QStringLiteral("NewIll"));
+            QCOMPARE(db.execute("INSERT INTO [Illustrations] ([Topics],[MorvaneID]) SELECT [Topics],[MorvaneID] FROM "
+                                "[NewIll]"),
+                1);
+            db.deleteTable(QStringLiteral("NewIll"));
+            QVERIFY(!db.hasTable(QStringLiteral("NewIll")));
+            // SQLite cannot detach a file that the transaction has read.
+            QCOMPARE(attachedCount(db), 1);
+            if (commit)
+                transaction.commit();
+        }
+        QCOMPARE(attachedCount(db), 0);
+        QVERIFY(!db.hasTable(QStringLiteral("NewIll")));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM Illustrations")), commit ? 2 : 1);
+        // The same name links again afterwards.
+        db.linkExternalTable(QStringLiteral("NewIll"), supplement, QStringLiteral("NewIll"));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM NewIll")), 1);
+    }
+
+    void rollbackPutsLinksBackAsTheyWere()
+    {
+        EngineDatabase db;
+        db.open(makeCollection(1));
+        const QString first = makeSupplement(QStringLiteral("Old"), {{1, QStringLiteral("x")}});
+        const QString second = makeSupplement(QStringLiteral("New"), {{2, QStringLiteral("y")}});
+        db.linkExternalTable(QStringLiteral("Old"), first, QStringLiteral("Old"));
+        {
+            EngineTransaction transaction(db);
+            db.deleteTable(QStringLiteral("Old"));
+            db.linkExternalTable(QStringLiteral("New"), second, QStringLiteral("New"));
+            {
+                EngineTransaction inner(db);
+                db.deleteTable(QStringLiteral("New"));
+            }
+            QVERIFY(db.isLinkedTable(QStringLiteral("New")));
+            QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM New")), 1);
+        }
+        QCOMPARE(db.tableNames(), QStringList({"Illustrations", "Old", "tblIllTopics"}));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM Old")), 1);
+        QCOMPARE(attachedCount(db), 1);
+        db.deleteTable(QStringLiteral("Old"));
+        QCOMPARE(attachedCount(db), 0);
+    }
+
+    void aFailedLinkInsideATransactionLeavesNoFileAttached()
+    {
+        EngineDatabase db;
+        db.open(makeCollection(1));
+        const QString supplement = makeSupplement(QStringLiteral("T"), {{1, QStringLiteral("x")}});
+        {
+            EngineTransaction transaction(db);
+            QVERIFY_THROWS_EXCEPTION(
+                EEngineError, db.linkExternalTable(QStringLiteral("L"), supplement, QStringLiteral("Nothing")));
+            transaction.commit();
+        }
+        QCOMPARE(attachedCount(db), 0);
+        QCOMPARE(db.tableNames(), QStringList({"Illustrations", "tblIllTopics"}));
+    }
+
     void deleteTableOfAnUnknownNameFails()
     {
         EngineDatabase db;

@@ -1,0 +1,370 @@
+#include "importfixture.h"
+
+#include "data/sampledata.h"
+#include "maint/importrun.h"
+#include "store/errors.h"
+#include "store/schema.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantMap illustration(int morvaneId, const QString &title, const QVariant &topics = QVariant())
+{
+    return {{u"MorvaneID"_s, morvaneId}, {u"Title"_s, title}, {u"Topics"_s, topics}};
+}
+
+QVariantMap sermon(int morvSermId, const QString &title)
+{
+    return {{u"Morv-serm-ID"_s, morvSermId}, {u"Title"_s, title}};
+}
+
+// Every column of the record table but one.
+TableDef recordTableWithout(RecordKind tableType, const QString &column)
+{
+    TableDef table = Schema::recordTable(tableType);
+    table.columns.removeAt(table.indexOf(column));
+    table.indexed.removeAll(column);
+    return table;
+}
+
+} // namespace
+
+class TestImportRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    QStringList m_log;
+    QList<bool> m_running;
+
+    QString fileName(const char *stem) { return u"%1%2.mdb"_s.arg(QLatin1String(stem)).arg(++m_files); }
+
+    QString write(const TestCollection &c) { return c.write(m_dir, fileName("collection")); }
+    QString write(const TestSupplement &s) { return s.write(m_dir, fileName("supplement")); }
+
+    // Runs every task of the supplement against the collection, as the Import button does.
+    void runImport(const QString &collection, const QString &supplement, bool updateTopics = false)
+    {
+        TDaoDatabase db;
+        db.F_Set_Database(collection);
+        db.Open();
+        runImport(db, supplement, updateTopics);
+    }
+
+    void runImport(TDaoDatabase &db, const QString &supplement, bool updateTopics = false)
+    {
+        CollectionResults results(db);
+        runImport(db, results, supplement, updateTopics);
+    }
+
+    void runImport(TDaoDatabase &db, SearchResults &results, const QString &supplement, bool updateTopics)
+    {
+        TDaoDatabase import;
+        import.F_Set_Database(supplement);
+        import.Open();
+        TDaoTable commands;
+        commands.setDatabase(&import);
+        commands.F_Set_TableName(u"tblCommand"_s);
+        commands.Open();
+        ImportRun run(db, results, [this](const QString &line) { m_log.append(line); });
+        run.setTaskRunning([this](bool running) { m_running.append(running); });
+        run.setUpdateTopics(updateTopics);
+        run.setSupplementPath(import.Database());
+        run.runCommands(commands);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init()
+    {
+        m_log.clear();
+        m_running.clear();
+    }
+
+    void sampleSupplementRunsEveryTask()
+    {
+        const QString collection = m_dir.filePath(u"vessa.mdb"_s);
+        const QString supplement = m_dir.filePath(u"sample-supplement.mdb"_s);
+        SampleData::buildSampleCollection(collection);
+        SampleData::buildSampleSupplement(supplement);
+        const qint64 illustrations = countIn(collection, u"SELECT count(*) FROM Illustrations"_s);
+        const qint64 sermons = countIn(collection, u"SELECT count(*) FROM Sermons"_s);
+        runImport(collection, supplement);
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 2 records"_s, u"EVENT: Updating records"_s,
+                u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s, u"RESULT: Deleted 2 records"_s,
+                u"EVENT: Deleting records"_s, u"RESULT: Deleted 1 records"_s, u"EVENT: Adding records"_s,
+                u"RESULT: Added 5 records"_s, u"EVENT: Adding records"_s, u"RESULT: Added 2 records"_s}));
+        QCOMPARE(countIn(collection, u"SELECT count(*) FROM Illustrations"_s), illustrations - 2 + 5);
+        QCOMPARE(countIn(collection, u"SELECT count(*) FROM Sermons"_s), sermons - 1 + 2);
+        // Each of the six tasks disabled the buttons and gave them back.
+        QCOMPARE(
+            m_running, QList<bool>({true, false, true, false, true, false, true, false, true, false, true, false}));
+
+        // Running again adds nothing new and finds nothing more to delete.
+        m_log.clear();
+        runImport(collection, supplement);
+        QVERIFY2(m_log.contains(u"RESULT: Added 0 records"_s), qPrintable(m_log.join(u'\n')));
+        QVERIFY(m_log.contains(u"RESULT: Deleted 0 records"_s));
+        QVERIFY(!m_log.contains(u"RESULT: Added 5 records"_s));
+    }
+
+    void tasksRunUpdatesThenDeletionsThenAdditions()
+    {
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s)).addIllustration(illustration(2, u"Gone"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s, u"add"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s, u"delete"_s)
+            .addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s, u"update"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(3, u"New"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s));
+        const QString path = write(collection);
+        runImport(path, write(supplement));
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s,
+                u"RESULT: Deleted 1 records"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Changed"_s}, {3, u"New"_s}}));
+    }
+
+    void heldRecordsAreNeitherUpdatedNorDeleted()
+    {
+        TestCollection collection;
+        QVariantMap held = illustration(1, u"Mine"_s);
+        held.insert(u"do_not_update"_s, u"Yes"_s);
+        collection.addIllustration(held).addIllustration(illustration(2, u"Theirs"_s));
+        QVariantMap heldSermon = sermon(7, u"My sermon"_s);
+        heldSermon.insert(u"Do_not_update"_s, u"Yes"_s);
+        collection.addSermon(heldSermon);
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"Upd"_s, u"Illustrations"_s)
+            .addCommand(u"DeleteRecords"_s, u"Del"_s, u"Illustrations"_s)
+            .addCommand(u"DeleteRecords"_s, u"DelSerm"_s, u"Sermons"_s)
+            .addSourceRow(u"Upd"_s, RecordKind::Illustrations, illustration(1, u"Overwritten"_s))
+            .addSourceRow(u"Upd"_s, RecordKind::Illustrations, illustration(2, u"Updated"_s))
+            .addSourceRow(u"Del"_s, RecordKind::Illustrations, illustration(1, QString()))
+            .addSourceRow(u"DelSerm"_s, RecordKind::Sermons, sermon(7, QString()));
+        const QString path = write(collection);
+        runImport(path, write(supplement));
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s,
+                u"RESULT: Deleted 0 records"_s, u"EVENT: Deleting records"_s, u"RESULT: Deleted 0 records"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Mine"_s}, {2, u"Updated"_s}}));
+        QCOMPARE(countIn(path, u"SELECT count(*) FROM Sermons"_s), 1);
+    }
+
+    void updateLeavesTheUsersColumnsAlone()
+    {
+        TestCollection collection;
+        QVariantMap mine = illustration(1, u"Old"_s);
+        mine.insert(u"Date used"_s, u"Easter 2009"_s);
+        mine.insert(u"Rating"_s, 4);
+        collection.addIllustration(mine);
+        QVariantMap mySermon = sermon(5, u"Old sermon"_s);
+        mySermon.insert(u"Personal_note"_s, u"Preached twice"_s);
+        mySermon.insert(u"DatePreached"_s, QDate(2001, 2, 3));
+        collection.addSermon(mySermon);
+        QVariantMap incoming = illustration(1, u"New"_s);
+        incoming.insert(u"Date used"_s, u"never"_s);
+        incoming.insert(u"Rating"_s, 1);
+        QVariantMap incomingSermon = sermon(5, u"New sermon"_s);
+        incomingSermon.insert(u"Personal_note"_s, u"theirs"_s);
+        incomingSermon.insert(u"DatePreached"_s, QDate(2020, 1, 1));
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"UpdateRecords"_s, u"UpdSerm"_s, u"Sermons"_s)
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, incoming)
+            .addSourceRow(u"UpdSerm"_s, RecordKind::Sermons, incomingSermon);
+        const QString path = write(collection);
+        runImport(path, write(supplement));
+        QCOMPARE(queryFile(path, u"SELECT Title, [Date used], Rating FROM Illustrations"_s),
+            QList<QVariantList>({{u"New"_s, u"Easter 2009"_s, 4}}));
+        QCOMPARE(queryFile(path, u"SELECT Title, Personal_note, DatePreached FROM Sermons"_s),
+            QList<QVariantList>({{u"New sermon"_s, u"Preached twice"_s, u"2001-02-03 00:00:00"_s}}));
+    }
+
+    void destinations_data()
+    {
+        QTest::addColumn<QString>("destName");
+        QTest::addColumn<QStringList>("log");
+        const QStringList added {u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s};
+        QTest::newRow("Illustrations") << u"Illustrations"_s << added;
+        QTest::newRow("Morvane's Illustrations") << u"Morvane's Illustrations"_s << added;
+        QTest::newRow("the same in lower case")
+            << u"morvane's illustrations"_s
+            << QStringList {u"SKIPPED: \"morvane's illustrations\" is neither Illustrations nor Sermons"_s};
+        QTest::newRow("lower-case table name")
+            << u"illustrations"_s << QStringList {u"SKIPPED: \"illustrations\" is neither Illustrations nor Sermons"_s};
+    }
+
+    void destinations()
+    {
+        QFETCH(QString, destName);
+        QFETCH(QStringList, log);
+        TestCollection collection;
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, destName)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(9, u"New"_s));
+        const QString path = write(collection);
+        runImport(path, write(supplement));
+        QCOMPARE(m_log, log);
+        QCOMPARE(countIn(path, u"SELECT count(*) FROM Illustrations"_s), log.size() == 2 ? 1 : 0);
+    }
+
+    void otherCommandsDoNothing()
+    {
+        TestSupplement supplement;
+        supplement.addCommand(u"addrecords"_s, u"NewIll"_s, u"Illustrations"_s)
+            .addCommand(u"Import"_s, u"NewIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(9, u"New"_s));
+        const QString path = write(TestCollection());
+        runImport(path, write(supplement));
+        QCOMPARE(m_log, QStringList());
+        QCOMPARE(m_running, QList<bool>());
+        QCOMPARE(countIn(path, u"SELECT count(*) FROM Illustrations"_s), 0);
+    }
+
+    void sourceNamesThatCannotBeLinked_data()
+    {
+        QTest::addColumn<QString>("srcName");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("Illustrations")
+            << u"Illustrations"_s
+            << u"SKIPPED: The source table \"Illustrations\" has the name of a collection table"_s;
+        QTest::newRow("topics table in capitals")
+            << u"TBLILLTOPICS"_s << u"SKIPPED: The source table \"TBLILLTOPICS\" has the name of a collection table"_s;
+        QTest::newRow("Sermons") << u"sermons"_s
+                                 << u"SKIPPED: The source table \"sermons\" has the name of a collection table"_s;
+        QTest::newRow("closing bracket") << u"New]Ill"_s << u"SKIPPED: The source table name \"New]Ill\" holds \"]\""_s;
+    }
+
+    void sourceNamesThatCannotBeLinked()
+    {
+        QFETCH(QString, srcName);
+        QFETCH(QString, line);
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Kept"_s)).addTopic(u"Love"_s);
+        TestSupplement supplement;
+        supplement.addCommand(u"DeleteRecords"_s, srcName, u"Illustrations"_s)
+            .addSourceRow(srcName, RecordKind::Illustrations, illustration(1, QString()));
+        const QString path = write(collection);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        runImport(db, write(supplement), true);
+        QCOMPARE(m_log, QStringList({line}));
+        QCOMPARE(db.tableNames(), QStringList({u"Illustrations"_s, u"Sermons"_s, u"tblIllTopics"_s}));
+        QCOMPARE(attachedFiles(db), 0);
+        QCOMPARE(countIn(path, u"SELECT count(*) FROM Illustrations"_s), 1);
+        QCOMPARE(topicNames(path), QStringList({u"Love"_s}));
+    }
+
+    void anEngineErrorLeavesThatTaskUndone()
+    {
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(2, u"New"_s));
+        supplement.addTable(recordTableWithout(RecordKind::Illustrations, u"Replaced"_s), u"UpdIll"_s)
+            .addRow(u"UpdIll"_s, illustration(1, u"Changed"_s, u"Love"_s));
+        const QString path = write(collection);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        try {
+            runImport(db, write(supplement), true);
+            QFAIL("the update ran without its Replaced column");
+        } catch (const EEngineError &error) {
+            QVERIFY2(error.message().contains(u"Replaced"_s), qPrintable(error.message()));
+        }
+        // The topic step ran inside the task and went with it; the addition after it never ran.
+        QCOMPARE(m_log, QStringList({u"EVENT: Updating Topic records"_s, u"EVENT: Updating records"_s}));
+        QCOMPARE(m_running, QList<bool>({true, false}));
+        QCOMPARE(
+            queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations"_s), QList<QVariantList>({{1, u"Old"_s}}));
+        QCOMPARE(topicNames(path), QStringList());
+        QVERIFY(!db.engineDatabase().isLinkedTable(u"UpdIll"_s));
+        QVERIFY(!db.engineDatabase().inTransaction());
+        QCOMPARE(attachedFiles(db), 0);
+    }
+
+    void topicsFollowTheTasks()
+    {
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s, u"Patience, Grief"_s))
+            .addIllustration(illustration(2, u"Withdrawn"_s, u"Envy"_s))
+            .addTopic(u"Patience"_s)
+            .addTopic(u"Grief"_s)
+            .addTopic(u"Envy"_s);
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
+            .addCommand(u"AddRecords"_s, u"NewIll"_s, u"Morvane's Illustrations"_s)
+            .addCommand(u"AddRecords"_s, u"NewSerm"_s, u"Sermons"_s)
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s, u"Patience, Hope"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(3, u"New"_s, u"-\"Joy\", love"_s))
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(4, u"No topics"_s))
+            .addSourceRow(u"NewSerm"_s, RecordKind::Sermons, sermon(8, u"New sermon"_s));
+        const QString path = write(collection);
+        runImport(path, write(supplement), true);
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating Topic records"_s, u"EVENT: Updating records"_s,
+                u"RESULT: Updated 1 records"_s, u"EVENT: Deleting Topic records"_s, u"EVENT: Deleting records"_s,
+                u"RESULT: Deleted 1 records"_s, u"EVENT: Adding Topic records"_s, u"EVENT: Adding records"_s,
+                u"RESULT: Added 2 records"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
+        // The update registers the incoming names; the outgoing Grief stays until the table is rebuilt.
+        QCOMPARE(topicNames(path), QStringList({u"Grief"_s, u"Hope"_s, u"Joy"_s, u"love"_s, u"Patience"_s}));
+    }
+
+    void aLinkLeftBehindIsReplaced()
+    {
+        TestSupplement other;
+        other.addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(5, u"Stale"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(6, u"Fresh"_s));
+        const QString path = write(TestCollection());
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        db.LinkExternalTable(write(other), u"NewIll"_s, u";DATABASE=%s"_s, 0);
+        runImport(db, write(supplement));
+        QCOMPARE(
+            queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations"_s), QList<QVariantList>({{6, u"Fresh"_s}}));
+        QVERIFY(!db.engineDatabase().isLinkedTable(u"NewIll"_s));
+        QCOMPARE(attachedFiles(db), 0);
+    }
+
+    void resultSetsAreClosedBeforeATask()
+    {
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Sermons"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Sermons, sermon(6, u"Fresh"_s));
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Shown"_s));
+        const QString path = write(collection);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        CollectionResults results(db);
+        results.resultDataset(RecordKind::Illustrations)->Open();
+        runImport(db, results, write(supplement), false);
+        QVERIFY(!results.resultDataset(RecordKind::Illustrations)->Active());
+        QCOMPARE(countIn(path, u"SELECT count(*) FROM Sermons"_s), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportRun)
+#include "tst_importrun.moc"
