@@ -25,12 +25,12 @@ constexpr auto gridChild = "--grid-1m-child";
 // The grid after every record was found, shown.
 struct MillionResult
 {
-    explicit MillionResult(const QString &path)
+    MillionResult(const QString &path, int records)
         : window(path)
     {
         window.show();
         QCoreApplication::processEvents();
-        if (window.search(QString(), QString()) != million)
+        if (window.search(QString(), QString()) != records)
             throw std::runtime_error("the result does not hold every record");
         grid = window.illustrationGrid();
         QCoreApplication::processEvents();
@@ -190,7 +190,7 @@ QString measureGrid(const QStringList &args)
 {
     const QString path = args.value(0);
     const QString what = args.value(1);
-    MillionResult result(path);
+    MillionResult result(path, args.value(2, QString::number(million)).toInt());
     if (what == QLatin1String("sort")) {
         EngineDatabase reference;
         reference.open(path, false, true);
@@ -216,12 +216,17 @@ double runJump(const QStringList &)
 {
     const QStringList figures
         = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("jump")}, 5);
+    // The same on a hundredth of the records: reading the last page by its key costs the same at any size.
+    constexpr int small = million / 100;
+    const QStringList smallFigures = benchChildFigures(QString::fromLatin1(gridChild),
+        {cachedCollection(small, 0), QStringLiteral("jump"), QString::number(small)}, 5);
     QTextStream out(stdout);
     out << "records: " << million << ", rows shown: " << figures.value(2) << "\n";
     out << "Ctrl+End until the grid holds the last page's rows: " << figures.value(0) << " ms\n";
     out << "the same with the rows painted (not in the ratio): " << figures.value(3) << " ms\n";
     out << "SQLite reading the last page of the dataset (" << figures.value(4)
         << " rows) by its keys: " << figures.value(1) << " ms\n";
+    out << "Ctrl+End on " << small << " records (not in the ratio): " << smallFigures.value(0) << " ms\n";
     return figures.value(0).toDouble() / figures.value(1).toDouble();
 }
 
