@@ -3,12 +3,12 @@
 #include "jetsupplementfiles.h"
 #include "startuplogic.h"
 
-#include "tdialogexport.h"
 #include "tdialogoptions.h"
 #include "tformmain.h"
 
 #include "help/tdialogabout.h"
 #include "maint/importcommands.h"
+#include "maint/tdialogexport.h"
 #include "maint/tdialogimport.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
@@ -62,7 +62,9 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     DialogAbout = new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain);
     DialogPrint = new TDialogPrint(FormMain->recordOutput(), FormMain->searchResults(), FormMain);
     Report1 = &DialogPrint->report();
-    DialogExport = new TDialogExport(FormMain);
+    DialogExport
+        = new TDialogExport(FormMain->recordOutput(), FormMain->searchResults(), locations.resourceDir, FormMain);
+    wireMaintenance(*FormMain, *DialogExport);
     DialogImport = new TDialogImport(
         FormMain->mainDatabase(), FormMain->searchResults(), std::make_unique<JetSupplementFiles>(), FormMain);
     // The folder of the default collection, which is where the program's Data folder lies.

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class TDialogExport;
 class TFormMain;
 
 // Application-wide settings made at entry: the title " NUV" that plain message boxes show, and the icon
@@ -18,6 +19,8 @@ void setUpApplication();
 void createApplicationWindows(const AppLocations &locations, int splashMs = kSplashMs);
 // The same with everything in one folder (a portable install).
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
+// Connects the Tools menu's backup, compaction and emptying, and ToolBtnExport.
+void wireMaintenance(TFormMain &form, TDialogExport &dialogExport);
 // Connects the Help menu, the help tool button and the supplement-update command of window.
 void wireHelp(TFormMain &window);
 // Destroys them and clears the globals.

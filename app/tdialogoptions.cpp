@@ -4,6 +4,7 @@
 #include "tformmain.h"
 #include "toolbardock.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 #include "store/engine.h"
@@ -50,6 +51,8 @@ QHBoxLayout *labelledRow(QLabel *label, QComboBox *list)
     row->addWidget(label);
     row->addWidget(list, 1);
     label->setBuddy(list);
+    // Said by a screen reader in place of the list's current entry.
+    list->setAccessibleName(spokenCaption(label->text()).chopped(1));
     return row;
 }
 
@@ -133,6 +136,10 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
         LabelGridFont, BtnGridFont);
     fontGroup("GroupBoxMemoFont", "Database Illustration/Sermon Display Font", "LabelMemoFont", "BtnMemoFont",
         GroupBoxMemoFont, LabelMemoFont, BtnMemoFont);
+    // The two "Font..." buttons and the other buttons of a group say what they act on.
+    BtnOpenDatabse->setAccessibleName(QStringLiteral("Browse for the connected database"));
+    BtnGridFont->setAccessibleName(QStringLiteral("Font of the database grid"));
+    BtnMemoFont->setAccessibleName(QStringLiteral("Font of illustrations and sermons"));
 
     GroupBox1 = named(new QGroupBox(QStringLiteral("Manual Start ID"), this), "GroupBox1");
     auto *idRow = new QHBoxLayout(GroupBox1);
@@ -140,6 +147,7 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     EditManualStartID->setRange(kManualStartIdMin, kManualStartIdMax);
     EditManualStartID->setValue(kManualStartIdMin);
     BtnUpdate = named(new QPushButton(QStringLiteral("Update"), GroupBox1), "BtnUpdate");
+    BtnUpdate->setAccessibleName(QStringLiteral("Update manual records to the start ID"));
     idRow->addWidget(EditManualStartID, 1);
     idRow->addWidget(BtnUpdate);
     layout->addWidget(GroupBox1);

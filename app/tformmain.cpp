@@ -5,6 +5,7 @@
 #include "toolbardock.h"
 
 #include "dbui/tdatasource.h"
+#include "platform/accessiblenames.h"
 #include "platform/prompts.h"
 #include "platform/startupwarmup.h"
 #include "records/recordclipboard.h"
@@ -174,6 +175,8 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
     SplitterSearch->setChildrenCollapsible(false);
     SplitterSearch->addWidget(PanelTreeView);
     SplitterSearch->addWidget(PageControlSearch);
+    markAsSeparator(SplitterSearch->handle(1));
+    SplitterSearch->handle(1)->setAccessibleName(QStringLiteral("Divider between the search tree and the pages"));
     SplitterSearch->setStretchFactor(1, 1);
     mainLayout->addWidget(SplitterSearch);
     setCentralWidget(PanelMain);
@@ -219,18 +222,25 @@ void TFormMain::buildTreePane()
         const char *caption;
         const char *hint;
         int image;
+        // The short captions, and the record toolbar's "Delete" beside them, say too little to a screen reader.
+        const char *spoken;
     };
     const TreeButton buttons[] = {
-        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", SearchTreeKind::Folder},
-        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", SearchTreeImage::Delete},
-        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", SearchTreeKind::SavedSearch},
-        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", SearchTreeKind::Bookmark},
+        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", SearchTreeKind::Folder, "Add tree folder"},
+        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", SearchTreeImage::Delete,
+            "Delete tree item"},
+        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", SearchTreeKind::SavedSearch,
+            "Add tree search"},
+        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", SearchTreeKind::Bookmark,
+            "Add tree bookmark"},
     };
     for (const TreeButton &def : buttons) {
         QAction *action = ToolBarTree->addAction(searchTreeIcon(def.image), QString::fromLatin1(def.caption));
         action->setObjectName(QString::fromLatin1(def.name));
         action->setToolTip(QString::fromLatin1(def.hint));
-        ToolBarTree->widgetForAction(action)->setObjectName(QString::fromLatin1(def.name));
+        QWidget *button = ToolBarTree->widgetForAction(action);
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setAccessibleName(QString::fromLatin1(def.spoken));
     }
 
     PanelTreeView = new ToolBarDock(ToolBarTree, this);

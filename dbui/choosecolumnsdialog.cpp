@@ -11,6 +11,7 @@ ChooseColumnsDialog::ChooseColumnsDialog(const QList<TColumn> &columns, QWidget 
 {
     setWindowTitle(QStringLiteral("Choose Visible Columns"));
     m_list->setObjectName(QStringLiteral("ListColumns"));
+    m_list->setAccessibleName(QStringLiteral("Columns to show"));
     for (const TColumn &column : columns) {
         auto *item = new QListWidgetItem(column.caption(), m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

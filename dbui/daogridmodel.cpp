@@ -29,9 +29,14 @@ void DaoGridModel::setShowCheckBoxes(bool on)
 
 QList<TColumn> DaoGridModel::shownColumns() const
 {
-    if (!m_columns.isEmpty())
-        return m_columns;
     QList<TColumn> columns;
+    if (!m_columns.isEmpty()) {
+        for (const TColumn &column : m_columns) {
+            if (column.Visible)
+                columns.append(column);
+        }
+        return columns;
+    }
     TDaoTable *table = dataSet();
     if (table && table->Active()) {
         for (int f = 0; f < table->FieldCount(); ++f)
@@ -46,6 +51,11 @@ void DaoGridModel::reset()
     TDaoTable *table = dataSet();
     const bool active = table && table->Active();
     m_shown = shownColumns();
+    m_shownIndex.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).Visible)
+            m_shownIndex.append(i);
+    }
     m_fieldIndex.clear();
     for (const TColumn &column : m_shown) {
         const TField *field = active ? table->FindField(column.FieldName) : nullptr;
@@ -55,6 +65,17 @@ void DaoGridModel::reset()
     m_current = active ? table->currentRow() : -1;
     endResetModel();
     Q_EMIT currentRowChanged(m_current);
+}
+
+int DaoGridModel::columnOfSection(int section) const
+{
+    return m_shownIndex.value(section - 1, -1);
+}
+
+int DaoGridModel::sectionOfColumn(int column) const
+{
+    const qsizetype shown = m_shownIndex.indexOf(column);
+    return shown < 0 ? -1 : int(shown) + 1;
 }
 
 bool DaoGridModel::isRowSelected(int row) const
@@ -188,6 +209,9 @@ QVariant DaoGridModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole && section == IndicatorColumn)
         return QStringLiteral("Selected");
+    // The row headers are hidden, but a screen reader still meets them: they say the row's number.
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && section >= 0 && section < m_rows)
+        return QString::number(section + 1);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > m_shown.size())
         return QVariant();
     return section == IndicatorColumn ? QString() : m_shown.at(section - 1).caption();

@@ -19,7 +19,8 @@ struct TColumn
 
 // The rows of a dataset for a grid, read through the dataset's cache by row, without moving its cursor.
 // Column 0 is the row indicator: the current record's mark and the selection check box. Column i + 1
-// shows the grid's column i. The selected rows are kept as bookmarks.
+// shows the grid's i-th visible column; hidden columns are not in the model at all, so that nothing that
+// reads the model (a screen reader's table) meets them. The selected rows are kept as bookmarks.
 class DaoGridModel : public QAbstractTableModel, public DataSourceLink
 {
     Q_OBJECT
@@ -35,6 +36,11 @@ public:
     // Without defined columns every field of the dataset is a column.
     void setColumns(const QList<TColumn> &columns);
     const QList<TColumn> &columns() const { return m_columns; }
+    // The index in columns() of what a model column shows, -1 for the indicator, for a column of a field
+    // without defined columns, and for a section out of range.
+    int columnOfSection(int section) const;
+    // The model column showing columns()[column], -1 when it is hidden.
+    int sectionOfColumn(int column) const;
     void setShowCheckBoxes(bool on);
 
     const TBookmarkList &selectedRows() const { return m_selected; }
@@ -68,6 +74,7 @@ private:
     QList<TColumn> m_columns;
     // Snapshots taken at each reset, so that the model changes only with its notifications.
     QList<TColumn> m_shown;
+    QList<int> m_shownIndex;
     QList<int> m_fieldIndex;
     int m_rows = 0;
     int m_current = -1;

@@ -33,6 +33,9 @@ TDaoDBGrid::TDaoDBGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are walked with the arrow keys; Tab leaves the grid, which would otherwise hold the keyboard for
+    // good, because the current cell follows the dataset's record.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setShowGrid(true);
     verticalHeader()->hide();
@@ -44,12 +47,13 @@ TDaoDBGrid::TDaoDBGrid(QWidget *parent)
     horizontalHeader()->setStretchLastSection(false);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section != DaoGridModel::IndicatorColumn)
-            Q_EMIT TitleClick(section - 1);
+        if (const int column = m_model->columnOfSection(section); column >= 0)
+            Q_EMIT TitleClick(column);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int width) {
-        if (!m_applying && section > 0 && section - 1 < m_columns.size())
-            m_columns[section - 1].Width = width;
+        const int column = m_model->columnOfSection(section);
+        if (!m_applying && column >= 0 && column < m_columns.size())
+            m_columns[column].Width = width;
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDaoDBGrid::applyColumns);
     connect(m_model, &DaoGridModel::currentRowChanged, this, &TDaoDBGrid::followCurrentRow);
@@ -71,7 +75,7 @@ void TDaoDBGrid::addColumn(const QString &fieldName, int width, bool visible, co
 void TDaoDBGrid::setColumnVisible(int column, bool visible)
 {
     m_columns[column].Visible = visible;
-    applyColumns();
+    m_model->setColumns(m_columns);
 }
 
 void TDaoDBGrid::setMultiSelect(bool on)
@@ -98,9 +102,10 @@ void TDaoDBGrid::applyColumns()
 {
     m_applying = true;
     setColumnWidth(DaoGridModel::IndicatorColumn, indicatorWidth);
-    for (int i = 0; i < m_columns.size(); ++i) {
-        setColumnHidden(i + 1, !m_columns.at(i).Visible);
-        setColumnWidth(i + 1, m_columns.at(i).Width);
+    for (int section = 1; section < m_model->columnCount(); ++section) {
+        const int column = m_model->columnOfSection(section);
+        if (column >= 0 && column < m_columns.size())
+            setColumnWidth(section, m_columns.at(column).Width);
     }
     m_applying = false;
     if (m_autoSize)
@@ -139,9 +144,8 @@ void TDaoDBGrid::autoSizeColumns()
     QList<int> wanted;
     QList<int> minimum;
     for (int section = 1; section < m_model->columnCount(); ++section) {
-        if (isColumnHidden(section))
-            continue;
-        const int width = section - 1 < m_columns.size() ? m_columns.at(section - 1).Width : columnWidth(section);
+        const int column = m_model->columnOfSection(section);
+        const int width = column >= 0 && column < m_columns.size() ? m_columns.at(column).Width : columnWidth(section);
         sections.append(section);
         wanted.append(int(width * scale));
         // A title is never cut in the middle.
@@ -169,7 +173,7 @@ void TDaoDBGrid::chooseVisibleColumns()
     const QList<bool> flags = dialog.visibleFlags();
     for (int i = 0; i < m_columns.size(); ++i)
         m_columns[i].Visible = flags.value(i, m_columns.at(i).Visible);
-    applyColumns();
+    m_model->setColumns(m_columns);
 }
 
 QMenu *TDaoDBGrid::createGridMenu()

@@ -34,6 +34,8 @@ public:
     void setColumns(const QList<TColumn> &columns);
     void addColumn(const QString &fieldName, int width, bool visible = true, const QString &title = QString());
     void setColumnVisible(int column, bool visible);
+    // The header section that shows Columns()[column], -1 while it is hidden.
+    int sectionOfColumn(int column) const { return m_model->sectionOfColumn(column); }
 
     // Multi-row selection (dgMultiSelect) and its check boxes (ShowCheckBoxes).
     bool MultiSelect() const { return m_multiSelect; }

@@ -4,6 +4,9 @@
 
 #include "platform/errordisplay.h"
 
+#include <QKeyEvent>
+#include <QWidget>
+
 // What TDBEdit, TDBMemo and TDBRichEdit share: the field link and its properties, the edit's own
 // read-only state following the link, and the user's first change starting the edit. Widget is the Qt
 // edit the control is; the control says how it shows the field and which text it writes back.
@@ -27,6 +30,20 @@ protected:
         m_link.onStateChange = [this] { followLinkState(); };
         m_link.onUpdateData = [this] { m_link.Field()->setAsString(fieldText()); };
         Widget::setReadOnly(true);
+    }
+
+    bool event(QEvent *event) override
+    {
+        // An edit that types Tab as text would hold the keyboard: Ctrl+Tab and Ctrl+Shift+Tab move on.
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && (key->modifiers() & Qt::ControlModifier)) {
+                QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return Widget::event(event);
     }
 
     // Shows the bound field again (nothing without one) and follows the link's state.

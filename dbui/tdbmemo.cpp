@@ -5,6 +5,8 @@
 TDBMemo::TDBMemo(QWidget *parent)
     : TDBFieldControl(parent)
 {
+    // A memo box holds a short field (topics, Scripture references): Tab moves on as in the other fields.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &TDBMemo::userChanged);
 }
 

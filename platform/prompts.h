@@ -67,8 +67,9 @@ public:
     // The chosen path, or empty when the person cancels. The open dialog accepts names of files that
     // do not exist: callers check and say so themselves.
     virtual QString getOpenFileName(const FileDialogRequest &request) = 0;
-    // No overwrite prompt of its own: callers ask about an existing file themselves.
-    virtual QString getSaveFileName(const FileDialogRequest &request) = 0;
+    // No overwrite prompt of its own: callers ask about an existing file themselves. *chosenType, when
+    // asked for, is the position of the file type chosen in the filter (0 for the first).
+    virtual QString getSaveFileName(const FileDialogRequest &request, int *chosenType = nullptr) = 0;
     // The chosen font; *ok tells whether the person confirmed.
     virtual QFont getFont(const QFont &initial, bool *ok) = 0;
     // Choose printer and paper; true when confirmed.

@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,6 +17,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTreeView>
 
 namespace {
 
@@ -34,17 +41,19 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
 }
 
 // Qt wraps every text wider than half the screen (at most 500 pixels) at that width, which can leave a
-// final "?" alone on a line. A one-line text keeps its line wherever the screen is wide enough for it.
-void keepOneLineTextOnOneLine(QMessageBox &box, const QString &text)
+// final "?" alone on a line. Each line of a text keeps its line wherever the screen is wide enough for it.
+void keepLinesUnwrapped(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!label || text.contains(QLatin1Char('\n')))
+    if (!label)
         return;
     const QScreen *screen = box.screen();
     const int available = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
     // The rounding of a text's advance can differ from the label's layout by a pixel or two.
-    const int lineWidth = label->fontMetrics().horizontalAdvance(text) + 4;
-    label->setMinimumWidth(std::min(lineWidth, available));
+    label->setMinimumWidth(std::min(widest + 4, available));
 }
 
 int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
@@ -54,7 +63,7 @@ int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
     QMessageBox box(qtIcon(icon), applicationTitle(), text, qtButtons, QApplication::activeWindow());
     // Texts come from records and file names; a "<" must never turn them into markup.
     box.setTextFormat(Qt::PlainText);
-    keepOneLineTextOnOneLine(box, text);
+    keepLinesUnwrapped(box, text);
     if (buttons == MessageButtons::YesNo) {
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
@@ -62,7 +71,43 @@ int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
     return box.exec();
 }
 
-void prepare(QFileDialog &dialog, const FileDialogRequest &request)
+// Where a dialog that names no folder opens before any file was chosen: the user's documents, not the
+// folder the program happened to be started from.
+QString defaultStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// At Qt's own sizes the file list cuts sizes, types and dates short and the side bar its places. The
+// names are those of Qt's own dialog; a dialog built otherwise keeps its sizes.
+void roomForTheFileList(QFileDialog &dialog)
+{
+    QSize size = dialog.sizeHint().expandedTo(QSize(860, 520));
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *files = details ? qobject_cast<QFileSystemModel *>(details->model()) : nullptr;
+    if (files) {
+        QHeaderView *header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        // Widened as each folder is listed; the user can still drag them wider or narrower.
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [details] {
+            const QAbstractItemView *view = details;
+            QHeaderView *header = details->header();
+            for (int column = 1; column < header->count(); ++column)
+                header->resizeSection(column,
+                    std::max({header->sectionSize(column), header->sectionSizeHint(column),
+                        view->sizeHintForColumn(column)}));
+        });
+    }
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); splitter && splitter->count() == 2)
+        splitter->setSizes({size.width() / 6, size.width() - size.width() / 6});
+}
+
+void prepare(QFileDialog &dialog, const FileDialogRequest &request, const QString &startFolder)
 {
     dialog.setWindowTitle(request.title);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -70,22 +115,38 @@ void prepare(QFileDialog &dialog, const FileDialogRequest &request)
     if (!filters.isEmpty())
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(qtDefaultSuffix(request.defaultExtension));
-    if (!request.initialDir.isEmpty())
-        dialog.setDirectory(request.initialDir);
+    dialog.setDirectory(request.initialDir.isEmpty() ? startFolder : request.initialDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    roomForTheFileList(dialog);
 }
 
-QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+QString runFileDialog(
+    const FileDialogRequest &request, QFileDialog::AcceptMode mode, QString &lastFolder, int *chosenType = nullptr)
 {
     QFileDialog dialog(QApplication::activeWindow());
-    prepare(dialog, request);
+    prepare(dialog, request, lastFolder.isEmpty() ? defaultStartFolder() : lastFolder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
+    const QString defaultSuffix = dialog.defaultSuffix();
+    // A new name without extension gets the one of the type chosen when the dialog closes, below: the
+    // dialog's own completion would use the suffix of whatever type was chosen when the name was typed.
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(QString());
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    if (chosenType)
+        *chosenType = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    if (files.isEmpty())
+        return {};
+    QString file = files.first();
+    const QFileInfo info(file);
+    const QString suffix = suffixForFileType(dialog.selectedNameFilter(), defaultSuffix);
+    if (mode == QFileDialog::AcceptSave && !info.exists() && info.suffix().isEmpty() && !suffix.isEmpty())
+        file += QLatin1Char('.') + suffix;
+    lastFolder = info.absolutePath();
+    return file;
 }
 
 } // namespace
@@ -119,6 +180,13 @@ QString qtDefaultSuffix(const QString &defaultExtension)
     return suffix;
 }
 
+QString suffixForFileType(const QString &qtNameFilter, const QString &defaultSuffix)
+{
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\s*\\*\\.([^\\s().*?]+)\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = onePattern.match(qtNameFilter);
+    return match.hasMatch() ? match.captured(1) : defaultSuffix;
+}
+
 void QtPrompts::showMessage(const QString &text)
 {
     runMessageBox(MessageIcon::None, text, MessageButtons::Ok);
@@ -141,12 +209,12 @@ void QtPrompts::showError(const QString &text)
 
 QString QtPrompts::getOpenFileName(const FileDialogRequest &request)
 {
-    return runFileDialog(request, QFileDialog::AcceptOpen);
+    return runFileDialog(request, QFileDialog::AcceptOpen, m_lastFolder);
 }
 
-QString QtPrompts::getSaveFileName(const FileDialogRequest &request)
+QString QtPrompts::getSaveFileName(const FileDialogRequest &request, int *chosenType)
 {
-    return runFileDialog(request, QFileDialog::AcceptSave);
+    return runFileDialog(request, QFileDialog::AcceptSave, m_lastFolder, chosenType);
 }
 
 QFont QtPrompts::getFont(const QFont &initial, bool *ok)

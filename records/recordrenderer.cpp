@@ -11,23 +11,6 @@ int indexOf(RecordKind kind)
     return kind == RecordKind::Illustrations ? 0 : 1;
 }
 
-// Bound controls would show every record on the way; they follow once, to the last record visited.
-class ControlsDisabled
-{
-public:
-    explicit ControlsDisabled(TDaoTable &table)
-        : m_table(table)
-    {
-        m_table.DisableControls();
-    }
-    ~ControlsDisabled() { m_table.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled &) = delete;
-    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
-
-private:
-    TDaoTable &m_table;
-};
-
 // One edit of the buffer for a whole rendering: the document reports one change at the end.
 class BufferEdit
 {
@@ -104,7 +87,7 @@ int RecordRenderer::renderAll(RecordKind kind)
     if (!dataset || dataset->IsEmpty())
         return 0;
     {
-        ControlsDisabled quiet(*dataset);
+        TDaoControlsDisabled quiet(*dataset);
         BufferEdit edit(m_renderBuffer);
         RecordTextAppender appender(&m_renderBuffer);
         for (dataset->First(); !dataset->Eof(); dataset->Next())
@@ -122,7 +105,7 @@ int RecordRenderer::renderSelected(RecordKind kind)
     if (!dataset || selected.isEmpty())
         return 0;
     {
-        ControlsDisabled quiet(*dataset);
+        TDaoControlsDisabled quiet(*dataset);
         BufferEdit edit(m_renderBuffer);
         RecordTextAppender appender(&m_renderBuffer);
         for (const TBookmark &bookmark : selected) {

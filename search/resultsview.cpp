@@ -7,13 +7,17 @@
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
+#include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "store/tdaotable.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QTextDocument>
 
 namespace {
 
@@ -34,6 +38,7 @@ enum class Control
 constexpr int detailPanelHeight = 112;
 constexpr int simplePanelHeight = 64;
 constexpr int splitterPaneMinimum = 30;
+constexpr int bodyMinimumLines = 5;
 
 void keepSelectionVisible(QWidget *widget)
 {
@@ -305,21 +310,38 @@ void ResultsView::build()
     m_topDetail = namedPanel(page.topDetail, m_topArea);
     m_topLayout = new EdgeLayout(m_grid, m_topDetail, m_topArea);
 
-    m_lowerArea = namedPanel(page.panelMainClient, m_splitter);
-    auto *lower = new QVBoxLayout(m_lowerArea);
+    // The lower area scrolls when the page is too low for its panels and a few lines of the body, so that no
+    // field is ever cut off or drawn over.
+    m_lowerArea = new QScrollArea(m_splitter);
+    m_lowerArea->setObjectName(QLatin1String(page.panelMainClient));
+    m_lowerArea->setFrameShape(QFrame::NoFrame);
+    m_lowerArea->setFocusPolicy(Qt::NoFocus);
+    m_lowerArea->setWidgetResizable(true);
+    auto *lowerContents = new QWidget(m_lowerArea);
+    auto *lower = new QVBoxLayout(lowerContents);
     lower->setContentsMargins(0, 0, 0, 0);
     lower->setSpacing(0);
-    m_detail = namedPanel(page.detail, m_lowerArea);
+    m_detail = namedPanel(page.detail, lowerContents);
     m_detail->setFixedHeight(detailPanelHeight);
-    m_simple = namedPanel(page.simple, m_lowerArea);
+    m_simple = namedPanel(page.simple, lowerContents);
     m_simple->setFixedHeight(simplePanelHeight);
-    m_memoPanel = namedPanel(page.memoPanel, m_lowerArea);
+    m_memoPanel = namedPanel(page.memoPanel, lowerContents);
     lower->addWidget(m_detail);
     lower->addWidget(m_simple);
     lower->addWidget(m_memoPanel, 1);
+    m_lowerArea->setWidget(lowerContents);
+    // Tab into the lower area from the grid or the top detail panel brings the field into view.
+    connect(qApp, &QApplication::focusChanged, this, [this, lowerContents](QWidget *, QWidget *now) {
+        if (now && lowerContents->isAncestorOf(now))
+            m_lowerArea->ensureWidgetVisible(now, 0, 0);
+    });
 
     m_splitter->addWidget(m_topArea);
     m_splitter->addWidget(m_lowerArea);
+    // A screen reader reads a widget's children in their order: the top area first.
+    m_topArea->lower();
+    markAsSeparator(m_splitter->handle(1));
+    m_splitter->handle(1)->setAccessibleName(QStringLiteral("Divider between the result list and the record"));
     // A splitter keeps at least this much on either side; the illustration page raises it for the top.
     m_topArea->setMinimumHeight(splitterPaneMinimum);
     m_lowerArea->setMinimumHeight(splitterPaneMinimum);
@@ -345,6 +367,7 @@ void ResultsView::build()
         auto *label = new QLabel(QLatin1String(def.label), panel);
         QWidget *control = makeField(def, panel);
         label->setBuddy(control);
+        m_lowerFields.push_back(control);
         if (def.kind == Control::Memo) {
             auto *column = new QVBoxLayout;
             column->setSpacing(1);
@@ -369,9 +392,13 @@ void ResultsView::build()
     m_body->setDataSource(m_dataSource);
     m_body->setDataField(QLatin1String(page.bodyColumn));
     m_body->setTabChangesFocus(false);
+    m_body->setAccessibleDescription(QStringLiteral("Tab types a tab; Ctrl+Tab moves on"));
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepSelectionVisible(m_body);
     bodyLabel->setBuddy(m_body);
+    // A few lines of the body stay readable however low the page; below that the lower area scrolls.
+    m_body->setMinimumHeight(bodyMinimumLines * m_body->fontMetrics().lineSpacing() + 2 * m_body->frameWidth()
+        + int(m_body->document()->documentMargin() * 2));
     memoLayout->addWidget(bodyLabel);
     memoLayout->addWidget(m_body, 1);
 }
@@ -435,15 +462,42 @@ void ResultsView::relayoutTopDetail()
     grid->setRowStretch(rows, 1);
 }
 
+void ResultsView::orderTabs()
+{
+    // Tab walks the page as it is seen: the top detail panel before the grid when it stands left of or above it,
+    // then the lower area from the top down.
+    std::vector<QWidget *> chain;
+    const bool detailFirst = m_edge == ResultLayout::Edge::Left || m_edge == ResultLayout::Edge::Top;
+    if (!detailFirst)
+        chain.push_back(m_grid);
+    for (const auto &field : m_topDetailFields)
+        chain.push_back(field.second);
+    if (detailFirst)
+        chain.push_back(m_grid);
+    for (QWidget *panel : {m_detail, m_simple}) {
+        for (QWidget *control : m_lowerFields) {
+            if (control->parentWidget() == panel)
+                chain.push_back(control);
+        }
+    }
+    chain.push_back(m_body);
+    for (size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    // A screen reader reads them in the same order.
+    (detailFirst ? m_topDetail : static_cast<QWidget *>(m_grid))->lower();
+}
+
 void ResultsView::applyTopArea(const ResultLayout::TopArea &area)
 {
     m_edge = area.detailEdge;
+    m_topMinimum = area.minimumHeight;
     if (!isBuilt()) {
         m_pendingTopArea = area;
         return;
     }
     m_topLayout->setEdge(area.detailEdge, area.detailSize);
     relayoutTopDetail();
+    orderTabs();
     if (topAreaHeight() < area.minimumHeight)
         setTopAreaHeight(area.minimumHeight);
 }
@@ -515,6 +569,13 @@ void ResultsView::setTopAreaHeight(int height)
     m_splitter->setSizes({height, std::max(1, total - height)});
 }
 
+void ResultsView::applyStartHeight(int height)
+{
+    // The start-up ratio comes before the layout's raise to the top area's least height, which the page took
+    // already, before it had a height to apply the ratio to.
+    setTopAreaHeight(std::max(height, m_topMinimum));
+}
+
 void ResultsView::setGridFont(const QFont &font)
 {
     if (!isBuilt()) {
@@ -548,7 +609,7 @@ void ResultsView::TitleClick(int column)
     }
     if (!m_sort.direction().isEmpty()) {
         header->setSortIndicatorShown(true);
-        header->setSortIndicator(column + DaoGridModel::IndicatorColumn + 1,
+        header->setSortIndicator(m_grid->sectionOfColumn(column),
             m_sort.direction() == QLatin1String("ASC") ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 }

@@ -11,6 +11,7 @@
 class EdgeLayout;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSplitter;
 class TDaoDBGrid;
 class TDaoTable;
@@ -65,6 +66,8 @@ public:
     int topAreaHeight() const;
     int gridHeight() const;
     void setTopAreaHeight(int height);
+    // The top area's height from the ratio read at start-up, raised to the least height of the layout applied.
+    void applyStartHeight(int height);
 
     // The numeric fields shown after a search stand at the left like the text fields.
     void leftAlignNumberFields();
@@ -85,6 +88,7 @@ private:
     void applyPending();
     void buildTopDetail(const std::vector<ResultFieldDef> &fields);
     void relayoutTopDetail();
+    void orderTabs();
     QWidget *makeField(const ResultFieldDef &def, QWidget *panel);
 
     RecordKind m_kind;
@@ -92,7 +96,7 @@ private:
     QSplitter *m_splitter = nullptr;
     QWidget *m_topArea = nullptr;
     EdgeLayout *m_topLayout = nullptr;
-    QWidget *m_lowerArea = nullptr;
+    QScrollArea *m_lowerArea = nullptr;
     TDaoDBGrid *m_grid = nullptr;
     QWidget *m_topDetail = nullptr;
     QWidget *m_detail = nullptr;
@@ -100,9 +104,11 @@ private:
     QWidget *m_memoPanel = nullptr;
     TDBRichEdit *m_body = nullptr;
     std::vector<std::pair<QLabel *, QWidget *>> m_topDetailFields;
+    std::vector<QWidget *> m_lowerFields;
     std::vector<QLineEdit *> m_numberFields;
     ResultLayout::Edge m_edge = ResultLayout::Edge::None;
     int m_splitterMinimum = 0;
+    int m_topMinimum = 0;
     ResultSortState m_sort;
 
     // Settings given before the contents were built.

@@ -124,6 +124,8 @@ void SearchController::closeResults()
         if (table)
             table->Close();
     }
+    // The count of a result no longer shown would tell of records that may be gone.
+    m_services.setStatusText(1, QString());
 }
 
 RecordKind SearchController::chosenKind() const
@@ -332,6 +334,12 @@ void SearchController::showPage(QWidget *page)
     m_switchingPage = true;
     m_pages.pageControlSearch->setCurrentWidget(page);
     m_switchingPage = false;
+    // The keyboard arrives in a result page's list, whichever field comes first on the page.
+    ResultsView *results = page == m_pages.tabIllustrationResults ? m_pages.illustrationResults
+        : page == m_pages.tabSermonResults                        ? m_pages.sermonResults
+                                                                  : nullptr;
+    if (results)
+        results->grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchController::TabSearchClick()
@@ -371,9 +379,9 @@ void SearchController::gridResultRatioChanged(ResultsView *view, QWidget *page)
 
 void SearchController::applyGridResultRatio(double ratio)
 {
-    m_pages.illustrationResults->setTopAreaHeight(
+    m_pages.illustrationResults->applyStartHeight(
         ResultLayout::appliedLength(m_pages.tabIllustrationResults->height(), ratio));
-    m_pages.sermonResults->setTopAreaHeight(ResultLayout::appliedLength(m_pages.tabSermonResults->height(), ratio));
+    m_pages.sermonResults->applyStartHeight(ResultLayout::appliedLength(m_pages.tabSermonResults->height(), ratio));
 }
 
 void SearchController::TableIllustrationsAfterScroll()

@@ -145,27 +145,27 @@ QGroupBox *SearchPage::buildRow(int row, QCompleter *completerStandIn)
         m_andOr[row - 1] = andOr;
         grid->addWidget(andOr, 0, 0);
     } else {
-        // Row 1 has no connector; the gap keeps its fields in line with the other rows.
-        auto *gap = new QWidget(box);
-        gap->setFixedSize(connectorWidth, 1);
-        grid->addWidget(gap, 0, 0);
+        // Row 1 has no connector; the empty column keeps its fields in line with the other rows. A spacer, not a
+        // widget: a screen reader would announce an empty widget under the row's title.
+        grid->setColumnMinimumWidth(0, connectorWidth);
     }
 
+    // Each label is made before its input, so a screen reader meets them in reading order.
+    auto *searchByLabel = new QLabel(QStringLiteral("Search By:"), box);
     auto *searchBy = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchBy") + n,
         criteria + QStringLiteral(", search by"), {},
         QStringLiteral("Displays the list of fields in the database that can be searched"));
     searchBy->setMaxVisibleItems(10);
     searchBy->setMinimumContentsLength(16);
-    auto *searchByLabel = new QLabel(QStringLiteral("Search By:"), box);
     searchByLabel->setBuddy(searchBy);
 
+    auto *editLabel = new QLabel(QStringLiteral("Text:"), box);
     auto *edit = new QLineEdit(box);
     edit->setObjectName(QStringLiteral("EditSearch") + n);
     edit->setToolTip(QStringLiteral("Enter the text to search for in the database"));
     edit->installEventFilter(this);
     // The lists keep their widths; the text box is never squeezed below a few words.
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 16);
-    auto *editLabel = new QLabel(QStringLiteral("Text:"), box);
     editLabel->setBuddy(edit);
 
     auto *searchType = editableList(box, completerStandIn, QStringLiteral("ComboBoxSearchType") + n,

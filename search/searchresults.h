@@ -19,6 +19,7 @@ public:
     // The kind of the result page in front, or of the result page last shown while the search page is in
     // front.
     virtual RecordKind shownResultKind() const = 0;
-    // Closes both result datasets, before the collection's tables change under them.
+    // Closes both result datasets, before the collection's tables change under them, and clears the
+    // status bar's count of results.
     virtual void closeResults() = 0;
 };

@@ -25,6 +25,8 @@ TDialogBrowseList::TDialogBrowseList(QWidget *parent)
     m_editItem->setObjectName(QStringLiteral("EditItem"));
     m_listBoxItems = new QListWidget(this);
     m_listBoxItems->setObjectName(QStringLiteral("ListBoxItems"));
+    m_editItem->setAccessibleName(QStringLiteral("Value"));
+    m_listBoxItems->setAccessibleName(QStringLiteral("Values to choose from"));
     m_listBoxItems->setSortingEnabled(false);
     m_listBoxItems->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listBoxItems->setUniformItemSizes(true);

@@ -213,6 +213,7 @@ DaoRecordset::~DaoRecordset()
     endEdit();
     sqlite3_finalize(m_pageStmt);
     sqlite3_finalize(m_rangeStmt);
+    sqlite3_finalize(m_insertStmt);
 }
 
 bool DaoRecordset::resolveRowidTable(const QString &name)
@@ -652,23 +653,34 @@ void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
 
 int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
 {
-    QString sql;
-    if (changes.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable());
-    } else {
-        QStringList columns;
-        QStringList marks;
-        for (int i = 0; i < changes.size(); ++i) {
-            columns.append(quotedColumn(changes.at(i).first));
-            marks.append(QLatin1Char('?') + QString::number(i + 1));
+    std::vector<int> fields;
+    fields.reserve(changes.size());
+    for (const auto &change : changes)
+        fields.push_back(change.first);
+    if (!m_insertStmt || fields != m_insertFields) {
+        QString sql;
+        if (changes.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable());
+        } else {
+            QStringList columns;
+            QStringList marks;
+            for (int i = 0; i < changes.size(); ++i) {
+                columns.append(quotedColumn(changes.at(i).first));
+                marks.append(QLatin1Char('?') + QString::number(i + 1));
+            }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedTable(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quotedTable(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        Statement stmt(m_db, sql);
+        sqlite3_finalize(m_insertStmt);
+        m_insertStmt = stmt.release();
+        m_insertFields = std::move(fields);
     }
-    Statement stmt(m_db, sql);
+    sqlite3_clear_bindings(m_insertStmt);
     for (int i = 0; i < changes.size(); ++i)
-        bindValue(stmt.get(), i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
-    stmt.step();
+        bindValue(m_insertStmt, i + 1, changes.at(i).second, m_fields.at(changes.at(i).first).kind);
+    Statement::stepStatement(m_db, m_insertStmt);
+    sqlite3_reset(m_insertStmt);
     m_keys.push_back(sqlite3_last_insert_rowid(m_db));
     noteWrite();
     invalidate();

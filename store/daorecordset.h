@@ -132,6 +132,10 @@ private:
     int m_rowCount = 0;
     sqlite3_stmt *m_pageStmt = nullptr;
     sqlite3_stmt *m_rangeStmt = nullptr;
+    // The last insert and the fields it sets: rows appended one after another set the same fields, so
+    // they share one prepared statement.
+    sqlite3_stmt *m_insertStmt = nullptr;
+    std::vector<int> m_insertFields;
     std::vector<CachedPage> m_cache;
     CachedPage *m_lastPage = nullptr;
     int m_lastRow = -1;

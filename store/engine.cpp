@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "filesync.h"
 #include "jetsql.h"
 #include "schema.h"
 #include "textcollation.h"
@@ -101,20 +102,6 @@ void jetLikeFunction(sqlite3_context *context, int, sqlite3_value **args)
     }
     const unsigned char *subject = sqlite3_value_text(args[1]);
     sqlite3_result_int(context, pattern->matchesUtf8(subject, sqlite3_value_bytes(args[1])));
-}
-
-void fsyncPath(const QString &path, bool directory)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0)
-        throw EEngineError(
-            QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw EEngineError(
-            QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
 // Compaction writes its copy under this name in the collection's folder, holding an flock() on it for as

@@ -291,3 +291,21 @@ private:
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;
 };
+
+// DisableControls for the guard's lifetime, EnableControls on every way out: a walk over many records that
+// bound controls follow once, to where it ends.
+class TDaoControlsDisabled
+{
+public:
+    explicit TDaoControlsDisabled(TDaoTable &table)
+        : m_table(table)
+    {
+        m_table.DisableControls();
+    }
+    ~TDaoControlsDisabled() { m_table.EnableControls(); }
+    TDaoControlsDisabled(const TDaoControlsDisabled &) = delete;
+    TDaoControlsDisabled &operator=(const TDaoControlsDisabled &) = delete;
+
+private:
+    TDaoTable &m_table;
+};

@@ -70,6 +70,8 @@ SearchTreeView::SearchTreeView(QWidget *parent)
     setAccessibleName(QStringLiteral("Saved searches and bookmarks"));
     setColumnCount(1);
     setHeaderHidden(true);
+    // A screen reader still reads the hidden header: a name in place of the toolkit's "1".
+    setHeaderLabel(QStringLiteral("Searches, bookmarks and folders"));
     setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Editing starts only from the commands and F2 (on key release), never from a click.

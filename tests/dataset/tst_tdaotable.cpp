@@ -112,6 +112,7 @@ private Q_SLOTS:
     void recordDeletedByAnotherStatement_data();
     void recordDeletedByAnotherStatement();
     void appendAddsKeyAtTheEnd();
+    void appendsSettingOtherFieldsWriteOnlyTheirOwn();
     void deleteCursorRules();
     void bookmarks();
     void eventOrder_data();
@@ -352,6 +353,38 @@ void TestTDaoTable::postWritesOnlyChangedFields()
                  .value(0)
                  .toInt(),
         1);
+}
+
+void TestTDaoTable::appendsSettingOtherFieldsWriteOnlyTheirOwn()
+{
+    using namespace Qt::StringLiterals;
+    Fixture f;
+    TDaoTable &t = f.table;
+    t.F_Set_TableName(QStringLiteral("Illustrations"));
+    t.Open();
+    auto append = [&t](const QVariantMap &values) {
+        t.Append();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            t.SetFieldValue(it.key(), it.value());
+        t.Post();
+    };
+    append({{u"Title"_s, u"one"_s}, {u"Rating"_s, 7}});
+    append({{u"Title"_s, u"two"_s}});
+    append({{u"Title"_s, u"three"_s}, {u"Rating"_s, 9}});
+    // A post that fails leaves the next one to succeed.
+    f.db.engineDatabase().executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Illustrations WHEN "
+                                                       "NEW.Title = 'refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    t.Append();
+    t.SetFieldValue(QStringLiteral("Title"), QStringLiteral("refused"));
+    t.SetFieldValue(QStringLiteral("Rating"), 8);
+    QVERIFY_THROWS_EXCEPTION(EEngineError, t.Post());
+    t.Cancel();
+    append({});
+    append({{u"Title"_s, u"five"_s}, {u"Rating"_s, QVariant()}});
+    QCOMPARE(
+        queryFile(f.path, QStringLiteral("SELECT Title, Rating FROM Illustrations WHERE Number > 5 ORDER BY Number")),
+        (QList<QVariantList> {{u"one"_s, 7}, {u"two"_s, QVariant()}, {u"three"_s, 9}, {QVariant(), QVariant()},
+            {u"five"_s, QVariant()}}));
 }
 
 void TestTDaoTable::writeConflict_data()

@@ -8,8 +8,11 @@
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -75,6 +79,8 @@ private Q_SLOTS:
     void clickWhileEditingPostsFirst();
     void keyboardMovesAndExtends();
     void titleClickNamesTheColumn();
+    void screenReaderReadsTheShownColumns();
+    void tabLeavesTheGrid();
     void contextMenu();
     void chooseVisibleColumns();
     void autoSizeColumnsFillTheWidth();
@@ -94,7 +100,8 @@ void TestDaoDBGrid::modelFollowsTheDataset()
     QCOMPARE(f.grid.model()->rowCount(), 0);
     f.table.Open();
     QCOMPARE(f.grid.model()->rowCount(), 5);
-    QCOMPARE(f.grid.model()->columnCount(), 4);
+    // The indicator, Title and Author: the hidden Topics is no column of the model.
+    QCOMPARE(f.grid.model()->columnCount(), 3);
     f.table.MoveBy(2);
     f.table.Edit();
     f.table.SetFieldValue(QStringLiteral("Title"), QStringLiteral("Blueberry"));
@@ -128,8 +135,7 @@ void TestDaoDBGrid::columnsAndValues()
     QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Author"));
     QCOMPARE(f.grid.columnWidth(1), 212);
     QCOMPARE(f.grid.columnWidth(2), 418);
-    QVERIFY(f.grid.isColumnHidden(3));
-    QCOMPARE(model->index(3, 3).data().toString(), QStringLiteral("Topic 4"));
+    QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->index(4, 1).data().toString(), QStringLiteral("two lines"));
     QVERIFY(!(model->flags(model->index(1, 1)) & Qt::ItemIsEditable));
     // Reading rows does not move the dataset.
@@ -140,6 +146,13 @@ void TestDaoDBGrid::columnsAndValues()
     f.table.Last();
     QVERIFY(f.grid.selectionModel()->isRowSelected(4, QModelIndex()));
     QVERIFY(!f.grid.selectionModel()->isRowSelected(0, QModelIndex()));
+
+    // A hidden column shown takes its place after the ones before it, with its width.
+    f.grid.setColumnVisible(2, true);
+    QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Topics"));
+    QCOMPARE(model->index(3, 3).data().toString(), QStringLiteral("Topic 4"));
+    QCOMPARE(f.grid.columnWidth(3), 100);
+    QVERIFY(f.grid.selectionModel()->isRowSelected(4, QModelIndex()));
 }
 
 void TestDaoDBGrid::selectionIsABookmarkListInKeyOrder()
@@ -282,6 +295,68 @@ void TestDaoDBGrid::titleClickNamesTheColumn()
     const QPoint indicator(header->sectionViewportPosition(0) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, indicator);
     QCOMPARE(spy.count(), 1);
+
+    // With Title hidden, the first title names Author.
+    f.grid.setColumnVisible(0, false);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(header->sectionViewportPosition(1) + 20, header->height() / 2));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(f.grid.Columns().at(spy.at(1).at(0).toInt()).FieldName, QStringLiteral("Author"));
+}
+
+// A screen reader's table holds the shown columns under their titles and the check boxes under a name.
+void TestDaoDBGrid::screenReaderReadsTheShownColumns()
+{
+    GridFixture f;
+    f.table.Open();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&f.grid);
+    QVERIFY(grid && grid->tableInterface());
+    QCOMPARE(grid->tableInterface()->columnCount(), 3);
+    QCOMPARE(grid->tableInterface()->rowCount(), 5);
+    QStringList titles;
+    QStringList rows;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface *child = grid->child(i);
+        if (child && child->role() == QAccessible::ColumnHeader)
+            titles.append(child->text(QAccessible::Name));
+        if (child && child->role() == QAccessible::RowHeader)
+            rows.append(child->text(QAccessible::Name));
+    }
+    QCOMPARE(titles, (QStringList {"Selected", "Title", "Author"}));
+    // The hidden row headers say their row's number.
+    QCOMPARE(rows, (QStringList {"1", "2", "3", "4", "5"}));
+    QCOMPARE(grid->tableInterface()->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("Author 1"));
+
+    f.grid.setColumnVisible(2, true);
+    QCOMPARE(grid->tableInterface()->columnCount(), 4);
+}
+
+// Tab moves on from the grid to the next control; the arrow keys walk the rows.
+void TestDaoDBGrid::tabLeavesTheGrid()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    GridFixture f;
+    f.grid.setParent(&window);
+    auto *before = new QLineEdit(&window);
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(&f.grid);
+    layout->addWidget(after);
+    QWidget::setTabOrder(before, &f.grid);
+    QWidget::setTabOrder(&f.grid, after);
+    f.table.Open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    f.grid.setFocus();
+    QTest::keyClick(&f.grid, Qt::Key_Down);
+    QCOMPARE(f.table.currentRow(), 1);
+    QTest::keyClick(&f.grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    f.grid.setFocus();
+    QTest::keyClick(&f.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), before);
+    QCOMPARE(f.table.currentRow(), 1);
 }
 
 void TestDaoDBGrid::contextMenu()
@@ -338,9 +413,11 @@ void TestDaoDBGrid::chooseVisibleColumns()
     });
     f.grid.chooseVisibleColumns();
     QVERIFY2(m_prompts.problems().isEmpty(), qPrintable(m_prompts.problems()));
-    QVERIFY(!f.grid.isColumnHidden(1));
-    QVERIFY(f.grid.isColumnHidden(2));
-    QVERIFY(!f.grid.isColumnHidden(3));
+    QCOMPARE(f.grid.model()->columnCount(), 3);
+    QCOMPARE(f.grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Title"));
+    QCOMPARE(f.grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Topics"));
+    QCOMPARE(f.grid.sectionOfColumn(1), -1);
+    QCOMPARE(f.grid.sectionOfColumn(2), 2);
     QVERIFY(!f.grid.Columns().at(1).Visible);
 
     // The dialog keeps at least one column.

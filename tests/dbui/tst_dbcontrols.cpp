@@ -8,9 +8,12 @@
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 class TestDbControls : public QObject
 {
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void memoEditsPlainText();
     void richEditShowsAndWritesBodies();
     void dataSourceNotifies();
+    void tabLeavesOrTypes_data();
+    void tabLeavesOrTypes();
 
 private:
     ScriptedPrompts m_prompts;
@@ -246,6 +251,61 @@ void TestDbControls::dataSourceNotifies()
     QTest::keyClicks(&edit, QStringLiteral("x"));
     QCOMPARE(f.table.State(), TDataSetState::dsBrowse);
     QCOMPARE(edit.text(), QStringLiteral("apple"));
+}
+
+// A memo box passes Tab on like any field; the body takes Tab as text and leaves with Ctrl+Tab, so that the
+// keyboard is never held in either.
+void TestDbControls::tabLeavesOrTypes_data()
+{
+    QTest::addColumn<bool>("body");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("memo, Tab") << false << int(Qt::NoModifier) << "after" << false;
+    QTest::newRow("memo, Shift+Tab") << false << int(Qt::ShiftModifier) << "before" << false;
+    QTest::newRow("memo, Ctrl+Tab") << false << int(Qt::ControlModifier) << "after" << false;
+    QTest::newRow("body, Tab types a tab") << true << int(Qt::NoModifier) << "control" << true;
+    QTest::newRow("body, Ctrl+Tab") << true << int(Qt::ControlModifier) << "after" << false;
+    QTest::newRow("body, Ctrl+Shift+Tab") << true << int(Qt::ControlModifier | Qt::ShiftModifier) << "before" << false;
+}
+
+void TestDbControls::tabLeavesOrTypes()
+{
+    QFETCH(bool, body);
+    QFETCH(int, modifiers);
+    DbuiFixture f;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    QWidget *control = nullptr;
+    if (body) {
+        auto *edit = new TDBRichEdit(&window);
+        edit->setTabChangesFocus(false);
+        edit->setDataSource(&f.source);
+        edit->setDataField(QStringLiteral("Illustration"));
+        control = edit;
+    } else {
+        auto *memo = new TDBMemo(&window);
+        memo->setDataSource(&f.source);
+        memo->setDataField(QStringLiteral("Topics"));
+        control = memo;
+    }
+    control->setObjectName(QStringLiteral("control"));
+    auto *after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    layout->addWidget(before);
+    layout->addWidget(control);
+    layout->addWidget(after);
+    f.table.Open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    control->setFocus();
+
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::keyClick(control, (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+    QTEST(QApplication::focusWidget()->objectName(), "focus");
+    QTEST(f.table.State() == TDataSetState::dsEdit, "typed");
 }
 
 NUV_TEST_MAIN(TestDbControls)

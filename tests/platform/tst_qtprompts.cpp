@@ -4,17 +4,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -49,7 +55,15 @@ class TestQtPrompts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setApplicationTitle(QStringLiteral(" NUV")); }
+    void initTestCase()
+    {
+        // The file dialog keeps its column widths and places in the user's Qt settings; the tests start
+        // from none and leave the user's alone.
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/QtProject.conf"));
+        setApplicationTitle(QStringLiteral(" NUV"));
+    }
 
     void questions_data()
     {
@@ -75,15 +89,28 @@ private Q_SLOTS:
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
     }
 
-    // The longest one-line question of the program, which Qt would wrap before its "?".
-    void oneLineTextsStayOnOneLine()
+    // The program's longest question, and a warning whose first line is wider than Qt's wrap width.
+    void linesAreNotWrapped_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << QStringLiteral(
+            "Illustration data record has been edited - perform database update ?")
+                                  << 1;
+        QTest::newRow("two lines") << QStringLiteral("Warning: Please be aware that updating the topics is very "
+                                                     "time intensive\n and can take several minutes!")
+                                   << 2;
+    }
+
+    void linesAreNotWrapped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
         QtPrompts qt;
         SeenBox seen;
         pressWhenShown(QMessageBox::No, seen);
-        const QString text = QStringLiteral("Illustration data record has been edited - perform database update ?");
-        qt.askYesNo(MessageIcon::Information, text);
-        QCOMPARE(seen.textLines, 1);
+        qt.askYesNo(MessageIcon::Warning, text);
+        QCOMPARE(seen.textLines, lines);
     }
 
     void messages_data()
@@ -120,6 +147,154 @@ private Q_SLOTS:
         QCOMPARE(seen.text, QStringLiteral("TDaoDatabase.F_Set_Active: Database property is not defined!"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QMessageBox::Ok);
+    }
+
+    // A name typed without extension gets the extension of the type chosen, and the caller learns the type.
+    void saveDialogFollowsTheChosenType_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("first type, name set") << false << 0 << QStringLiteral("records.rtf");
+        QTest::newRow("second type, name set") << false << 1 << QStringLiteral("records.mdb");
+        QTest::newRow("first type, name typed") << true << 0 << QStringLiteral("records.rtf");
+        QTest::newRow("second type, name typed") << true << 1 << QStringLiteral("records.mdb");
+    }
+
+    void saveDialogFollowsTheChosenType()
+    {
+        QFETCH(bool, typed);
+        QFETCH(int, type);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        QtPrompts qt;
+        QString title;
+        bool typedIn = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (typed && types && name) {
+                // As a person picks the type and types the name.
+                typedIn = true;
+                types->setCurrentIndex(type);
+                QTest::keyClicks(name, QStringLiteral("records"));
+                QTest::keyClick(name, Qt::Key_Return);
+                return;
+            }
+            dialog->selectNameFilter(dialog->nameFilters().at(type));
+            dialog->selectFile(QStringLiteral("records"));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        int chosen = -1;
+        const QString path = qt.getSaveFileName(
+            FileDialogRequest(QStringLiteral("NUV - Export Types"),
+                QStringLiteral("Rich Text (*.rtf)|*.rtf|Database (*.mdb)|*.mdb"), QStringLiteral("*.txt"), dir.path()),
+            &chosen);
+        QCOMPARE(title, QStringLiteral("NUV - Export Types"));
+        QCOMPARE(typedIn, typed);
+        QCOMPARE(chosen, type);
+        QCOMPARE(path, dir.filePath(fileName));
+    }
+
+    // Not the folder the program was started from, but the user's documents; after a file was chosen, its
+    // folder. A dialog that names its folder opens there.
+    void aDialogWithoutFolderOpensWhereTheLastOneClosed()
+    {
+        QTemporaryDir started;
+        QTemporaryDir chosen;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(started.path()));
+        QtPrompts qt;
+        QStringList opened;
+        auto answerWith = [&opened](const QString &file) {
+            QTimer::singleShot(0, qApp, [&opened, file] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                opened << dialog->directory().absolutePath();
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        };
+        const FileDialogRequest noFolder(
+            QStringLiteral("NUV - Export Types"), QStringLiteral("Rich Text (*.rtf)|*.rtf"));
+        answerWith(chosen.filePath(QStringLiteral("a.rtf")));
+        QCOMPARE(qt.getSaveFileName(noFolder), chosen.filePath(QStringLiteral("a.rtf")));
+        answerWith(chosen.filePath(QStringLiteral("b.rtf")));
+        QCOMPARE(qt.getSaveFileName(noFolder), chosen.filePath(QStringLiteral("b.rtf")));
+        FileDialogRequest named = noFolder;
+        named.initialDir = started.path();
+        answerWith(started.filePath(QStringLiteral("c.rtf")));
+        QCOMPARE(qt.getOpenFileName(named), started.filePath(QStringLiteral("c.rtf")));
+        QDir::setCurrent(previous);
+
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString home = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QCOMPARE(opened, (QStringList {QDir(home).absolutePath(), chosen.path(), started.path()}));
+    }
+
+    // Sizes, types, dates and the side bar's places are shown whole, not cut short with an ellipsis.
+    void theFileListShowsItsColumnsWhole()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("collection.mdb")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(90000, 'x'));
+        file.close();
+        QtPrompts qt;
+        QStringList cut;
+        bool listed = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+            dialog->setViewMode(QFileDialog::Detail);
+            auto cutShort = [details, places] {
+                QStringList names;
+                const QAbstractItemView *view = details;
+                for (int column = 1; column < details->header()->count(); ++column) {
+                    if (details->header()->sectionSize(column) < view->sizeHintForColumn(column))
+                        names << details->model()->headerData(column, Qt::Horizontal).toString();
+                }
+                if (places->viewport()->width() < places->sizeHintForColumn(0))
+                    names << QStringLiteral("side bar");
+                return names;
+            };
+            listed = details && places
+                && QTest::qWaitFor([details] { return details->model()->rowCount(details->rootIndex()) > 0; });
+            if (listed) {
+                // The folder is listed a moment after its rows appear.
+                QTest::qWaitFor([&cutShort] { return cutShort().isEmpty(); }, 2000);
+                cut = cutShort();
+            }
+            dialog->reject();
+        });
+        qt.getSaveFileName(FileDialogRequest(QStringLiteral("NUV - Backup Database"),
+            QStringLiteral("Access File (*.mdb)|*.mdb"), QStringLiteral("*.mdb"), dir.path()));
+        QVERIFY(listed);
+        QCOMPARE(cut, QStringList());
+    }
+
+    void suffixForFileType_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one extension") << QStringLiteral("Rich Text (*.rtf)") << QStringLiteral("rtf");
+        QTest::newRow("every file") << QStringLiteral("All Files (*)") << QStringLiteral("mdb");
+        QTest::newRow("two extensions") << QStringLiteral("Text (*.txt *.text)") << QStringLiteral("mdb");
+    }
+
+    void suffixForFileType()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        QCOMPARE(::suffixForFileType(filter, QStringLiteral("mdb")), suffix);
     }
 
     void showModalRunsTheDialogModally()

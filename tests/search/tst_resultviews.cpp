@@ -91,6 +91,7 @@ private Q_SLOTS:
     void splitterRefusesSmallTopAreas();
     void splitterRatio();
     void gridResultRatioAtStart();
+    void gridResultRatioAtStartKeepsTheLeastHeight();
     void sortCycle();
     void bodyPresentation();
     void pageSwitching();
@@ -477,6 +478,18 @@ void TestResultViews::gridResultRatioAtStart()
     m_host->controller.applyGridResultRatio(0.5);
     settle();
     QCOMPARE(m_host->illustrationResults()->topAreaHeight(), m_host->TabIllustrationResults->height() / 2);
+}
+
+// The ratio read at start-up comes before the layout's raise: a small ratio still leaves the least height.
+void TestResultViews::gridResultRatioAtStartKeepsTheLeastHeight()
+{
+    m_host->DBGridAlignment = 3;
+    m_host->controller.SetResultsViewType(1);
+    search(1);
+    m_host->controller.applyGridResultRatio(0.1);
+    settle();
+    QCOMPARE(m_host->sermonResults()->topAreaHeight(),
+        std::max(192, ResultLayout::appliedLength(m_host->TabSermonResults->height(), 0.1)));
 }
 
 void TestResultViews::sortCycle()

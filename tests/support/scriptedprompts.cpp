@@ -73,9 +73,11 @@ void ScriptedPrompts::answerOpenFile(const QString &path)
     enqueue(PromptKind::OpenFile).path = path;
 }
 
-void ScriptedPrompts::answerSaveFile(const QString &path)
+void ScriptedPrompts::answerSaveFile(const QString &path, int chosenType)
 {
-    enqueue(PromptKind::SaveFile).path = path;
+    Answer &answer = enqueue(PromptKind::SaveFile);
+    answer.path = path;
+    answer.chosenType = chosenType;
 }
 
 void ScriptedPrompts::answerFont(const QFont &font)
@@ -191,9 +193,11 @@ QString ScriptedPrompts::getOpenFileName(const FileDialogRequest &request)
     return answer ? answer->path : QString();
 }
 
-QString ScriptedPrompts::getSaveFileName(const FileDialogRequest &request)
+QString ScriptedPrompts::getSaveFileName(const FileDialogRequest &request, int *chosenType)
 {
     const auto answer = take(makeFileRecord(PromptKind::SaveFile, request));
+    if (chosenType)
+        *chosenType = answer ? answer->chosenType : 0;
     return answer ? answer->path : QString();
 }
 

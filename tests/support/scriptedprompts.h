@@ -55,7 +55,8 @@ public:
     void answerNo();
     // An empty path cancels the dialog.
     void answerOpenFile(const QString &path);
-    void answerSaveFile(const QString &path);
+    // chosenType: the position of the file type chosen in the dialog's filter.
+    void answerSaveFile(const QString &path, int chosenType = 0);
     void answerFont(const QFont &font);
     void cancelFont();
     void answerPrinterSetup(bool accepted);
@@ -80,7 +81,7 @@ public:
     bool askYesNo(MessageIcon icon, const QString &text) override;
     void showError(const QString &text) override;
     QString getOpenFileName(const FileDialogRequest &request) override;
-    QString getSaveFileName(const FileDialogRequest &request) override;
+    QString getSaveFileName(const FileDialogRequest &request, int *chosenType = nullptr) override;
     QFont getFont(const QFont &initial, bool *ok) override;
     bool printerSetup(QPrinter &printer) override;
     void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
@@ -92,6 +93,7 @@ private:
         PromptKind kind = PromptKind::Question;
         bool yes = false;
         QString path;
+        int chosenType = 0;
         std::optional<QFont> font;
         ModalScript modal;
         PreviewScript preview;

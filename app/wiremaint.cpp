@@ -1,0 +1,47 @@
+// The Tools menu's backup, compaction and emptying, and the export button.
+
+#include "appwindows.h"
+#include "tformmain.h"
+
+#include "maint/backupcommand.h"
+#include "maint/compactcommand.h"
+#include "maint/emptycommands.h"
+#include "maint/tdialogexport.h"
+#include "platform/errordisplay.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+// The commands live as long as the main window, and with them the backup's save dialog.
+class MaintenanceCommands : public QObject
+{
+public:
+    explicit MaintenanceCommands(TFormMain &form)
+        : QObject(&form)
+        , backup(form.mainDatabase())
+        , compact(form.mainDatabase(), form.searchResults(), form)
+        , empty(form.mainDatabase(), form.searchResults())
+    { }
+
+    BackupCommand backup;
+    CompactCommand compact;
+    EmptyCommands empty;
+};
+
+} // namespace
+
+void wireMaintenance(TFormMain &form, TDialogExport &dialogExport)
+{
+    auto *commands = new MaintenanceCommands(form);
+    auto item = [&form, commands](const char *name, auto handler) {
+        QObject::connect(form.menuItem(name), &QAction::triggered, commands, guarded(handler));
+    };
+    item("MMTBackupDatabase", [commands] { commands->backup.MMTBackupDatabaseClick(); });
+    item("MMTCompactDatabase", [commands] { commands->compact.MMTCompactDatabaseClick(); });
+    item("MMTEmptyIllustrationTable", [commands] { commands->empty.MMTEmptyIllustrationTableClick(); });
+    item("MMTEmptySermonTable", [commands] { commands->empty.MMTEmptySermonTableClick(); });
+    QObject::connect(form.toolButton("ToolBtnExport"), &QToolButton::clicked, &dialogExport,
+        guarded([&dialogExport] { dialogExport.ToolBtnExportClick(); }));
+}

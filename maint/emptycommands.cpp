@@ -1,0 +1,58 @@
+#include "emptycommands.h"
+
+#include "platform/prompts.h"
+#include "platform/waitcursor.h"
+#include "search/searchresults.h"
+#include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
+
+namespace {
+
+// On one line each, so that a search for the message finds it.
+// clang-format off
+constexpr char kMsgEmptyIllustrations[] = "Warning: This will empty all records from the Illustration table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+constexpr char kMsgEmptySermons[] = "Warning: This will empty all records from the Sermon table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+// clang-format on
+
+} // namespace
+
+void emptyTables(TDaoDatabase &database, const QStringList &tables)
+{
+    EngineTransaction transaction(database.engineDatabase());
+    for (const QString &name : tables) {
+        TDaoTable table;
+        table.setDatabase(&database);
+        table.F_Set_TableName(name);
+        table.Open();
+        table.EmptyTable();
+        table.Close();
+    }
+    transaction.commit();
+}
+
+EmptyCommands::EmptyCommands(TDaoDatabase &database, SearchResults &results)
+    : m_database(database)
+    , m_results(results)
+{ }
+
+void EmptyCommands::MMTEmptyIllustrationTableClick()
+{
+    if (prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgEmptyIllustrations)))
+        emptyRecords(RecordKind::Illustrations);
+}
+
+void EmptyCommands::MMTEmptySermonTableClick()
+{
+    if (prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgEmptySermons)))
+        emptyRecords(RecordKind::Sermons);
+}
+
+void EmptyCommands::emptyRecords(RecordKind kind)
+{
+    WaitCursor wait;
+    m_results.closeResults();
+    if (kind == RecordKind::Illustrations)
+        emptyTables(m_database, {QStringLiteral("Illustrations"), QStringLiteral("tblIllTopics")});
+    else
+        emptyTables(m_database, {QStringLiteral("Sermons")});
+}

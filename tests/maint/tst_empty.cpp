@@ -1,0 +1,89 @@
+#include "mainthost.h"
+
+#include "maint/emptycommands.h"
+#include "store/errors.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kIllustrationWarning = QStringLiteral(
+    "Warning: This will empty all records from the Illustration table!\nIt is recommend that you backup your "
+    "database before proceeding.\nDo you wish to continue ?");
+const QString kSermonWarning = QStringLiteral(
+    "Warning: This will empty all records from the Sermon table!\nIt is recommend that you backup your database "
+    "before proceeding.\nDo you wish to continue ?");
+
+} // namespace
+
+class TestEmpty : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptying_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<qint64>("illustrations");
+        QTest::addColumn<qint64>("sermons");
+        QTest::addColumn<qint64>("topics");
+        QTest::newRow("illustrations, and the topics with them")
+            << 0 << true << kIllustrationWarning << 0LL << 2LL << 0LL;
+        QTest::newRow("sermons, the topics stay") << 1 << true << kSermonWarning << 3LL << 0LL << 3LL;
+        QTest::newRow("No to the illustration warning") << 0 << false << kIllustrationWarning << 3LL << 2LL << 3LL;
+        QTest::newRow("No to the sermon warning") << 1 << false << kSermonWarning << 3LL << 2LL << 3LL;
+    }
+
+    void emptying()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, yes);
+        QFETCH(QString, warning);
+        QFETCH(qint64, illustrations);
+        QFETCH(qint64, sermons);
+        QFETCH(qint64, topics);
+        MaintHost host(smallCollection());
+        // A search that shows only some of the records.
+        host.search(RecordKind::Illustrations, QStringLiteral(" WHERE [Title] = 'Dog'"));
+        host.search(RecordKind::Sermons, QStringLiteral(" WHERE [Title] = 'Hope'"));
+
+        EmptyCommands empty(host.db, host);
+        yes ? host.scripted.answerYes() : host.scripted.answerNo();
+        if (kind == 0)
+            empty.MMTEmptyIllustrationTableClick();
+        else
+            empty.MMTEmptySermonTableClick();
+
+        QCOMPARE(host.scripted.texts(), QStringList {warning});
+        QCOMPARE(host.scripted.records().first().icon, MessageIcon::Warning);
+        QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), illustrations);
+        QCOMPARE(countRows(host.path, QStringLiteral("Sermons")), sermons);
+        QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), topics);
+        QVERIFY(host.db.Connected());
+        QCOMPARE(host.TableIllustrations.Active(), !yes);
+        QCOMPARE(host.TableSermons.Active(), !yes);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    void aFailedEmptyingLeavesEveryRow()
+    {
+        MaintHost host(smallCollection());
+        // The topics cannot be emptied: the illustrations emptied before them come back.
+        host.db.engineDatabase().executeNative(QStringLiteral(
+            "CREATE TRIGGER keep BEFORE DELETE ON tblIllTopics BEGIN SELECT RAISE(ABORT, 'topics are kept'); END"));
+        EmptyCommands empty(host.db, host);
+        host.scripted.answerYes();
+        QVERIFY_THROWS_EXCEPTION(EEngineError, empty.MMTEmptyIllustrationTableClick());
+        QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), 3);
+        QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), 3);
+        QVERIFY(!host.db.engineDatabase().inTransaction());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+};
+
+QTEST_MAIN(TestEmpty)
+#include "tst_empty.moc"
