@@ -668,7 +668,11 @@ void TDaoTable::EmptyTable()
     DisableControls();
     try {
         checkBrowseMode();
-        m_recordset->removeAll();
+        // Every row of a whole table: its text index, if it has one, is cleared in one step.
+        if (m_sql.Count() == 0 && !m_tableName.isEmpty())
+            TextIndex::emptyTable(m_database->engineDatabase(), m_tableName, [&] { m_recordset->removeAll(); });
+        else
+            m_recordset->removeAll();
     } catch (...) {
         EnableControls();
         throw;

@@ -256,6 +256,33 @@ bool build(EngineDatabase &db, const Progress &progress)
     return true;
 }
 
+void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
+{
+    const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
+        [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
+    if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
+        deleteEveryRow();
+        return;
+    }
+    db.executeNative(QStringLiteral("SAVEPOINT nuvindex_empty"));
+    try {
+        for (const char *event : {"insert", "delete", "update"})
+            db.executeNative(QStringLiteral("DROP TRIGGER %1").arg(quoted(triggerName(*kind, event))));
+        deleteEveryRow();
+        for (const QString &column : indexedColumns(*kind)) {
+            const QString index = quoted(indexTableName(*kind, column));
+            db.executeNative(QStringLiteral("INSERT INTO %1(%1) VALUES('delete-all')").arg(index));
+        }
+        for (const QString &trigger : createTriggerSql(*kind))
+            db.executeNative(trigger);
+        db.executeNative(QStringLiteral("RELEASE nuvindex_empty"));
+    } catch (...) {
+        db.executeNative(QStringLiteral("ROLLBACK TO nuvindex_empty"));
+        db.executeNative(QStringLiteral("RELEASE nuvindex_empty"));
+        throw;
+    }
+}
+
 void drop(EngineDatabase &db)
 {
     EngineTransaction transaction(db);

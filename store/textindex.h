@@ -39,6 +39,11 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Throws EEngineError.
 bool build(EngineDatabase &db, const Progress &progress = {});
 
+// Runs `deleteEveryRow`, which empties `table`. For a record table whose index is whole, the index is cleared
+// at once rather than row by row by its triggers (which would read every text again), and stays whole; a
+// failure leaves the table and its index as they were. Any other table: only runs `deleteEveryRow`.
+void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow);
+
 // Removes the index of every record table (its triggers first).
 void drop(EngineDatabase &db);
 

@@ -339,6 +339,43 @@ private Q_SLOTS:
         checkIntegrity(db);
     }
 
+    // Emptying a record table clears its index at once and leaves it whole; a failure on the way leaves the
+    // rows and the index as they were.
+    void emptyingClearsTheIndexAtOnce()
+    {
+        EngineDatabase db;
+        db.open(freshCollection(u"emptying.mdb"_s));
+        QVERIFY(TextIndex::build(db));
+        const QString deleteAll = u"DELETE FROM Illustrations"_s;
+        bool failed = false;
+        try {
+            TextIndex::emptyTable(db, u"Illustrations"_s, [&] {
+                db.executeNative(deleteAll);
+                throw EEngineError(u"disk full"_s);
+            });
+        } catch (const EEngineError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Illustrations));
+        QCOMPARE(search(db, u"Illustration"_s, u"*grace*"_s).size(), 3);
+        checkIntegrity(db);
+
+        TextIndex::emptyTable(db, u"illustrations"_s, [&] { db.executeNative(deleteAll); });
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Illustrations));
+        QCOMPARE(search(db, u"Illustration"_s, u"*grace*"_s), QList<qint64>());
+        checkIntegrity(db);
+        db.execute(u"INSERT INTO [Illustrations] ([Illustration]) VALUES (\"grace again\")"_s);
+        QCOMPARE(search(db, u"Illustration"_s, u"*grace*"_s).size(), 1);
+        // The sermons' index was left alone.
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Sermons));
+        EngineStatement sermons = db.prepare(u"SELECT count(*) FROM Sermons WHERE "_s
+            + *TextIndex::likeCandidates(RecordKind::Sermons, u"Sermon"_s, JetLikePattern(u"*upon*"_s)));
+        QVERIFY(sermons.step());
+        QCOMPARE(sermons.int64(0), qint64(1));
+        checkIntegrity(db);
+    }
+
     // A compacted copy keeps the index whole and in step.
     void compactionKeepsIndex()
     {
