@@ -3,11 +3,15 @@
 #include "tformmain.h"
 #include "toolbardock.h"
 #include "tsettingsinifile.h"
+#include "windowplacement.h"
 
 #include "platform/fileservices.h"
+#include "platform/prompts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -32,6 +36,21 @@ int stateOfWindow(Qt::WindowStates states)
     return 0;
 }
 
+QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
+}
+
+QString damagedSettingsText(const TSettingsIniFile &ini)
+{
+    return QStringLiteral("The settings file %1 is damaged: %2. NUV uses what it could read. When NUV closes, it "
+                          "keeps the damaged file as %3 and writes a new one.")
+        .arg(QDir::toNativeSeparators(ini.FileName()), ini.damage(), QDir::toNativeSeparators(ini.damagedFileCopy()));
+}
+
 } // namespace
 
 bool splashScreenWanted(const QString &settingsFile)
@@ -45,11 +64,16 @@ bool splashScreenWanted(const QString &settingsFile)
 double TFormMain::applySettings()
 {
     const TSettingsIniFile ini(m_settingsFile);
+    if (!ini.damage().isEmpty())
+        prompts().showMessage(damagedSettingsText(ini));
     const AppSettings s = readSettings(ini);
 
     setWindowState(windowStateOf(s.State));
-    resize(s.Width, s.Height);
-    move(s.Left, s.Top);
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom());
+    setGeometry(placedWindowRect(QRect(s.Left, s.Top, s.Width, s.Height), margins, availableScreenAreas()));
     setDatabaseFromSetting(s.Database);
 
     SearchTreeRatio = s.SearchTreeRatio;
@@ -86,8 +110,8 @@ void TFormMain::SaveSettings()
     s.State = stateOfWindow(windowState());
     s.Width = width();
     s.Height = height();
-    s.Top = y();
-    s.Left = x();
+    s.Top = geometry().y();
+    s.Left = geometry().x();
     s.Database = databaseSettingToWrite(
         m_databaseSetting, m_databaseSettingOpensAs, m_databaseForThisRun, MainDatabase.Database());
 

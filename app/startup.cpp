@@ -1,4 +1,5 @@
 #include "legacyopen.h"
+#include "pagecheck.h"
 #include "startuplogic.h"
 #include "tdialogoptions.h"
 #include "textindexing.h"
@@ -108,7 +109,8 @@ void TFormMain::LoadSettingsAndConnect()
 
     runConnectionLoop();
 
-    if (needsIdBackfill(settingsVersion))
+    // A collection that cannot be written keeps its IDs; it is still searched.
+    if (needsIdBackfill(settingsVersion) && MainDatabase.readOnlyReason().isEmpty())
         runIdBackfill();
 }
 
@@ -181,7 +183,28 @@ bool TFormMain::OpenDatabase(const QString &path)
     if (!MainDatabase.ReadOnly())
         ensureTextIndex(MainDatabase.engineDatabase(), this);
     setStatusText(0, connectedStatusText(path));
+    setReadOnlyNote(MainDatabase.readOnlyReason());
+    checkCollectionPages(path);
     return true;
+}
+
+// Reading every page takes a while on a large collection, so it happens beside the start.
+void TFormMain::checkCollectionPages(const QString &path)
+{
+    if (!m_pageCheck) {
+        m_pageCheck = new PageCheck(this);
+        connect(m_pageCheck, &PageCheck::damaged, this, &TFormMain::collectionDamaged);
+    }
+    m_pageCheck->start(QFileInfo(path).absoluteFilePath());
+}
+
+void TFormMain::collectionDamaged(const QString &path, const QString &damage)
+{
+    if (!MainDatabase.Connected() || QFileInfo(MainDatabase.Database()).absoluteFilePath() != path)
+        return;
+    MainDatabase.markDamaged(damage);
+    setReadOnlyNote(MainDatabase.readOnlyReason());
+    prompts().showMessage(damagedCollectionText(path, damage));
 }
 
 void TFormMain::FormClose()

@@ -1,5 +1,8 @@
 #include "startuplogic.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -27,6 +30,24 @@ QString connectedStatusText(const QString &databasePath)
     const qsizetype cut
         = std::max(databasePath.lastIndexOf(QLatin1Char('/')), databasePath.lastIndexOf(QLatin1Char('\\')));
     return QStringLiteral("Connected: ") + databasePath.mid(cut + 1);
+}
+
+QString readOnlyStatusText()
+{
+    return QStringLiteral("Read-only");
+}
+
+QString readOnlyStatusTip(const QString &reason)
+{
+    return QStringLiteral("The collection is open read-only: %1. Searching works; records cannot be changed.")
+        .arg(reason);
+}
+
+QString damagedCollectionText(const QString &databasePath, const QString &damage)
+{
+    return QStringLiteral("The collection %1 is damaged (%2). NUV has opened it read-only, so that nothing more is "
+                          "lost; searching still works. Restore the collection from a backup.")
+        .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath()), damage);
 }
 
 bool needsIdBackfill(double settingsVersion)

@@ -26,6 +26,11 @@ QString engineVersionFor(bool usesDynamicDao, bool engineInstalled, const QStrin
 
 // "Connected: " + the file name of the database, without its folder, whichever separators it uses.
 QString connectedStatusText(const QString &databasePath);
+// The status bar's note on a collection open read-only, and its tool tip with the reason.
+QString readOnlyStatusText();
+QString readOnlyStatusTip(const QString &reason);
+// What the user is told when the engine's check at open finds the collection damaged.
+QString damagedCollectionText(const QString &databasePath, const QString &damage);
 
 // The one-time fill of empty collection IDs, run when the settings file is older than the threshold:
 // the sermon statement first, then the illustration statement.

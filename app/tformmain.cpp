@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include "appicons.h"
+#include "startuplogic.h"
 #include "tdialogoptions.h"
 #include "toolbardock.h"
 
@@ -36,6 +37,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFormMain *FormMain = nullptr;
 
@@ -314,6 +317,15 @@ void TFormMain::setStatusText(int panel, const QString &text)
 {
     if (panel >= 0 && panel < 3)
         m_statusPanels[panel]->setText(text);
+}
+
+void TFormMain::setReadOnlyNote(const QString &reason)
+{
+    QLabel *panel = m_statusPanels[2];
+    panel->setText(reason.isEmpty() ? QString() : readOnlyStatusText());
+    panel->setToolTip(reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
+    // The panel grows only as far as the note needs.
+    panel->setFixedWidth(std::max(kStatusPanelWidths[2], reason.isEmpty() ? 0 : panel->sizeHint().width()));
 }
 
 QString TFormMain::statusText(int panel) const

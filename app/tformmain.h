@@ -20,6 +20,7 @@
 #include <vector>
 
 class MainMenuShortcuts;
+class PageCheck;
 class QAction;
 class QLabel;
 class QSplitter;
@@ -176,6 +177,10 @@ private:
     void runConnectionLoop();
     void setDatabaseFromSetting(const QString &setting);
     void runIdBackfill();
+    // Panel 2 notes a collection open read-only, the reason in its tool tip; an empty reason clears it.
+    void setReadOnlyNote(const QString &reason);
+    void checkCollectionPages(const QString &path);
+    void collectionDamaged(const QString &path, const QString &damage);
 
     // The feature folders' parts: the search in the constructor, the records and the tree once the dialogs
     // they use exist (FormShow).
@@ -206,6 +211,7 @@ private:
     ToolBarDock *m_resultDockI = nullptr;
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
+    PageCheck *m_pageCheck = nullptr;
     std::vector<QToolButton *> m_searchToolButtons;
     QMetaObject::Connection m_focusHook;
 

@@ -1,8 +1,10 @@
 #include "tsettingsinifile.h"
+#include "startuplogic.h"
 
 #include "platform/fileservices.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -18,6 +20,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,44 @@ QString decodeFileText(QByteArray bytes)
         text += (byte >= 0x80 && byte < 0xA0) ? QChar(windows1252[byte - 0x80]) : QChar(char16_t(byte));
     }
     return text;
+}
+
+// Lines the parser cannot place: a section header without its closing bracket (the parser would give the
+// settings after it a section named across the line break) and a line that is neither a setting nor a
+// comment. They are left out of `text`; the numbers of the first of them and how many there are come back.
+std::pair<int, int> dropUnreadableLines(QString &text)
+{
+    int first = 0;
+    int count = 0;
+    QString kept;
+    kept.reserve(text.size());
+    int number = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        // A line ends at CR LF, LF or a CR alone, as the parser ends it.
+        qsizetype next = end;
+        if (next < text.size() && text[next] == u'\r')
+            ++next;
+        if (next < text.size() && text[next] == u'\n')
+            ++next;
+        ++number;
+        const QStringView line = QStringView(text).mid(start, end - start).trimmed();
+        const bool readable = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
+            || (line.startsWith(u'[') ? line.contains(u']') : line.contains(u'='));
+        if (readable) {
+            kept += QStringView(text).mid(start, next - start);
+        } else {
+            if (count++ == 0)
+                first = number;
+            kept += u'\n';
+        }
+        start = next;
+    }
+    if (count > 0)
+        text = kept;
+    return {first, count};
 }
 
 // A value with a line break would end its line early and could make the rest of it a key of its own.
@@ -112,22 +153,26 @@ struct FontKeys
     int pitch = IniFont().pitch;
 };
 
+int inRange(int value, int low, int high, int fallback)
+{
+    return value >= low && value <= high ? value : fallback;
+}
+
 void applyFontKeys(const FontKeys &keys, double pixelsPerInch, IniFont &font)
 {
-    auto inRange = [](int value, int fallback) { return value >= 1 && value <= LargestFontSize ? value : fallback; };
+    const FontKeys defaults;
     font.font.setFamily(keys.name);
-    font.font.setPointSize(inRange(keys.size, DefaultFontSize));
-    setFontStyleBits(font.font, keys.style);
+    font.font.setPointSize(inRange(keys.size, 1, LargestFontSize, defaults.size));
+    setFontStyleBits(font.font, inRange(keys.style, 0, 15, defaults.style));
     font.color = keys.color;
     // Negative: the character height in pixels; positive: the cell height, taken as the character
     // height here; 0: the size alone counts.
-    if (keys.height != 0) {
-        const int pixels = inRange(std::abs(keys.height), -DefaultFontHeight);
-        font.font.setPointSizeF(pixels * 72.0 / pixelsPerInch);
-    }
-    font.charSet = keys.charSet;
-    font.pitch = keys.pitch;
-    font.font.setFixedPitch(keys.pitch == 2);
+    const int height = inRange(keys.height, -LargestFontSize, LargestFontSize, defaults.height);
+    if (height != 0)
+        font.font.setPointSizeF(std::abs(height) * 72.0 / pixelsPerInch);
+    font.charSet = inRange(keys.charSet, 0, 255, defaults.charSet);
+    font.pitch = inRange(keys.pitch, 0, 2, defaults.pitch);
+    font.font.setFixedPitch(font.pitch == 2);
 }
 
 } // namespace
@@ -230,7 +275,23 @@ TSettingsIniFile::TSettingsIniFile(const QString &fileName)
         m_readError = file.errorString();
         return;
     }
-    const std::string text = decodeFileText(file.readAll()).toStdString();
+    QByteArray bytes = file.readAll();
+    // What the parser cannot read is left out and named, and the file is kept before a rewrite without it.
+    QStringList damage;
+    // A zero byte would end the parser's text there, and a rewrite would lose everything after it.
+    if (const qsizetype zeros = bytes.count('\0')) {
+        damage << QStringLiteral("it holds %1 zero bytes, which are left out").arg(zeros);
+        bytes.replace(QByteArrayView("\0", 1), QByteArrayView());
+    }
+    QString decoded = decodeFileText(bytes);
+    if (const auto [first, count] = dropUnreadableLines(decoded); count == 1)
+        damage << QStringLiteral("line %1 is neither a section nor a setting and is left out").arg(first);
+    else if (count > 1)
+        damage << QStringLiteral("%1 of its lines, from line %2 on, are neither sections nor settings and are left out")
+                      .arg(count)
+                      .arg(first);
+    m_damage = damage.join(QStringLiteral("; "));
+    const std::string text = decoded.toStdString();
     if (m_data->ini.LoadData(text) < 0)
         m_readError = QStringLiteral("the file could not be parsed");
 }
@@ -395,44 +456,86 @@ void TSettingsIniFile::UpdateFile()
     QByteArray data = QByteArray::fromStdString(text);
     while (data.contains("\n\n\n"))
         data.replace("\n\n\n", "\n\n");
+    if (!m_damage.isEmpty()) {
+        const QString copy = damagedFileCopy();
+        if (QFile::exists(m_fileName) && !QFile::rename(m_fileName, copy))
+            throw EFileError(QStringLiteral("Unable to write file '%1': the damaged file could not be kept as '%2'")
+                                 .arg(m_fileName, copy));
+        m_damage.clear();
+    }
     writeFileAtomically(m_fileName, data);
     m_modified = false;
 }
+
+QString TSettingsIniFile::damagedFileCopy() const
+{
+    QString copy = m_fileName + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = m_fileName + QStringLiteral(".bad%1").arg(n);
+    return copy;
+}
+
+namespace {
+
+// Window coordinates and sizes that any screen can show; beyond them a window cannot be placed.
+constexpr int LargestCoordinate = 32767;
+constexpr int LargestAlignment = 5;
+constexpr int LargestGridAlignment = 3;
+constexpr int LargestWindowState = 2;
+constexpr int LargestViewType = 1;
+
+// A value outside what its setting can mean counts as unreadable: it reads as the default.
+int readIntegerIn(
+    const TSettingsIniFile &ini, const QString &section, const QString &key, int defaultValue, int low, int high)
+{
+    return inRange(ini.ReadInteger(section, key, defaultValue), low, high, defaultValue);
+}
+
+double readRatio(const TSettingsIniFile &ini, const QString &section, const QString &key, double defaultValue)
+{
+    const double value = ini.ReadFloat(section, key, defaultValue);
+    return value >= 0.0 && value <= 1.0 ? value : defaultValue;
+}
+
+} // namespace
 
 AppSettings readSettings(const TSettingsIniFile &ini)
 {
     const AppSettings defaults;
     AppSettings s;
     const QString app = QStringLiteral("App");
-    s.State = ini.ReadInteger(app, QStringLiteral("State"), defaults.State);
-    s.Width = ini.ReadInteger(app, QStringLiteral("Width"), defaults.Width);
-    s.Height = ini.ReadInteger(app, QStringLiteral("Height"), defaults.Height);
-    s.Top = ini.ReadInteger(app, QStringLiteral("Top"), defaults.Top);
-    s.Left = ini.ReadInteger(app, QStringLiteral("Left"), defaults.Left);
+    s.State = readIntegerIn(ini, app, QStringLiteral("State"), defaults.State, 0, LargestWindowState);
+    s.Width = readIntegerIn(ini, app, QStringLiteral("Width"), defaults.Width, 1, LargestCoordinate);
+    s.Height = readIntegerIn(ini, app, QStringLiteral("Height"), defaults.Height, 1, LargestCoordinate);
+    s.Top = readIntegerIn(ini, app, QStringLiteral("Top"), defaults.Top, -LargestCoordinate, LargestCoordinate);
+    s.Left = readIntegerIn(ini, app, QStringLiteral("Left"), defaults.Left, -LargestCoordinate, LargestCoordinate);
     s.Version = ini.ReadFloat(app, QStringLiteral("Version"), defaults.Version);
     s.Database = ini.ReadString(app, QStringLiteral("Database"), defaults.Database);
 
     const QString view = QStringLiteral("View");
-    s.SearchTreeRatio = ini.ReadFloat(view, QStringLiteral("SearchTreeRatio"), defaults.SearchTreeRatio);
+    s.SearchTreeRatio = readRatio(ini, view, QStringLiteral("SearchTreeRatio"), defaults.SearchTreeRatio);
     s.ShowSearchTree = ini.ReadInteger(view, QStringLiteral("ShowSearchTree"), 1) != 0;
     s.ShowSearchTreeToolBarCaptions
         = ini.ReadBool(view, QStringLiteral("ShowSearchTreeToolBarCaptions"), defaults.ShowSearchTreeToolBarCaptions);
-    s.SearchTreeToolBarAlignment
-        = ini.ReadInteger(view, QStringLiteral("SearchTreeToolBarAlignment"), defaults.SearchTreeToolBarAlignment);
+    s.SearchTreeToolBarAlignment = readIntegerIn(ini, view, QStringLiteral("SearchTreeToolBarAlignment"),
+        defaults.SearchTreeToolBarAlignment, 0, LargestAlignment);
     s.ShowEditToolBarCaptions
         = ini.ReadBool(view, QStringLiteral("ShowEditToolBarCaptions"), defaults.ShowEditToolBarCaptions);
-    s.EditToolBarAlignment
-        = ini.ReadInteger(view, QStringLiteral("EditToolBarAlignment"), defaults.EditToolBarAlignment);
+    s.EditToolBarAlignment = readIntegerIn(
+        ini, view, QStringLiteral("EditToolBarAlignment"), defaults.EditToolBarAlignment, 0, LargestAlignment);
     s.ShowSearchTabs = ini.ReadInteger(view, QStringLiteral("ShowSearchTabs"), 1) != 0;
     s.ShowSplashScreen = ini.ReadInteger(view, QStringLiteral("ShowSplashScreen"), 1) != 0;
     s.ShowSimpleInfoPanel = ini.ReadInteger(view, QStringLiteral("ShowSimpleInfoPanel"), 1) != 0;
-    s.DBGridAlignment = ini.ReadInteger(view, QStringLiteral("DBGridAlignment"), defaults.DBGridAlignment);
-    s.DBGridResultRatio = ini.ReadFloat(view, QStringLiteral("DBGridResultRatio"), defaults.DBGridResultRatio);
+    s.DBGridAlignment = readIntegerIn(
+        ini, view, QStringLiteral("DBGridAlignment"), defaults.DBGridAlignment, 0, LargestGridAlignment);
+    s.DBGridResultRatio = readRatio(ini, view, QStringLiteral("DBGridResultRatio"), defaults.DBGridResultRatio);
     s.ShowToolBarButtonNames = ini.ReadInteger(view, QStringLiteral("ShowToolBarButtonNames"), 1) != 0;
     ini.ReadFont(view, QStringLiteral("DBGridFont"), s.DBGridFont);
     ini.ReadFont(view, QStringLiteral("DBMemoFont"), s.DBMemoFont);
-    s.ManualStartID = ini.ReadInteger(view, QStringLiteral("ManualStartID"), defaults.ManualStartID);
-    s.ResultsViewType = ini.ReadInteger(view, QStringLiteral("ResultsViewType"), defaults.ResultsViewType);
+    s.ManualStartID = readIntegerIn(
+        ini, view, QStringLiteral("ManualStartID"), defaults.ManualStartID, kManualStartIdMin, kManualStartIdMax);
+    s.ResultsViewType
+        = readIntegerIn(ini, view, QStringLiteral("ResultsViewType"), defaults.ResultsViewType, 0, LargestViewType);
     return s;
 }
 

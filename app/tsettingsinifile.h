@@ -72,14 +72,22 @@ public:
     void WriteFont(const QString &section, const QString &prefix, const IniFont &font);
 
     // Replaces the file with the current contents (temporary file, then rename). Throws EFileError; a
-    // file that existed but could not be read is never overwritten.
+    // file that existed but could not be read is never overwritten, and a damaged one is first renamed to
+    // damagedFileCopy().
     void UpdateFile();
+
+    // What was wrong with the file as read (zero bytes, lines that are neither a section nor a setting: all
+    // left out), or empty.
+    QString damage() const { return m_damage; }
+    // Where a damaged file is kept when it is rewritten: the first free of NUV.INI.bad, NUV.INI.bad2, ...
+    QString damagedFileCopy() const;
 
 private:
     struct Data;
     std::unique_ptr<Data> m_data;
     QString m_fileName;
     QString m_readError;
+    QString m_damage;
     double m_pixelsPerInch;
     bool m_modified = false;
 };

@@ -96,10 +96,10 @@ void roomForTheFileList(QFileDialog &dialog)
         // Widened as each folder is listed; the user can still drag them wider or narrower.
         QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [details] {
             const QAbstractItemView *view = details;
-            QHeaderView *header = details->header();
-            for (int column = 1; column < header->count(); ++column)
-                header->resizeSection(column,
-                    std::max({header->sectionSize(column), header->sectionSizeHint(column),
+            QHeaderView *columns = details->header();
+            for (int column = 1; column < columns->count(); ++column)
+                columns->resizeSection(column,
+                    std::max({columns->sectionSize(column), columns->sectionSizeHint(column),
                         view->sizeHintForColumn(column)}));
         });
     }

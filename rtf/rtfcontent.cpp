@@ -7,6 +7,14 @@
 
 namespace rtfdetail {
 
+namespace {
+
+// Qt 6.4 hashes every font family list alike, so a document of many families would search all its
+// formats on each insertion. The family once more as a plain text makes the hashes differ.
+constexpr int FamilyHashProperty = QTextFormat::UserProperty + 1;
+
+} // namespace
+
 int FormatCache::charFormatIndex(
     Content &content, const CharState &s, const QHash<int, Font> &fonts, const std::vector<QColor> &colors)
 {
@@ -15,8 +23,10 @@ int FormatCache::charFormatIndex(
         return it->second;
     QTextCharFormat f;
     const auto font = fonts.constFind(s.font);
-    if (font != fonts.constEnd() && !font->family.isEmpty())
+    if (font != fonts.constEnd() && !font->family.isEmpty()) {
         f.setFontFamilies(QStringList {font->family});
+        f.setProperty(FamilyHashProperty, font->family);
+    }
     f.setFontPointSize(s.halfPoints / 2.0);
     if (s.bold)
         f.setFontWeight(QFont::Bold);
@@ -40,10 +50,9 @@ int FormatCache::charFormatIndex(
 
 int FormatCache::blockFormatIndex(Content &content, const ParaState &s)
 {
-    for (const auto &[state, index] : m_blockFormatIndex) {
-        if (state == s)
-            return index;
-    }
+    const auto [it, inserted] = m_blockFormatIndex.try_emplace(s, int(content.blockFormats.size()));
+    if (!inserted)
+        return it->second;
     QTextBlockFormat f;
     switch (s.align) {
     case Align::Left:
@@ -70,10 +79,8 @@ int FormatCache::blockFormatIndex(Content &content, const ParaState &s)
         f.setBottomMargin(s.after / TwipsPerPixel);
     if (s.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    const int index = int(content.blockFormats.size());
     content.blockFormats.push_back(f);
-    m_blockFormatIndex.emplace_back(s, index);
-    return index;
+    return it->second;
 }
 
 void build(QTextCursor &cursor, const Content &c)

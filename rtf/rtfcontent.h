@@ -9,7 +9,6 @@
 #include <QTextCharFormat>
 
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class CodePage;
@@ -48,7 +47,7 @@ struct CharStateHash
     {
         size_t h = size_t(s.font) * 0x9E3779B97F4A7C15ull;
         h ^= size_t(s.halfPoints) + 0x7F4A7C15 + (h << 6) + (h >> 2);
-        h ^= size_t(s.foreground + 1) * 131 + size_t(s.background + 1) * 65599 + (h << 6) + (h >> 2);
+        h ^= (size_t(s.foreground) + 1) * 131 + (size_t(s.background) + 1) * 65599 + (h << 6) + (h >> 2);
         h ^= size_t(s.bold) | size_t(s.italic) << 1 | size_t(s.underline) << 2 | size_t(s.strike) << 3
             | size_t(s.vertical) << 4;
         return h;
@@ -75,6 +74,17 @@ struct ParaState
     int after = 0;
 
     bool operator==(const ParaState &) const = default;
+};
+
+struct ParaStateHash
+{
+    size_t operator()(const ParaState &s) const noexcept
+    {
+        size_t h = size_t(s.align) | size_t(s.pageBreakBefore) << 2;
+        for (const int v : {s.left, s.right, s.firstLine, s.before, s.after})
+            h ^= size_t(unsigned(v)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        return h;
+    }
 };
 
 struct Piece
@@ -127,7 +137,7 @@ public:
 
 private:
     std::unordered_map<CharState, int, CharStateHash> m_charFormatIndex;
-    std::vector<std::pair<ParaState, int>> m_blockFormatIndex;
+    std::unordered_map<ParaState, int, ParaStateHash> m_blockFormatIndex;
 };
 
 // Inserts the content at the cursor as one edit block, its pictures as resources of the cursor's document.

@@ -371,10 +371,10 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         g.ch.halfPoints = param > 0 ? std::min(param, MaxHalfPoints) : DefaultHalfPoints;
         break;
     case Kw::Cf:
-        g.ch.foreground = param;
+        g.ch.foreground = colorIndex(param);
         break;
     case Kw::Highlight:
-        g.ch.background = param;
+        g.ch.background = colorIndex(param);
         break;
     case Kw::Super:
         g.ch.vertical = on ? Vertical::Super : Vertical::Baseline;
@@ -708,6 +708,12 @@ void RtfParser::commitFont()
     font.family = font.family.trimmed();
     m_fonts.insert(m_fontNumber, font);
     m_fontName.clear();
+}
+
+int RtfParser::colorIndex(int param) const
+{
+    // An index outside the table shows the automatic colour, so it is the automatic colour's state.
+    return param >= 0 && size_t(param) < m_colors.size() ? param : -1;
 }
 
 const CodePage *RtfParser::fontCodePage(int number) const

@@ -92,6 +92,7 @@ private:
     void commitFont();
     void finishPicture();
     const CodePage *fontCodePage(int number) const;
+    int colorIndex(int param) const;
     int charFormatIndex(const CharState &s) { return m_formats.charFormatIndex(m_content, s, m_fonts, m_colors); }
     int blockFormatIndex(const ParaState &s) { return m_formats.blockFormatIndex(m_content, s); }
 

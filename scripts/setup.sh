@@ -22,5 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
 fi
 
+# The fuzzing script builds a configuration of its own and needs only the packages.
+[ "${1:-}" = "--packages-only" ] && exit 0
+
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${NUV_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -30,16 +30,61 @@ namespace {
 // UPDATE ... FROM arrived in 3.33.0; VACUUM INTO (3.27) and the rest are older.
 constexpr int minimumSqliteVersion = 3033000;
 
-[[noreturn]] void throwEngine(sqlite3 *db)
+enum class Operation
 {
-    throw EEngineError(
-        db ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory"));
+    Open,
+    Read,
+    Change,
+};
+
+// The engine's text, said for the user when the cause is one the user can act on: another program holds
+// the file locked, the file is read-only, or it is damaged. The file and the operation are named.
+QString failureText(sqlite3 *db, Operation operation, const char *engineMessage = nullptr)
+{
+    if (!db)
+        return QStringLiteral("out of memory");
+    const QString message
+        = Schema::engineMessage(QString::fromUtf8(engineMessage ? engineMessage : sqlite3_errmsg(db)));
+    const char *file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return message;
+    const QString shown = QDir::toNativeSeparators(QString::fromUtf8(file));
+    const QString verb = operation == Operation::Open ? QStringLiteral("open")
+        : operation == Operation::Read                ? QStringLiteral("read")
+                                                      : QStringLiteral("change");
+    switch (sqlite3_extended_errcode(db) & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Cannot %1 '%2': another program has locked it (%3). Close that program, or wait "
+                              "until it has finished, and try again.")
+            .arg(verb, shown, message);
+    case SQLITE_READONLY:
+        return QStringLiteral("Cannot change '%1': it is open read-only (%2). Searching still works; to change "
+                              "records, make the file and its folder writable and open the collection again.")
+            .arg(shown, message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Cannot %1 '%2': the file is damaged (%3). Restore the collection from a backup.")
+            .arg(verb, shown, message);
+    default:
+        return operation == Operation::Open ? QStringLiteral("Cannot open '%1': %2").arg(shown, message) : message;
+    }
+}
+
+[[noreturn]] void throwEngine(sqlite3 *db, Operation operation = Operation::Read)
+{
+    throw EEngineError(failureText(db, operation));
 }
 
 void check(sqlite3 *db, int rc)
 {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
         throwEngine(db);
+}
+
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
 QByteArray utf8(const QString &s)
@@ -311,7 +356,7 @@ bool EngineStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const QString message = failureText(m_db, isReadOnly() ? Operation::Read : Operation::Change);
     sqlite3_reset(m_stmt);
     throw EEngineError(message);
 }
@@ -391,27 +436,28 @@ EngineDatabase::~EngineDatabase()
 void EngineDatabase::openHandle(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
         throw EEngineError(QStringLiteral("Cannot open '%1': %2").arg(QDir::toNativeSeparators(path), message));
     }
-    try {
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 5000);
-        check(db,
-            sqlite3_create_function_v2(db, jetLikeFunctionName, 2,
-                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, jetLikeFunction, nullptr, nullptr,
-                nullptr));
-        check(db, registerTextCollation(db));
-        // A REPLACE that removes a row fires its delete triggers too, which keep the text index in step.
-        check(db, sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr));
-        // Reading the schema proves the file is a database the library can use.
-        check(db, sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr));
-    } catch (const EEngineError &e) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    rc = sqlite3_create_function_v2(db, jetLikeFunctionName, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+        nullptr, jetLikeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = registerTextCollation(db);
+    // A REPLACE that removes a row fires its delete triggers too, which keep the text index in step.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
+    // Reading the schema proves the file is a database the library can use.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = failureText(db, Operation::Open);
         sqlite3_close_v2(db);
-        throw EEngineError(QStringLiteral("Cannot open '%1': %2").arg(QDir::toNativeSeparators(path), e.message()));
+        throw EEngineError(message);
     }
     m_db = db;
     m_path = path;
@@ -423,6 +469,13 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
     const QString refusal = refusalForFile(path);
     if (!refusal.isEmpty())
         throw EEngineError(refusal);
+    // The engine writes its journal beside the file, so a read-only folder makes the file read-only too.
+    QString readOnlyReason;
+    if (!readOnly && !writable(path))
+        readOnlyReason = QStringLiteral("the file is read-only");
+    else if (!readOnly && !writable(QFileInfo(path).absolutePath()))
+        readOnlyReason = QStringLiteral("its folder is read-only");
+    readOnly = readOnly || !readOnlyReason.isEmpty();
     if (!readOnly)
         removeStaleCompactionFiles(QFileInfo(path).absolutePath());
     openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
@@ -435,6 +488,44 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
         close();
         throw;
     }
+    m_readOnlyReason = readOnlyReason;
+}
+
+void EngineDatabase::markDamaged(const QString &damage)
+{
+    // Writing into damaged pages can spread the damage: what can still be read stays readable.
+    if (m_readOnlyReason.isEmpty() && !sqlite3_db_readonly(m_db, "main"))
+        executeNative(QStringLiteral("PRAGMA query_only=1"));
+    if (m_readOnlyReason.isEmpty())
+        m_readOnlyReason = QStringLiteral("the file is damaged");
+    m_damage = damage;
+}
+
+QString checkDatabasePages(const QString &path)
+{
+    EngineDatabase db;
+    try {
+        db.open(path, false, true);
+    } catch (const EEngineError &) {
+        // The open of the collection itself says what keeps it from being read.
+        return {};
+    }
+    EngineStatement check = db.prepare(QStringLiteral("PRAGMA quick_check(3)"));
+    QStringList problems;
+    // The check itself may stop at a page it cannot read, after what it found so far.
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(check.handle())) == SQLITE_ROW) {
+        for (const QString &line : check.text(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QLatin1String("*** in database")))
+                problems << line.trimmed();
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        if ((rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB)
+            return {};
+        problems << QString::fromUtf8(sqlite3_errmsg(db.handle()));
+    }
+    return problems == QStringList {QStringLiteral("ok")} ? QString() : problems.join(QStringLiteral("; "));
 }
 
 void EngineDatabase::create(const QString &path)
@@ -461,6 +552,8 @@ void EngineDatabase::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
+    m_readOnlyReason.clear();
+    m_damage.clear();
     m_links.clear();
     m_linkChanges.clear();
     m_attached.clear();
@@ -486,8 +579,7 @@ void EngineDatabase::executeNative(const QString &sqliteSql)
         throw EEngineError(QStringLiteral("The database is not open."));
     char *error = nullptr;
     if (sqlite3_exec(m_db, utf8(sqliteSql).constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message
-            = Schema::engineMessage(error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db)));
+        const QString message = failureText(m_db, Operation::Change, error);
         sqlite3_free(error);
         throw EEngineError(message);
     }

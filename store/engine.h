@@ -47,6 +47,7 @@ public:
     ~EngineStatement();
 
     bool isValid() const { return m_stmt != nullptr; }
+    sqlite3_stmt *handle() const { return m_stmt; }
     // Positional parameters count from 1, as in SQLite. A null QVariant binds NULL, a QDate or QDateTime
     // binds ISO text, a QByteArray a blob.
     void bind(int index, const QVariant &value);
@@ -96,6 +97,13 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
+    // Why a file opened for writing is open read-only (the file or its folder is read-only, or it is
+    // damaged), or empty.
+    QString readOnlyReason() const { return m_readOnlyReason; }
+    // What checkDatabasePages() found wrong with the open file, once markDamaged() has been told, or empty.
+    QString damage() const { return m_damage; }
+    // Keeps the open file from being changed any more, because its pages are damaged.
+    void markDamaged(const QString &damage);
     sqlite3 *handle() const { return m_db; }
 
     // Runs one Jet statement; returns the number of rows it touched.
@@ -168,6 +176,8 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    QString m_readOnlyReason;
+    QString m_damage;
     std::vector<Link> m_links;
     std::vector<LinkChange> m_linkChanges;
     struct Attachment
@@ -196,6 +206,12 @@ private:
     EngineDatabase &m_db;
     bool m_done = false;
 };
+
+// The engine's quick check of every page of a database file, through a read-only connection of its own,
+// so it may run on a worker thread: what it found damaged, or empty when the pages are sound (or when the
+// file cannot be read at all, which opening it reports). It reads the whole file: 0.13 s for a collection
+// of 100,000 records whose pages are cached, over a second when they are not.
+QString checkDatabasePages(const QString &path);
 
 // Compacts a closed database file in place: VACUUM INTO a unique file in the same folder, flushed to disk,
 // then renamed over the original. On failure the original is untouched and no temporary file is left.

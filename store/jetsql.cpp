@@ -607,7 +607,9 @@ void translateUpdateJoin(Tokens &t)
     appendGroup(t.begin() + on + 1, t.begin() + set);
     if (where < n) {
         out.push_back(makeToken(Token::Word, QStringLiteral("AND")));
-        appendGroup(t.begin() + where + 1, t.end());
+        // An empty condition stays empty, so the engine refuses it as it does in any other statement.
+        if (where + 1 < n)
+            appendGroup(t.begin() + where + 1, t.end());
     }
     t = std::move(out);
 }

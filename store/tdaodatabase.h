@@ -71,6 +71,11 @@ public:
     QStringList installedVersions() const { return m_installedVersions; }
     QStringList tableNames() const { return m_tableNames; }
     QStringList queryNames() const { return m_queryNames; }
+    // Why the open file is read-only although writing was asked for (the file or its folder is read-only,
+    // or it was marked damaged), or empty; what checkDatabasePages() found, once marked.
+    QString readOnlyReason() const { return m_engine.readOnlyReason(); }
+    QString damage() const { return m_engine.damage(); }
+    void markDamaged(const QString &damage) { m_engine.markDamaged(damage); }
 
     void CompactAccessDatabase(const QString &path, const QString &password);
     void DeleteTable(const QString &name);

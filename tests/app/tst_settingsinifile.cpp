@@ -185,6 +185,76 @@ private Q_SLOTS:
         QCOMPARE(readSettings(ini), AppSettings());
     }
 
+    // Values a setting cannot mean read as its default, as unreadable ones do; the limits themselves are kept.
+    void outOfRangeValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<SettingsChange>("change");
+        const SettingsChange none = [](AppSettings &) {};
+        QTest::newRow("font height at the integer limit")
+            << QByteArray("[View]\nDBGridFontFontHeight=-2147483648\nDBMemoFontFontHeight=2147483647\n") << none;
+        QTest::newRow("font size and height beyond any font")
+            << QByteArray("[View]\nDBGridFontFontSize=1001\nDBGridFontFontHeight=-1001\n") << none;
+        QTest::newRow("font style, character set and pitch out of range")
+            << QByteArray("[View]\nDBGridFontFontStyle=16\nDBGridFontFontCharSet=256\nDBGridFontFontPitch=3\n"
+                          "DBMemoFontFontStyle=-1\nDBMemoFontFontCharSet=-1\nDBMemoFontFontPitch=-1\n")
+            << none;
+        QTest::newRow("tree ratio beyond any width") << QByteArray("[View]\nSearchTreeRatio=1e308\n") << none;
+        QTest::newRow("negative ratios") << QByteArray("[View]\nSearchTreeRatio=-0.1\nDBGridResultRatio=-5\n") << none;
+        QTest::newRow("result ratio above one") << QByteArray("[View]\nDBGridResultRatio=1.5\n") << none;
+        QTest::newRow("grid alignment 99") << QByteArray("[View]\nDBGridAlignment=99\n") << none;
+        QTest::newRow("toolbar alignments -1 and 6")
+            << QByteArray("[View]\nSearchTreeToolBarAlignment=-1\nEditToolBarAlignment=6\n") << none;
+        QTest::newRow("window state 3") << QByteArray("[App]\nState=3\n") << none;
+        QTest::newRow("negative window state") << QByteArray("[App]\nState=-1\n") << none;
+        QTest::newRow("empty and negative sizes") << QByteArray("[App]\nWidth=0\nHeight=-480\n") << none;
+        QTest::newRow("sizes beyond any screen") << QByteArray("[App]\nWidth=2147483647\nHeight=40000\n") << none;
+        QTest::newRow("positions beyond any screen") << QByteArray("[App]\nTop=-2147483648\nLeft=2147483647\n") << none;
+        QTest::newRow("view type 2") << QByteArray("[View]\nResultsViewType=2\n") << none;
+        QTest::newRow("manual start ID below its range") << QByteArray("[View]\nManualStartID=999999\n") << none;
+        QTest::newRow("manual start ID above its range") << QByteArray("[View]\nManualStartID=10000000\n") << none;
+
+        QTest::newRow("ratios at their limits")
+            << QByteArray("[View]\nSearchTreeRatio=0\nDBGridResultRatio=1\n") << SettingsChange([](AppSettings &s) {
+                   s.SearchTreeRatio = 0;
+                   s.DBGridResultRatio = 1;
+               });
+        QTest::newRow("alignments at their limits")
+            << QByteArray("[View]\nSearchTreeToolBarAlignment=0\nEditToolBarAlignment=5\nDBGridAlignment=0\n")
+            << SettingsChange([](AppSettings &s) {
+                   s.SearchTreeToolBarAlignment = 0;
+                   s.EditToolBarAlignment = 5;
+                   s.DBGridAlignment = 0;
+               });
+        QTest::newRow("state, view type and start ID at their limits")
+            << QByteArray("[App]\nState=2\n[View]\nResultsViewType=1\nManualStartID=9999999\n")
+            << SettingsChange([](AppSettings &s) {
+                   s.State = 2;
+                   s.ResultsViewType = 1;
+                   s.ManualStartID = 9999999;
+               });
+        QTest::newRow("a window off the screen is still a window")
+            << QByteArray("[App]\nTop=-20\nLeft=5000\nWidth=1\nHeight=32767\n") << SettingsChange([](AppSettings &s) {
+                   s.Top = -20;
+                   s.Left = 5000;
+                   s.Width = 1;
+                   s.Height = 32767;
+               });
+    }
+
+    void outOfRangeValues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(SettingsChange, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NUV.INI"));
+        writeAll(path, content);
+        TSettingsIniFile ini(path);
+        AppSettings expected;
+        change(expected);
+        QCOMPARE(readSettings(ini), expected);
+    }
+
     void valueEncodings_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -460,6 +530,103 @@ private Q_SLOTS:
         // Changes left unsaved are saved when the object goes away.
         QCOMPARE(readAll(path), QByteArray("[App]\nWidth=3\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {"NUV.INI"});
+    }
+
+    // Lines the file cannot mean are named and left out; the settings around them keep their sections, and the
+    // file is kept before it is rewritten without them.
+    void unreadableLines_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QList<QStringList>>("sections");
+        const QString none;
+        QTest::newRow("a section header without its bracket")
+            << QByteArray("[App]\nTop=5\n[Vie\nLeft=7\n[View]\nUnknown=1\n")
+            << QStringLiteral("line 3 is neither a section nor a setting and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}, {"View", "Unknown=1"}};
+        QTest::newRow("a line without an equals sign")
+            << QByteArray("[App]\nTop=5\njunk\nLeft=7\n")
+            << QStringLiteral("line 3 is neither a section nor a setting and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("several such lines with CR LF")
+            << QByteArray("[App]\r\nTop=5\r\n\r\nx\r\n[y\r\nz\r\nLeft=7\r\n")
+            << QStringLiteral("3 of its lines, from line 4 on, are neither sections nor settings and are left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("lines that a CR alone ends")
+            << QByteArray("[App]\rTop=5\r[Vie\rLeft=7\r")
+            << QStringLiteral("line 3 is neither a section nor a setting and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("zero bytes and a broken header")
+            << QByteArray("[App]\nTop=5\n[Vi\0ew\nLeft=7\n", 26)
+            << QStringLiteral("it holds 1 zero bytes, which are left out; line 3 is neither a section nor a setting "
+                              "and is left out")
+            << QList<QStringList> {{"App", "Top=5", "Left=7"}};
+        QTest::newRow("comments, blank lines and blanks around names are readable")
+            << QByteArray("; note\n# note\n\n [App] \n  \n Top = 5\n") << none << QList<QStringList> {{"App", "Top=5"}};
+    }
+
+    void unreadableLines()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, damage);
+        QFETCH(QList<QStringList>, sections);
+        const auto contents = [](const TSettingsIniFile &ini) {
+            QList<QStringList> found;
+            for (const QString &section : ini.ReadSections())
+                found << (QStringList {section} + ini.ReadSectionValues(section));
+            return found;
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NUV.INI"));
+        writeAll(path, content);
+        {
+            TSettingsIniFile ini(path);
+            QCOMPARE(ini.damage(), damage);
+            QCOMPARE(contents(ini), sections);
+            ini.WriteInteger(QStringLiteral("App"), QStringLiteral("Top"), 5);
+            ini.UpdateFile();
+        }
+        const TSettingsIniFile written(path);
+        QVERIFY(written.damage().isEmpty());
+        QCOMPARE(contents(written), sections);
+        QCOMPARE(QFile::exists(path + QStringLiteral(".bad")), !damage.isEmpty());
+        if (!damage.isEmpty())
+            QCOMPARE(readAll(path + QStringLiteral(".bad")), content);
+    }
+
+    // A file cut short by a crash ends in zero bytes; they end nothing, and the file is kept before it is rewritten.
+    void zeroBytesEndNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NUV.INI"));
+        const QByteArray damaged
+            = QByteArrayLiteral("[App]\nTop=5\nDatabase=C:\\Lib\0\0rary\\v.mdb\n[View]\nUnknown=7\n"
+                                "[SearchTree]\nItemCount=1\nItem1=Folder\n")
+            + QByteArray(64, '\0');
+        writeAll(path, damaged);
+        writeAll(path + QStringLiteral(".bad"), "an older copy");
+        {
+            TSettingsIniFile ini(path);
+            QVERIFY(!ini.damage().isEmpty());
+            QCOMPARE(ini.damagedFileCopy(), path + QStringLiteral(".bad2"));
+            const AppSettings settings = readSettings(ini);
+            QCOMPARE(settings.Top, 5);
+            QCOMPARE(settings.Database, QStringLiteral("C:\\Library\\v.mdb"));
+            QCOMPARE(ini.ReadSectionValues(QStringLiteral("SearchTree")), QStringList({"ItemCount=1", "Item1=Folder"}));
+            writeSettings(ini, settings);
+            ini.UpdateFile();
+        }
+        QCOMPARE(readAll(path + QStringLiteral(".bad2")), damaged);
+        QCOMPARE(readAll(path + QStringLiteral(".bad")), QByteArray("an older copy"));
+        QVERIFY(!readAll(path).contains('\0'));
+
+        TSettingsIniFile again(path);
+        QVERIFY(again.damage().isEmpty());
+        QCOMPARE(again.ReadString(QStringLiteral("View"), QStringLiteral("Unknown"), QString()), QStringLiteral("7"));
+        QCOMPARE(again.ReadSectionValues(QStringLiteral("SearchTree")), QStringList({"ItemCount=1", "Item1=Folder"}));
+        again.WriteInteger(QStringLiteral("App"), QStringLiteral("Top"), 6);
+        again.UpdateFile();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"NUV.INI", "NUV.INI.bad", "NUV.INI.bad2"}));
     }
 
     void unreadableFileIsNeverOverwritten()

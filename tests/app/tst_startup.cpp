@@ -17,7 +17,9 @@
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
+#include "store/engine.h"
 #include "support/nuvtestmain.h"
+#include "support/readonlypath.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
@@ -269,6 +271,62 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
     }
 
+    // A collection that cannot be written is searched all the same: no error at start, no ID back-fill,
+    // and the status bar says why it is read-only.
+    void readOnlyCollectionOpensReadOnly()
+    {
+        writeIni("[View]\nShowSplashScreen=0\n");
+        const ReadOnlyPath readOnly(m_collection);
+        if (!readOnly.isReadOnly())
+            QSKIP("nothing is read-only for this user here");
+        start();
+        QCOMPARE(m_scripted->texts(), QStringList());
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        const auto *note = FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"));
+        QCOMPARE(note->text(), QStringLiteral("Read-only"));
+        QCOMPARE(note->toolTip(),
+            QStringLiteral("The collection is open read-only: the file is read-only. Searching works; records "
+                           "cannot be changed."));
+        QCOMPARE(illustrationIds(m_collection), QList<qint64>({0, -1, 345}));
+        FormMain->close();
+    }
+
+    // Damaged pages are found beside the start: the user is told which file and what to do, and the collection
+    // is read-only from then on.
+    void damagedCollectionIsNamedAtOpen()
+    {
+        {
+            EngineDatabase db;
+            db.open(m_collection);
+            db.executeNative(QStringLiteral("CREATE TABLE Filler (t TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                                            "ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Filler SELECT "
+                                            "printf('%0100d', i) FROM n"));
+            QCOMPARE(db.damage(), QString());
+        }
+        QFile file(m_collection);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() > 40 * pageSize);
+        QVERIFY(file.seek(file.size() - 20 * pageSize));
+        file.write(QByteArray(pageSize, '\x55'));
+        file.close();
+
+        writeIni(kIniVersion201);
+        start();
+        QTRY_COMPARE(m_scripted->texts().size(), 1);
+        const QStringList texts = m_scripted->texts();
+        QVERIFY2(
+            texts.first().startsWith(QStringLiteral("The collection %1 is damaged (Page ")
+                                         .arg(QDir::toNativeSeparators(QFileInfo(m_collection).absoluteFilePath()))),
+            qPrintable(texts.first()));
+        QVERIFY2(texts.first().endsWith(QStringLiteral("). NUV has opened it read-only, so that nothing more is lost; "
+                                                       "searching still works. Restore the collection from a backup.")),
+            qPrintable(texts.first()));
+        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"))->text(), QStringLiteral("Read-only"));
+        FormMain->close();
+    }
+
     // A start from another folder finds the collection beside the settings file and writes the setting back as
     // it was read.
     void relativeDatabaseIsReadBesideTheSettings()
@@ -412,6 +470,40 @@ private Q_SLOTS:
         QCOMPARE(written.ReadString("Elsewhere", "Key", ""), QStringLiteral("kept"));
         // A section without items keeps the default roots, which are written back.
         QCOMPARE(written.ReadInteger("SearchTree", "ItemCount", -1), 3);
+    }
+
+    // Zero bytes, as a file cut short by a crash holds them, end no value: every key and the tree survive
+    // a start and a close, and the damaged file is kept beside the new one.
+    void zeroBytesInTheSettingsLoseNothing()
+    {
+        const QByteArray damaged = QByteArrayLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\ves\0sa.mdb\n"
+                                                     "[View]\nShowSplashScreen=0\nDBGridAlignment=1\nUnknown=7\n"
+                                                     "[SearchTree]\nItemCount=2\nItem1Type=2\nItem1Name=Illustrations\n"
+                                                     "Item1Expanded=1\nItem1Child=2\nItem2Type=3\nItem2Name=Grace\n")
+            + QByteArray(512, '\0');
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        start();
+        QCOMPARE(m_scripted->texts(),
+            QStringList {QStringLiteral("The settings file %1 is damaged: it holds 513 zero bytes, which are left out. "
+                                        "NUV uses what it could read. When NUV closes, it keeps the damaged file as "
+                                        "%1.bad and writes a new one.")
+                             .arg(QDir::toNativeSeparators(iniPath()))});
+        QCOMPARE(FormMain->gridAlignment(), 1);
+        FormMain->close();
+
+        QFile kept(iniPath() + QStringLiteral(".bad"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        const TSettingsIniFile written(iniPath());
+        QVERIFY(written.damage().isEmpty());
+        QCOMPARE(written.ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
+        QCOMPARE(written.ReadInteger("View", "DBGridAlignment", -1), 1);
+        QCOMPARE(written.ReadString("View", "Unknown", ""), QStringLiteral("7"));
+        QCOMPARE(written.ReadString("SearchTree", "Item2Name", ""), QStringLiteral("Grace"));
     }
 
     void closeAsksAboutTheClipboard_data()

@@ -270,7 +270,8 @@ private Q_SLOTS:
                 && QTest::qWaitFor([details] { return details->model()->rowCount(details->rootIndex()) > 0; });
             if (listed) {
                 // The folder is listed a moment after its rows appear.
-                QTest::qWaitFor([&cutShort] { return cutShort().isEmpty(); }, 2000);
+                // A folder whose columns never fit is reported below by what stays cut short.
+                (void)QTest::qWaitFor([&cutShort] { return cutShort().isEmpty(); }, 2000);
                 cut = cutShort();
             }
             dialog->reject();

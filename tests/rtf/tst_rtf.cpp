@@ -144,6 +144,17 @@ void TestRtf::readsSnippet_data()
                              << "[r|fg=#ff0000][h|fg=#ff0000 bg=#0000ff][n]";
     QTest::newRow("colour index out of range")
         << QByteArray(R"({\rtf1{\colortbl;\red1\green2\blue3;}\cf9 a})") << "[a]";
+    QTest::newRow("colour indexes at the integer limit")
+        << QByteArray(R"({\rtf1{\colortbl;\red1\green2\blue3;}\cf2147483647 a\highlight2147483647 b\cf1 c})")
+        << QStringLiteral("[ab][c|fg=#010203]");
+    QTest::newRow("negative colour indexes")
+        << QByteArray(R"({\rtf1{\colortbl;\red1\green2\blue3;}\cf-2147483648 a\cb-1 b})") << QStringLiteral("[ab]");
+    QTest::newRow("paragraphs each with their own margins")
+        << QByteArray(R"({\rtf1\li15\sa30 a\par\li30\sa15 b\par\li15\sa30 c\par\qc\li15\sa30 d})")
+        << QStringLiteral("<li=1 sa=2>[a]¶<li=2 sa=1>[b]¶<li=1 sa=2>[c]¶<qc li=1 sa=2>[d]");
+    QTest::newRow("runs each in their own font family")
+        << QByteArray(R"({\rtf1{\fonttbl{\f0 Alpha;}{\f1 Beta;}{\f2 Gamma;}}\f0 a\f1 b\f2 c\f1 d\f0 e})")
+        << QStringLiteral("[a|Alpha][b|Beta][c|Gamma][d|Beta][e|Alpha]");
     QTest::newRow("super and subscript") << QByteArray(R"({\rtf1 x\super 2\nosupersub y\sub i\sub0 z})")
                                          << "[x][2|sup][y][i|sub][z]";
     QTest::newRow("paragraph alignment") << QByteArray(R"({\rtf1\pard\qc a\par\pard\qr b\par\qj c\par\ql d})")

@@ -1,5 +1,6 @@
 #include "store/engine.h"
 #include "support/fixturepaths.h"
+#include "support/readonlypath.h"
 
 #include <QDate>
 #include <QDir>
@@ -561,17 +562,139 @@ private Q_SLOTS:
             db.executeNative(QStringLiteral("CREATE TABLE T (x); INSERT INTO T VALUES (1)"));
         }
         const QByteArray content = readFile(path);
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QFile probe(dir.filePath(QStringLiteral("probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("this user writes into read-only folders (root)");
+        {
+            const ReadOnlyPath readOnly(dir.path());
+            if (!readOnly.isReadOnly())
+                QSKIP("nothing is read-only for this user here");
+            QVERIFY_THROWS_EXCEPTION(EEngineError, compactDatabaseFile(path));
         }
-        QVERIFY_THROWS_EXCEPTION(EEngineError, compactDatabaseFile(path));
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(readFile(path), content);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"ro.mdb"}));
+    }
+
+    // A file the user cannot write, or one in a folder the user cannot write (where the journal would go),
+    // opens read-only and says why; reading works and a change names the file and what to do.
+    void readOnlyFilesOpenReadOnly_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << false << QStringLiteral("the file is read-only");
+        QTest::newRow("read-only folder") << true << QStringLiteral("its folder is read-only");
+    }
+
+    void readOnlyFilesOpenReadOnly()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ro.mdb"));
+        {
+            EngineDatabase db;
+            db.create(path);
+            db.executeNative(QStringLiteral("CREATE TABLE T (x); INSERT INTO T VALUES (1)"));
+        }
+        const ReadOnlyPath readOnly(folder ? dir.path() : path);
+        if (!readOnly.isReadOnly())
+            QSKIP("nothing is read-only for this user here");
+        EngineDatabase db;
+        db.open(path);
+        QCOMPARE(db.readOnlyReason(), reason);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM T")), 1);
+        try {
+            db.execute(QStringLiteral("UPDATE [T] SET [x] = 2"));
+            QFAIL("the change was made");
+        } catch (const EEngineError &e) {
+            QVERIFY2(
+                e.message().startsWith(
+                    QStringLiteral("Cannot change '%1': it is open read-only (").arg(QDir::toNativeSeparators(path))),
+                qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("Searching still works")), qPrintable(e.message()));
+        }
+    }
+
+    void writableFileHasNoReadOnlyReason()
+    {
+        const QString path = newPath();
+        EngineDatabase db;
+        db.create(path);
+        db.close();
+        db.open(path);
+        QCOMPARE(db.readOnlyReason(), QString());
+        QCOMPARE(checkDatabasePages(path), QString());
+    }
+
+    // Another program's write lock: the open waits for it (five seconds), then names the file and the remedy.
+    void fileLockedByAnotherProgram()
+    {
+        const QString path = newPath();
+        EngineDatabase other;
+        other.create(path);
+        other.executeNative(QStringLiteral("CREATE TABLE T (x); INSERT INTO T VALUES (1)"));
+        EngineDatabase db;
+        db.open(path);
+        db.setBusyTimeout(0);
+        other.executeNative(QStringLiteral("BEGIN EXCLUSIVE"));
+        const QString remedy = QStringLiteral("another program has locked it (database is locked). Close that "
+                                              "program, or wait until it has finished, and try again.");
+        const QString shown = QDir::toNativeSeparators(path);
+        try {
+            scalar(db, QStringLiteral("SELECT count(*) FROM T"));
+            QFAIL("the read ran");
+        } catch (const EEngineError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot read '%1': %2").arg(shown, remedy));
+        }
+        db.close();
+        try {
+            db.open(path);
+            QFAIL("the open succeeded");
+        } catch (const EEngineError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open '%1': %2").arg(shown, remedy));
+        }
+        other.executeNative(QStringLiteral("COMMIT"));
+        db.open(path);
+        QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM T")), 1);
+    }
+
+    // The page check finds damaged pages; a file marked damaged is read-only from then on, so what can be
+    // read stays readable, and a read that meets the damage says what to do.
+    void damagedFileOpensReadOnly()
+    {
+        const QString path = newPath();
+        {
+            EngineDatabase db;
+            db.create(path);
+            db.executeNative(QStringLiteral("PRAGMA page_size=4096; VACUUM; CREATE TABLE Small (x); "
+                                            "INSERT INTO Small VALUES (1); CREATE TABLE Big (t TEXT)"));
+            db.executeNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                            "WHERE i < 2000) INSERT INTO Big SELECT printf('%0100d', i) FROM n"));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 20 * 4096);
+        QVERIFY(file.seek(10 * 4096));
+        file.write(QByteArray(4096, '\x55'));
+        file.close();
+
+        const QString damage = checkDatabasePages(path);
+        QVERIFY2(damage.startsWith(QStringLiteral("Page ")), qPrintable(damage));
+        EngineDatabase db;
+        db.open(path);
+        QCOMPARE(db.readOnlyReason(), QString());
+        db.markDamaged(damage);
+        QCOMPARE(db.damage(), damage);
+        QCOMPARE(db.readOnlyReason(), QStringLiteral("the file is damaged"));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT x FROM Small")), 1);
+        QVERIFY_THROWS_EXCEPTION(EEngineError, db.execute(QStringLiteral("UPDATE [Small] SET [x] = 2")));
+        try {
+            scalar(db, QStringLiteral("SELECT count(*) FROM Big WHERE t LIKE '%7%'"));
+            QFAIL("the damaged table read whole");
+        } catch (const EEngineError &e) {
+            QVERIFY2(e.message().startsWith(
+                         QStringLiteral("Cannot read '%1': the file is damaged (").arg(QDir::toNativeSeparators(path))),
+                qPrintable(e.message()));
+            QVERIFY2(
+                e.message().endsWith(QStringLiteral("Restore the collection from a backup.")), qPrintable(e.message()));
+        }
     }
 };
 

@@ -275,6 +275,14 @@ private Q_SLOTS:
                                                    << "Invalid pattern string";
         QTest::newRow("Like without a pattern") << "SELECT * FROM [Sup] WHERE [Topics] Like"
                                                 << "Like needs a value on both sides";
+        QTest::newRow("update join with an empty WHERE") << QStringLiteral(
+            "UPDATE [Illustrations] INNER JOIN [Sup] ON [Illustrations].[MorvaneID] = [Sup].[MorvaneID] "
+            "SET [Illustrations].[Topics] = [Sup].[Topics] WHERE")
+                                                         << QStringLiteral("incomplete input");
+        QTest::newRow("update join with an empty WHERE and a semicolon")
+            << QStringLiteral("UPDATE a INNER JOIN b ON c SET x = 1 WHERE ;") << QStringLiteral("incomplete input");
+        QTest::newRow("update with an empty WHERE")
+            << QStringLiteral("UPDATE [Sup] SET [Topics] = 1 WHERE") << QStringLiteral("incomplete input");
         QTest::newRow("update join setting the other table")
             << "UPDATE [A] INNER JOIN [B] ON [A].[k]=[B].[k] SET [B].[x]=1"
             << "only columns of [A] can be set";

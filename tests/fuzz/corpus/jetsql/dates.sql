@@ -1,0 +1,1 @@
+DELETE FROM [a] WHERE [c] > #12/31/1999 10:30:00 PM# OR [c] < #2001-02-03# OR [y] IS NULL

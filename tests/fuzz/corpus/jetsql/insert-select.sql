@@ -1,0 +1,1 @@
+INSERT INTO [a] ([x], [y]) SELECT [x], [y] & "!" FROM [b] WHERE [x] NOT IN (SELECT [x] FROM [a])

@@ -1,0 +1,1 @@
+SELECT * FROM [a] WHERE ([y] Like "*grace*" Or [y] Not Like "[!a-c]?#*") And ([x] = :searchText2)

@@ -1,0 +1,1 @@
+SELECT DISTINCT "it""s", 'single', 5--3, .5e3 FROM [b] ORDER BY 1

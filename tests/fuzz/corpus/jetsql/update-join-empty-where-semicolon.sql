@@ -1,0 +1,1 @@
+UPDATE a INNER JOIN b ON c SET x = 1 WHERE ;

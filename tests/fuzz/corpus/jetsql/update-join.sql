@@ -1,0 +1,1 @@
+UPDATE [a] INNER JOIN [b] ON [a].[x] = [b].[x] SET [a].[y] = [b].[y], [a].[c] = [a].[c] + 1 WHERE [b].[c] > 1;

@@ -1,0 +1,28 @@
+// The dialect translator on any statement text: it translates or refuses with an engine error, and
+// SQLite accepts or refuses what it made without harm.
+#include "store/engine.h"
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static EngineDatabase *const db = [] {
+        auto *made = new EngineDatabase;
+        made->create(QStringLiteral(":memory:"));
+        made->executeNative(
+            QStringLiteral("CREATE TABLE a (x, y, c); CREATE TABLE b (x, y, c); INSERT INTO a VALUES (1, 'grace', 2);"
+                           "INSERT INTO b VALUES (1, 'mercy', 2)"));
+        return made;
+    }();
+    const QString jet = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    try {
+        const QString sqlite = translateJetSql(jet);
+        // Only the shape matters here: nothing is run, so the fixture stays as it is.
+        EngineStatement statement = db->prepare(sqlite);
+        (void)statement.parameterCount();
+    } catch (const EEngineError &) { }
+    return 0;
+}
