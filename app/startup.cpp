@@ -2,6 +2,7 @@
 #include "pagecheck.h"
 #include "startuplogic.h"
 #include "tdialogoptions.h"
+#include "textindexing.h"
 #include "tformmain.h"
 #include "tformsplash.h"
 
@@ -179,6 +180,8 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoIllustrationTable));
         return false;
     }
+    if (!MainDatabase.ReadOnly())
+        ensureTextIndex(MainDatabase.engineDatabase(), this);
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

@@ -1,4 +1,5 @@
 #include "benchcase.h"
+#include "gen/collectiongen.h"
 
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
@@ -39,9 +40,7 @@ BenchChildRegistrar::BenchChildRegistrar(const QString &name, BenchChildEntry en
 
 QString benchCacheDir()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/nuv-bench-cache");
-    QDir().mkpath(dir);
-    return dir;
+    return benchmarkCacheDir();
 }
 
 double benchBestMs(int repeats, const std::function<void()> &fn)
@@ -109,14 +108,28 @@ QStringList benchChildFigures(const QString &entry, const QStringList &args, int
     return figures;
 }
 
-long benchPeakRssKb()
+namespace {
+
+long statusKb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+} // namespace
+
+long benchPeakRssKb()
+{
+    return statusKb("VmHWM:");
+}
+
+long benchRssKb()
+{
+    return statusKb("VmRSS:");
 }

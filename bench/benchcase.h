@@ -83,3 +83,5 @@ QStringList benchChildFigures(const QString &entry, const QStringList &args, int
 
 // Peak resident set size of the process so far, in kilobytes.
 long benchPeakRssKb();
+// Resident set size of the process now, in kilobytes.
+long benchRssKb();

@@ -104,7 +104,8 @@ qint64 runOurs(const QString &collection, const QString &supplement)
 double runImport(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString collection = cachedCollection(supplementSize.collection, 0);
+    // With its text index, which the import keeps in step, as the program's collections have it.
+    const QString collection = cachedIndexedCollection(supplementSize.collection, 0);
     const QString supplement = cachedSupplement(supplementSize);
     QTemporaryDir dir(benchCacheDir() + QStringLiteral("/import-XXXXXX"));
     const QString oursPath = dir.filePath(QStringLiteral("ours.mdb"));
@@ -143,7 +144,8 @@ double runImport(const QStringList &)
 
 const BenchRegistrar registrar(QStringLiteral("import"),
     QStringLiteral("Import of a supplement adding 10,000, updating 5,000 and deleting 1,000 illustrations into "
-                   "100,000, against the same statements run by SQLite alone on an attached copy"),
+                   "100,000 with their text index, against the same statements run by SQLite alone on an attached "
+                   "copy"),
     runImport);
 
 } // namespace

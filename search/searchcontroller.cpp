@@ -9,6 +9,7 @@
 #include "resultlayout.h"
 #include "resultsview.h"
 #include "searchpage.h"
+#include "searchread.h"
 #include "store/fieldcatalogue.h"
 #include "store/tdaotable.h"
 #include "tdialogbrowselist.h"
@@ -238,7 +239,9 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
         value = PendingValue();
     }
 
-    table.Open();
+    // A long body search runs off the window's thread; Esc stops it and leaves the search page as it is.
+    if (!openSearchResult(table))
+        return;
 
     ResultsView *view = resultsView(kind);
     // The grid shows the results even while the window itself is hidden.

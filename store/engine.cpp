@@ -3,6 +3,7 @@
 #include "jetsql.h"
 #include "schema.h"
 #include "textcollation.h"
+#include "textindex.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -447,6 +448,9 @@ void EngineDatabase::openHandle(const QString &path, int flags)
         nullptr, jetLikeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = registerTextCollation(db);
+    // A REPLACE that removes a row fires its delete triggers too, which keep the text index in step.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
     // Reading the schema proves the file is a database the library can use.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -596,6 +600,12 @@ qint64 EngineDatabase::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+void EngineDatabase::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 void EngineDatabase::setBusyTimeout(int milliseconds)
 {
     if (m_db)
@@ -619,8 +629,11 @@ QStringList EngineDatabase::realTableNames() const
     EngineStatement statement(m_db,
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    while (statement.step())
-        names << statement.text(0);
+    while (statement.step()) {
+        // The text index is part of its record tables, not a table of the collection.
+        if (!TextIndex::isIndexObject(statement.text(0)))
+            names << statement.text(0);
+    }
     return names;
 }
 

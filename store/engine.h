@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errors.h"
+#include "jetsql.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +19,10 @@ struct sqlite3_stmt;
 
 // Translates one Jet statement into SQLite SQL. Anything after the first statement is an error.
 QString translateJetSql(const QString &jetSql);
+// The same; in a select without subqueries and without NOT, a `column Like "pattern"` that stands as a term of
+// the WHERE's And/Or also asks `prefilter` for its candidate rows, which then come first:
+// "(candidates AND column LIKE ...)", so that the engine can read them by key instead of scanning.
+QString translateJetSql(const QString &jetSql, const LikePrefilter &prefilter);
 
 // Jet's Like: * ? # [abc] [!abc] [a-z], case-insensitive.
 bool jetLikeMatch(QStringView text, QStringView pattern);
@@ -108,6 +113,8 @@ public:
     EngineStatement prepareJet(const QString &jetSql);
     EngineStatement prepare(const QString &sqliteSql);
     qint64 lastInsertRowId() const;
+    // Stops the statements running on this connection, from any thread: they fail with "interrupted".
+    void interrupt();
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
 

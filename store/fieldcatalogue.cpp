@@ -64,6 +64,16 @@ template<std::size_t N> QStringList namesOf(const CatalogueEntry (&entries)[N])
     return names;
 }
 
+template<std::size_t N> QStringList textColumnsOf(const CatalogueEntry (&entries)[N])
+{
+    QStringList columns;
+    for (const CatalogueEntry &entry : entries) {
+        if (!entry.numeric)
+            columns.append(QLatin1String(entry.column));
+    }
+    return columns;
+}
+
 } // namespace
 
 namespace FieldCatalogue {
@@ -90,6 +100,11 @@ bool isNumeric(const QString &displayName)
 {
     const CatalogueEntry *entry = find(displayName);
     return entry && entry->numeric;
+}
+
+QStringList textColumns(RecordKind kind)
+{
+    return kind == RecordKind::Sermons ? textColumnsOf(sermonFields) : textColumnsOf(illustrationFields);
 }
 
 bool isBody(const QString &displayName)

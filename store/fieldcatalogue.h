@@ -18,6 +18,8 @@ QString tableName(RecordKind kind);
 // included; any other text (a name typed into the list) is returned unchanged.
 QString columnOf(const QString &displayName);
 bool isNumeric(const QString &displayName);
+// The columns of a record kind's text fields, in list order.
+QStringList textColumns(RecordKind kind);
 bool isBody(const QString &displayName);
 // Position of the criterion field chosen after the lists are filled: "Topics", "Main Text".
 int defaultCriterionPosition(RecordKind kind);

@@ -219,6 +219,20 @@ std::optional<QString> JetLikePattern::sqliteLikePattern(bool *needsEscape) cons
     return out;
 }
 
+std::vector<std::u32string> JetLikePattern::literalRuns() const
+{
+    std::vector<std::u32string> runs(1);
+    for (const Element &element : m_elements) {
+        if (element.kind == Element::Literal)
+            runs.back().push_back(element.ch);
+        else if (!runs.back().empty())
+            runs.emplace_back();
+    }
+    if (runs.back().empty())
+        runs.pop_back();
+    return runs;
+}
+
 bool jetLikeMatch(QStringView text, QStringView pattern)
 {
     return JetLikePattern(pattern).matches(text);

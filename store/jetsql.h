@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     // k and s, which non-ASCII letters fold to; within SQLite's pattern length limit),
     // with "\" escaping literal % and _; `needsEscape` tells whether an ESCAPE clause is required.
     std::optional<QString> sqliteLikePattern(bool *needsEscape) const;
+
+    // The runs of consecutive literal characters, folded, in pattern order: every text the pattern matches
+    // holds each of them.
+    std::vector<std::u32string> literalRuns() const;
 
 private:
     struct Range
@@ -59,3 +64,7 @@ inline constexpr const char *jetLikeFunctionName = "jet_like";
 QString sqliteQuoteIdentifier(const QString &name);
 // Quotes a text literal for SQLite ('text', inner quotes doubled).
 QString sqliteQuoteText(const QString &text);
+
+// A condition that holds for every row whose `column` matches `pattern` (and may hold for others), cheaper to
+// test than the Like itself; nothing when there is none.
+using LikePrefilter = std::function<std::optional<QString>(const QString &column, const JetLikePattern &pattern)>;

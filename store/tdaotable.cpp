@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "fieldtext.h"
 #include "selectshape.h"
+#include "textindex.h"
 
 #include <QBuffer>
 
@@ -192,10 +193,17 @@ std::unique_ptr<DaoRecordset> TDaoTable::openRecordset() const
     if (sourceStatement().trimmed().isEmpty())
         throw EDatabaseError(
             QStringLiteral("TDaoTable.OpenDaoRecordset: Missing TableName or QueryDefName, or SQL is empty!"));
-    const QString sqliteSql = translateJetSql(composedStatement());
+    EngineDatabase &engine = m_database->engineDatabase();
+    const QString statement = composedStatement();
+    QString sqliteSql = translateJetSql(statement);
+    // A search over a record table reads the rows its text index offers rather than every row.
+    if (const std::optional<SingleTableSelect> select = parseSingleTableSelect(sqliteSql)) {
+        if (const std::optional<LikePrefilter> prefilter = TextIndex::prefilterFor(engine, select->table))
+            sqliteSql = translateJetSql(statement, *prefilter);
+    }
     const bool tableSource = m_sql.Count() == 0 && !m_tableName.isEmpty();
-    return std::make_unique<DaoRecordset>(m_database->engineDatabase().handle(), sqliteSql,
-        m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
+    return std::make_unique<DaoRecordset>(
+        engine.handle(), sqliteSql, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
 }
 
 void TDaoTable::setActive(bool active)
@@ -208,9 +216,33 @@ void TDaoTable::setActive(bool active)
         closeCursor();
 }
 
+void TDaoTable::OpenReadingWith(const ResultReader &reader)
+{
+    if (Active())
+        return;
+    std::unique_ptr<DaoRecordset> recordset;
+    std::exception_ptr failure;
+    reader([&] {
+        try {
+            recordset = openRecordset();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!recordset)
+        throw EDatabaseError(QStringLiteral("TDaoTable.Open: the result was not read"));
+    installRecordset(std::move(recordset));
+}
+
 void TDaoTable::openCursor()
 {
-    std::unique_ptr<DaoRecordset> recordset = openRecordset();
+    installRecordset(openRecordset());
+}
+
+void TDaoTable::installRecordset(std::unique_ptr<DaoRecordset> recordset)
+{
     m_sortedByText = m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy);
     m_recordset = std::move(recordset);
     m_fields.clear();
@@ -636,7 +668,11 @@ void TDaoTable::EmptyTable()
     DisableControls();
     try {
         checkBrowseMode();
-        m_recordset->removeAll();
+        // Every row of a whole table: its text index, if it has one, is cleared in one step.
+        if (m_sql.Count() == 0 && !m_tableName.isEmpty())
+            TextIndex::emptyTable(m_database->engineDatabase(), m_tableName, [&] { m_recordset->removeAll(); });
+        else
+            m_recordset->removeAll();
     } catch (...) {
         EnableControls();
         throw;

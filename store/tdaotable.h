@@ -158,6 +158,12 @@ public:
     void setActive(bool active);
     void Open() { setActive(true); }
     void Close() { setActive(false); }
+    // Runs a reading of a result to its end, on whatever thread it likes, and returns when it has finished.
+    using ResultReader = std::function<void(const std::function<void()> &read)>;
+    // Opens as Open() does, with the reading of the result (the long part: the engine finds its rows) handed
+    // to `reader`; the dataset is made open on the calling thread afterwards. A reading that fails (also
+    // one stopped by the engine's interrupt()) throws here and leaves the dataset closed.
+    void OpenReadingWith(const ResultReader &reader);
     TDataSetState State() const { return m_state; }
     // The statement the engine gets: the source with every parameter replaced by its literal.
     QString composedStatement() const;
@@ -239,6 +245,7 @@ private:
 
     void sqlChanged();
     void openCursor();
+    void installRecordset(std::unique_ptr<DaoRecordset> recordset);
     void closeCursor();
     std::unique_ptr<DaoRecordset> openRecordset() const;
     QString sourceStatement() const;

@@ -1,9 +1,13 @@
 #include "collectiongen.h"
 
+#include "store/engine.h"
 #include "store/errors.h"
 #include "store/schema.h"
+#include "store/textindex.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -601,15 +605,6 @@ void fillTopics(sqlite3 *db, const ContentGenerator &gen)
     }
 }
 
-// The benchmark runner's cache folder (benchCacheDir() of nuv-bench), named here again so that this
-// library does not depend on the runner.
-QString cacheDir()
-{
-    const QString dir = QDir::tempPath() + QStringLiteral("/nuv-bench-cache");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Builds a generated file at `path` through `fill`, fast: nothing needs protecting while the file is private,
 // and a failed run is thrown away whole.
 void buildGeneratedFile(const QString &path, const std::function<void(sqlite3 *)> &fill)
@@ -629,13 +624,23 @@ void buildGeneratedFile(const QString &path, const std::function<void(sqlite3 *)
 // one that exists is whole.
 QString cachedFile(const QString &name, const std::function<void(const QString &)> &generate)
 {
-    const QString path = cacheDir() + QLatin1Char('/') + name;
+    const QString path = benchmarkCacheDir() + QLatin1Char('/') + name;
     if (!QFileInfo::exists(path))
         generate(path);
     return path;
 }
 
 } // namespace
+
+QString benchmarkCacheDir()
+{
+    QString dir = qEnvironmentVariable("NUV_BENCH_CACHE");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-cache");
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    QDir().mkpath(dir);
+    return dir;
+}
 
 void generateCollection(const QString &path, int illustrations, int sermons, unsigned seed)
 {
@@ -654,6 +659,30 @@ void generateCollection(const QString &path, int illustrations, int sermons, uns
         fillTopics(db, gen);
         Schema::executeSql(db, QStringLiteral("COMMIT"));
     });
+}
+
+void indexCollection(const QString &path)
+{
+    EngineDatabase db;
+    db.open(path, true);
+    db.executeNative(QStringLiteral("PRAGMA cache_size = -262144"));
+    TextIndex::build(db);
+}
+
+QString cachedIndexedCollection(int illustrations, int sermons)
+{
+    const QString source = cachedCollection(illustrations, sermons);
+    const QString path = source.chopped(4) + QStringLiteral("-indexed.mdb");
+    if (QFileInfo::exists(path))
+        return path;
+    const QString building = path + QStringLiteral(".building");
+    QFile::remove(building);
+    if (!QFile::copy(source, building))
+        throw EDatabaseError(QStringLiteral("Cannot copy %1").arg(source));
+    indexCollection(building);
+    if (!QFile::rename(building, path))
+        throw EDatabaseError(QStringLiteral("Cannot rename %1").arg(building));
+    return path;
 }
 
 QString cachedCollection(int illustrations, int sermons)

@@ -87,6 +87,12 @@ private Q_SLOTS:
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
         QVERIFY(!isJetFile(m_jet));
+        // The converted collection has its text index, as any collection opened without one.
+        QCOMPARE(queryFile(m_jet, "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name LIKE 'nuvindex%'")
+                     .value(0)
+                     .value(0)
+                     .toLongLong(),
+            6);
         QCOMPARE(fileSha256(m_dir->filePath(QStringLiteral("Data/vessa.jet.mdb"))), m_jetSha);
     }
 

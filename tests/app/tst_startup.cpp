@@ -15,6 +15,7 @@
 #include "records/recordoutput.h"
 #include "records/tdialogfind.h"
 #include "search/searchcontroller.h"
+#include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
 #include "store/engine.h"
 #include "support/nuvtestmain.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -78,6 +80,15 @@ void writeText(const QString &path, const QString &text)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
+}
+
+// The text index's triggers in the file: three per record table once it is indexed.
+qint64 textIndexTriggers(const QString &path)
+{
+    return queryFile(path, "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name LIKE 'nuvindex%'")
+        .value(0)
+        .value(0)
+        .toLongLong();
 }
 
 const QString kIniVersion201 = "[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n";
@@ -380,6 +391,31 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, text);
         QCOMPARE(connectedStatusText(path), text);
+    }
+
+    // A collection written without the text index (an older file, another program's) gets it on opening;
+    // its searches then find what they found before.
+    void collectionWithoutTextIndexIsIndexedOnOpen()
+    {
+        writeIni(kIniVersion201);
+        QCOMPARE(textIndexTriggers(m_collection), 0);
+        start();
+        QCOMPARE(textIndexTriggers(m_collection), 6);
+        QVERIFY(m_scripted->texts().isEmpty());
+
+        auto *page = FormMain->searchController()->pages().searchPage;
+        page->comboBoxSearchBy(0)->setCurrentText("Title");
+        page->editSearch(0)->setText("llect");
+        FormMain->searchController()->RunSearchClick();
+        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Collection"));
+
+        // Opened again, an indexed collection is left as it is.
+        const QString other = writeCollection(*m_dir, "Lib/other.mdb");
+        QVERIFY(FormMain->OpenDatabase(other));
+        QCOMPARE(textIndexTriggers(other), 6);
+        QVERIFY(FormMain->OpenDatabase(m_collection));
+        QCOMPARE(textIndexTriggers(m_collection), 6);
     }
 
     void reconnectShowsTheNewFile()

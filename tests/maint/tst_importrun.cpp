@@ -2,8 +2,11 @@
 
 #include "data/sampledata.h"
 #include "maint/importrun.h"
+#include "store/engine.h"
 #include "store/errors.h"
+#include "store/jetsql.h"
 #include "store/schema.h"
+#include "store/textindex.h"
 
 #include <QTemporaryDir>
 
@@ -133,6 +136,58 @@ private Q_SLOTS:
                 u"RESULT: Deleted 1 records"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
         QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
             QList<QVariantList>({{1, u"Changed"_s}, {3, u"New"_s}}));
+    }
+
+    // The import's writes keep the collection's text index in step: what the index offers for a word is what a
+    // scan finds, for the texts taken away and for those brought in.
+    void importKeepsTheTextIndexInStep()
+    {
+        auto withBody = [](int morvaneId, const QString &title, const QString &body) {
+            QVariantMap values = illustration(morvaneId, title);
+            values.insert(u"Illustration"_s, body);
+            return values;
+        };
+        TestCollection collection;
+        collection.addIllustration(withBody(1, u"Old"_s, u"an old lighthouse"_s))
+            .addIllustration(withBody(2, u"Gone"_s, u"a harbour at dusk"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s, u"add"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s, u"delete"_s)
+            .addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s, u"update"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, withBody(3, u"Orchard"_s, u"a fresh orchard"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, withBody(1, u"Windmill"_s, u"a new windmill"_s));
+        const QString path = write(collection);
+        {
+            EngineDatabase db;
+            db.open(path);
+            QVERIFY(TextIndex::build(db));
+        }
+        runImport(path, write(supplement));
+
+        EngineDatabase db;
+        db.open(path);
+        QVERIFY(TextIndex::isWhole(db, RecordKind::Illustrations));
+        auto titles = [&](const QString &where) {
+            QStringList found;
+            EngineStatement read
+                = db.prepare(u"SELECT Title FROM Illustrations WHERE "_s + where + u" ORDER BY Title"_s);
+            while (read.step())
+                found << read.text(0);
+            return found;
+        };
+        for (const QString &column : {u"Title"_s, u"Illustration"_s}) {
+            for (const QString &word :
+                {u"old"_s, u"lighthouse"_s, u"gone"_s, u"harbour"_s, u"orchard"_s, u"windmill"_s}) {
+                const std::optional<QString> offered = TextIndex::likeCandidates(
+                    RecordKind::Illustrations, column, JetLikePattern(u"*"_s + word + u"*"_s));
+                QVERIFY(offered);
+                QCOMPARE(titles(*offered), titles(u"%1 LIKE '%%2%'"_s.arg(sqliteQuoteIdentifier(column), word)));
+            }
+        }
+        QCOMPARE(titles(*TextIndex::likeCandidates(
+                     RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*orchard*"_s))),
+            QStringList {u"Orchard"_s});
     }
 
     void heldRecordsAreNeitherUpdatedNorDeleted()

@@ -1,0 +1,29 @@
+#include "textindexing.h"
+
+#include "tformsplash.h"
+
+#include "store/engine.h"
+#include "store/textindex.h"
+
+#include <QProgressDialog>
+
+void ensureTextIndex(EngineDatabase &db, QWidget *parent)
+{
+    constexpr int steps = 1000;
+    QProgressDialog progress(
+        QObject::tr("Preparing the collection for fast searching..."), QObject::tr("Cancel"), 0, steps, parent);
+    progress.setWindowTitle(QObject::tr("NUV"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    try {
+        TextIndex::build(db, [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * steps / total) : steps);
+            // The start-up picture stays above every window; the progress and its Cancel must be seen.
+            if (progress.isVisible() && FormSplash && FormSplash->isVisible())
+                FormSplash->hide();
+            return !progress.wasCanceled();
+        });
+    } catch (const EEngineError &) {
+        // The index only speeds searches up; without it they scan.
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class EngineDatabase;
+class QWidget;
+
+// Gives an opened collection its text index when it has none (an older file, a converted or foreign one),
+// with a progress dialog and Cancel once that takes longer than a second. Cancelled, refused (a read-only
+// file) or failed, the collection stays as it was and searches by scan.
+void ensureTextIndex(EngineDatabase &db, QWidget *parent);

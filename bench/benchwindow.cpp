@@ -1,0 +1,132 @@
+#include "benchwindow.h"
+
+#include "benchcase.h"
+#include "dbui/tdaodbgrid.h"
+#include "platform/nuvapplication.h"
+#include "search/resultsview.h"
+#include "search/searchcriteria.h"
+#include "support/scriptedprompts.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <stdexcept>
+
+BenchWindow::BenchWindow(const QString &path)
+    : controller(*this)
+{
+    resize(1100, 760);
+    database.F_Set_Database(path);
+    database.Open();
+    tables[0].setDatabase(&database);
+    tables[1].setDatabase(&database);
+    tables[0].F_Set_TableName(QStringLiteral("Illustrations"));
+    tables[1].F_Set_TableName(QStringLiteral("Sermons"));
+    sources[0].setDataSet(&tables[0]);
+    sources[1].setDataSet(&tables[1]);
+
+    auto *layout = new QVBoxLayout(this);
+    pageControl = new QTabWidget(this);
+    layout->addWidget(pageControl);
+    layout->addWidget(&status);
+    QWidget *pages[3];
+    QWidget *panels[2];
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new QWidget(pageControl);
+        new QVBoxLayout(pages[i]);
+        pageControl->addTab(pages[i], QString::number(i));
+    }
+    for (int i = 0; i < 2; ++i) {
+        panels[i] = new QWidget(pages[i + 1]);
+        pages[i + 1]->layout()->addWidget(panels[i]);
+    }
+    SearchController::ToolButtons buttons;
+    QAbstractButton **slots[] = {&buttons.toolBtnSearch, &buttons.toolBtnSearchResults, &buttons.toolBtnSimpleView,
+        &buttons.toolBtnDetailedView};
+    for (QAbstractButton **slot : slots) {
+        auto *button = new QToolButton(this);
+        button->setCheckable(true);
+        *slot = button;
+    }
+    auto *pageGroup = new QButtonGroup(this);
+    pageGroup->addButton(buttons.toolBtnSearch);
+    pageGroup->addButton(buttons.toolBtnSearchResults);
+    auto *viewGroup = new QButtonGroup(this);
+    viewGroup->addButton(buttons.toolBtnSimpleView);
+    viewGroup->addButton(buttons.toolBtnDetailedView);
+
+    controller.setDatasets(&tables[0], &tables[1]);
+    controller.setPages(SearchController::buildPages(
+        pageControl, pages[0], pages[1], pages[2], panels[0], panels[1], &sources[0], &sources[1]));
+    controller.setToolButtons(buttons);
+    controller.FillSearchByLists();
+    controller.SetResultsViewType(0);
+}
+
+void BenchWindow::setStatusText(int panel, const QString &text)
+{
+    if (panel == 1)
+        status.setText(text);
+}
+
+int BenchWindow::search(const QString &field, const QString &text)
+{
+    SearchCriteria criteria;
+    criteria.tableType = RecordKind::Illustrations;
+    if (!field.isEmpty())
+        criteria.rows[0] = {field, QStringLiteral("Like"), text, 0};
+    criteria.connectors = {QStringLiteral("And"), QStringLiteral("And"), QStringLiteral("And")};
+    const SearchStatement built = buildSearchStatement(criteria);
+    for (int row = 0; row < 4; ++row)
+        controller.setPendingValue(row + 1, built.pendingValue(row));
+    controller.ExecuteSearch(RecordKind::Illustrations, built.statement);
+    return status.text().mid(QStringLiteral("Results: ").size()).toInt();
+}
+
+TDaoDBGrid *BenchWindow::illustrationGrid() const
+{
+    return controller.pages().illustrationResults->grid();
+}
+
+int benchReadShownRows(TDaoDBGrid *grid)
+{
+    QAbstractItemModel *model = grid->model();
+    const int first = std::max(0, grid->rowAt(0));
+    int last = grid->rowAt(grid->viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    int filled = 0;
+    for (int row = first; row <= last; ++row) {
+        for (int column = 1; column < model->columnCount(); ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            filled += model->index(row, column).data().toString().isEmpty() ? 0 : 1;
+        }
+    }
+    if (last >= first && filled == 0)
+        throw std::runtime_error("the rows shown are empty");
+    return last - first + 1;
+}
+
+int benchWindowChild(int &argc, char **argv, const std::function<QString(const QStringList &args)> &measure)
+{
+    NuvApplication app(argc, argv);
+    ScriptedPrompts scripted;
+    PromptsScope scope(scripted);
+    try {
+        const QString figures = measure(app.arguments().mid(2));
+        if (!scripted.records().isEmpty())
+            throw std::runtime_error("the program asked the user something");
+        std::printf("%s\n", qPrintable(figures));
+        std::fflush(stdout);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,348 @@
+#include "textindex.h"
+
+#include "engine.h"
+#include "fieldcatalogue.h"
+#include "schema.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString indexPrefix = QStringLiteral("nuvindex_");
+// Rows indexed between two progress reports: a fraction of a second.
+constexpr int rowsPerStep = 2000;
+// More trigrams narrow little further and each costs a read of its list.
+constexpr int maxTrigrams = 8;
+
+const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
+
+QString quoted(const QString &name)
+{
+    return sqliteQuoteIdentifier(name);
+}
+
+QString tableOf(RecordKind kind)
+{
+    return Schema::recordTable(kind).name;
+}
+
+QString keyOf(RecordKind kind)
+{
+    return Schema::recordTable(kind).keyColumn();
+}
+
+QString indexTableName(RecordKind kind, QString column)
+{
+    return indexPrefix + tableOf(kind) + QLatin1Char('_') + column.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QString triggerName(RecordKind kind, const char *event)
+{
+    return indexPrefix + tableOf(kind) + QLatin1Char('_') + QLatin1String(event);
+}
+
+QString createIndexTableSql(RecordKind kind, const QString &column)
+{
+    return QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid=%4, "
+                          "tokenize='trigram', detail=none, columnsize=0)")
+        .arg(quoted(indexTableName(kind, column)), quoted(column), sqliteQuoteText(tableOf(kind)),
+            sqliteQuoteText(keyOf(kind)));
+}
+
+// FTS5's own commands: a row added, or a row taken out by the values it was indexed with.
+QString addStatement(RecordKind kind, const QString &column, const QString &from)
+{
+    return QStringLiteral("INSERT INTO %1(rowid, %2) SELECT %3.%4, %3.%2")
+        .arg(quoted(indexTableName(kind, column)), quoted(column), from, quoted(keyOf(kind)));
+}
+
+QString removeStatement(RecordKind kind, const QString &column, const QString &from)
+{
+    const QString index = quoted(indexTableName(kind, column));
+    return QStringLiteral("INSERT INTO %1(%1, rowid, %2) SELECT 'delete', %3.%4, %3.%2")
+        .arg(index, quoted(column), from, quoted(keyOf(kind)));
+}
+
+// The trigger texts as stored in the schema. An update reindexes a column only when its stored value
+// changed, byte for byte (the columns' own collation would call "a" and "A" equal and needs our code).
+QStringList createTriggerSql(RecordKind kind)
+{
+    const QString table = quoted(tableOf(kind));
+    const QString key = quoted(keyOf(kind));
+    const QStringList columns = TextIndex::indexedColumns(kind);
+    QString inserts;
+    QString deletes;
+    QString updates;
+    QStringList updated {key};
+    for (const QString &column : columns) {
+        const QString changed = QStringLiteral(" WHERE old.%1 IS NOT new.%1 OR old.%2 IS NOT new.%2 COLLATE BINARY")
+                                    .arg(key, quoted(column));
+        inserts += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + QLatin1Char(';');
+        deletes += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + QLatin1Char(';');
+        updates
+            += QStringLiteral(" ") + removeStatement(kind, column, QStringLiteral("old")) + changed + QLatin1Char(';');
+        updates += QStringLiteral(" ") + addStatement(kind, column, QStringLiteral("new")) + changed + QLatin1Char(';');
+        updated.append(quoted(column));
+    }
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN%3 END")
+                .arg(quoted(triggerName(kind, "insert")), table, inserts),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN%3 END")
+            .arg(quoted(triggerName(kind, "delete")), table, deletes),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN%4 END")
+            .arg(quoted(triggerName(kind, "update")), updated.join(QStringLiteral(", ")), table, updates)};
+}
+
+struct SchemaObject
+{
+    QString type;
+    QString sql;
+};
+
+// The index's objects in the file, by name.
+QHash<QString, SchemaObject> indexObjects(EngineDatabase &db)
+{
+    QHash<QString, SchemaObject> objects;
+    EngineStatement statement
+        = db.prepare(QStringLiteral("SELECT name, type, sql FROM main.sqlite_schema WHERE substr(name, 1, %1) = ?1")
+                         .arg(indexPrefix.size()));
+    statement.bind(1, indexPrefix);
+    while (statement.step())
+        objects.insert(statement.text(0), {statement.text(1), statement.text(2)});
+    return objects;
+}
+
+bool hasColumns(EngineDatabase &db, RecordKind kind)
+{
+    const QString table = tableOf(kind);
+    if (!db.hasTable(table) || db.isLinkedTable(table))
+        return false;
+    const QStringList present = db.columnNames(table);
+    QStringList needed = TextIndex::indexedColumns(kind);
+    needed.append(keyOf(kind));
+    for (const QString &column : needed) {
+        if (!present.contains(column, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+void dropParts(EngineDatabase &db, const QString &namePrefix)
+{
+    const QHash<QString, SchemaObject> objects = indexObjects(db);
+    // Triggers first, so that no write fires into a table that is gone; a virtual table takes its own
+    // tables with it.
+    for (const char *type : {"trigger", "table"}) {
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            if (!it.key().startsWith(namePrefix) || it->type != QLatin1String(type))
+                continue;
+            const bool isVirtual = it->sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+            if (it->type == QLatin1String("trigger"))
+                db.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoted(it.key())));
+            else if (isVirtual)
+                db.executeNative(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(it.key())));
+        }
+    }
+    // What is left are tables of a virtual table that is gone.
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if (it.key().startsWith(namePrefix) && it->type == QLatin1String("table"))
+            db.executeNative(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(it.key())));
+    }
+}
+
+qint64 countRows(EngineDatabase &db, RecordKind kind)
+{
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(tableOf(kind))));
+    count.step();
+    return count.int64(0);
+}
+
+// Indexes the table's rows in steps of keys; false when cancelled.
+bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, const TextIndex::Progress &progress)
+{
+    const QString table = quoted(tableOf(kind));
+    const QString key = quoted(keyOf(kind));
+    EngineStatement nextStep = db.prepare(
+        QStringLiteral("SELECT count(*), max(k) FROM (SELECT %1 AS k FROM %2 WHERE %1 > ?1 ORDER BY %1 LIMIT %3)")
+            .arg(key, table)
+            .arg(rowsPerStep));
+    std::vector<EngineStatement> adds;
+    for (const QString &column : TextIndex::indexedColumns(kind)) {
+        adds.push_back(db.prepare(QStringLiteral("%1 FROM %2 WHERE %3 > ?1 AND %3 <= ?2")
+                                      .arg(addStatement(kind, column, table), table, key)));
+    }
+    QVariant after = std::numeric_limits<qint64>::min();
+    while (true) {
+        nextStep.reset();
+        nextStep.bind(1, after);
+        nextStep.step();
+        const qint64 rows = nextStep.int64(0);
+        if (rows == 0)
+            return true;
+        const QVariant last = nextStep.int64(1);
+        for (EngineStatement &add : adds) {
+            add.reset();
+            add.bind(1, after);
+            add.bind(2, last);
+            while (add.step()) { }
+        }
+        after = last;
+        done += rows;
+        if (progress && !progress(done, total))
+            return false;
+    }
+}
+
+} // namespace
+
+namespace TextIndex {
+
+bool isIndexObject(const QString &name)
+{
+    return name.startsWith(indexPrefix, Qt::CaseInsensitive);
+}
+
+QStringList indexedColumns(RecordKind kind)
+{
+    QStringList columns;
+    const TableDef &table = Schema::recordTable(kind);
+    for (const QString &column : FieldCatalogue::textColumns(kind))
+        columns.append(table.column(column)->name);
+    return columns;
+}
+
+bool isWhole(EngineDatabase &db, RecordKind kind)
+{
+    const QHash<QString, SchemaObject> objects = indexObjects(db);
+    for (const QString &column : indexedColumns(kind)) {
+        if (objects.value(indexTableName(kind, column)).sql != createIndexTableSql(kind, column))
+            return false;
+    }
+    const QStringList triggers = createTriggerSql(kind);
+    const char *events[] = {"insert", "delete", "update"};
+    for (int i = 0; i < 3; ++i) {
+        if (objects.value(triggerName(kind, events[i])).sql != triggers[i])
+            return false;
+    }
+    return true;
+}
+
+bool build(EngineDatabase &db, const Progress &progress)
+{
+    std::vector<RecordKind> pending;
+    qint64 total = 0;
+    for (const RecordKind kind : recordKinds) {
+        if (hasColumns(db, kind) && !isWhole(db, kind)) {
+            pending.push_back(kind);
+            total += countRows(db, kind);
+        }
+    }
+    if (pending.empty())
+        return true;
+    EngineTransaction transaction(db);
+    qint64 done = 0;
+    for (const RecordKind kind : pending) {
+        dropParts(db, indexPrefix + tableOf(kind) + QLatin1Char('_'));
+        for (const QString &column : indexedColumns(kind))
+            db.executeNative(createIndexTableSql(kind, column));
+        if (!fillIndex(db, kind, done, total, progress))
+            return false;
+        for (const QString &trigger : createTriggerSql(kind))
+            db.executeNative(trigger);
+    }
+    transaction.commit();
+    return true;
+}
+
+void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
+{
+    const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
+        [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
+    if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
+        deleteEveryRow();
+        return;
+    }
+    db.executeNative(QStringLiteral("SAVEPOINT nuvindex_empty"));
+    try {
+        for (const char *event : {"insert", "delete", "update"})
+            db.executeNative(QStringLiteral("DROP TRIGGER %1").arg(quoted(triggerName(*kind, event))));
+        deleteEveryRow();
+        for (const QString &column : indexedColumns(*kind)) {
+            const QString index = quoted(indexTableName(*kind, column));
+            db.executeNative(QStringLiteral("INSERT INTO %1(%1) VALUES('delete-all')").arg(index));
+        }
+        for (const QString &trigger : createTriggerSql(*kind))
+            db.executeNative(trigger);
+        db.executeNative(QStringLiteral("RELEASE nuvindex_empty"));
+    } catch (...) {
+        db.executeNative(QStringLiteral("ROLLBACK TO nuvindex_empty"));
+        db.executeNative(QStringLiteral("RELEASE nuvindex_empty"));
+        throw;
+    }
+}
+
+void drop(EngineDatabase &db)
+{
+    EngineTransaction transaction(db);
+    dropParts(db, indexPrefix);
+    transaction.commit();
+}
+
+std::optional<QString> likeCandidates(RecordKind kind, const QString &column, const JetLikePattern &pattern)
+{
+    const QStringList columns = indexedColumns(kind);
+    const auto found = std::find_if(columns.begin(), columns.end(),
+        [&](const QString &indexed) { return indexed.compare(column, Qt::CaseInsensitive) == 0; });
+    if (found == columns.end())
+        return std::nullopt;
+    // The runs come folded by the collection's letter-case rule. Every character that rule folds to an ASCII
+    // character FTS5 folds to the same one; other characters FTS5 may fold otherwise, so only runs of ASCII serve.
+    QStringList trigrams;
+    for (const std::u32string &run : pattern.literalRuns()) {
+        size_t start = 0;
+        while (start < run.size()) {
+            size_t end = start;
+            while (end < run.size() && run[end] < 0x80 && run[end] != 0)
+                ++end;
+            auto add = [&](size_t i) {
+                QString trigram;
+                for (size_t k = i; k < i + 3; ++k)
+                    trigram.append(QChar(char16_t(run[k])));
+                trigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                trigrams.append(QLatin1Char('"') + trigram + QLatin1Char('"'));
+            };
+            // Side by side, and the last one, so that the run is covered to its end.
+            for (size_t i = start; i + 3 <= end; i += 3)
+                add(i);
+            if (end - start > 3 && (end - start) % 3 != 0)
+                add(end - 3);
+            start = end + 1;
+        }
+    }
+    if (trigrams.isEmpty())
+        return std::nullopt;
+    trigrams.removeDuplicates();
+    if (trigrams.size() > maxTrigrams)
+        trigrams.resize(maxTrigrams);
+    const QString index = quoted(indexTableName(kind, *found));
+    return QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH %3)")
+        .arg(quoted(keyOf(kind)), index, sqliteQuoteText(trigrams.join(QStringLiteral(" AND "))));
+}
+
+std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table)
+{
+    for (const RecordKind kind : recordKinds) {
+        if (table.compare(tableOf(kind), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isWhole(db, kind))
+            return std::nullopt;
+        return LikePrefilter([kind](const QString &column, const JetLikePattern &pattern) {
+            return likeCandidates(kind, column, pattern);
+        });
+    }
+    return std::nullopt;
+}
+
+} // namespace TextIndex
