@@ -18,9 +18,10 @@ constexpr int FamilyHashProperty = QTextFormat::UserProperty + 1;
 int FormatCache::charFormatIndex(
     Content &content, const CharState &s, const QHash<int, Font> &fonts, const std::vector<QColor> &colors)
 {
-    const auto [it, inserted] = m_charFormatIndex.try_emplace(s, int(content.charFormats.size()));
+    bool inserted = false;
+    const int index = m_charFormatIndex.findOrInsert(s, int(content.charFormats.size()), &inserted);
     if (!inserted)
-        return it->second;
+        return index;
     QTextCharFormat f;
     const auto font = fonts.constFind(s.font);
     if (font != fonts.constEnd() && !font->family.isEmpty()) {
@@ -45,14 +46,15 @@ int FormatCache::charFormatIndex(
     else if (s.vertical == Vertical::Sub)
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     content.charFormats.push_back(f);
-    return it->second;
+    return index;
 }
 
 int FormatCache::blockFormatIndex(Content &content, const ParaState &s)
 {
-    const auto [it, inserted] = m_blockFormatIndex.try_emplace(s, int(content.blockFormats.size()));
+    bool inserted = false;
+    const int index = m_blockFormatIndex.findOrInsert(s, int(content.blockFormats.size()), &inserted);
     if (!inserted)
-        return it->second;
+        return index;
     QTextBlockFormat f;
     switch (s.align) {
     case Align::Left:
@@ -80,7 +82,7 @@ int FormatCache::blockFormatIndex(Content &content, const ParaState &s)
     if (s.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     content.blockFormats.push_back(f);
-    return it->second;
+    return index;
 }
 
 void build(QTextCursor &cursor, const Content &c)
@@ -108,7 +110,8 @@ void build(QTextCursor &cursor, const Content &c)
         for (size_t k = paragraph.firstPiece; k < end; ++k) {
             const Piece &piece = c.pieces[k];
             if (piece.picture < 0) {
-                cursor.insertText(piece.text, c.charFormats[piece.format]);
+                cursor.insertText(
+                    QString::fromRawData(c.text.constData() + piece.start, piece.length), c.charFormats[piece.format]);
                 continue;
             }
             const Picture &picture = c.pictures[piece.picture];

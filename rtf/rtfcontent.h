@@ -8,7 +8,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
-#include <unordered_map>
+#include <bit>
 #include <vector>
 
 class CodePage;
@@ -87,11 +87,13 @@ struct ParaStateHash
     }
 };
 
+// A run of one format, its text a slice of the content's text; or a picture.
 struct Piece
 {
     int format = 0;
     int picture = -1;
-    QString text;
+    qsizetype start = 0;
+    qsizetype length = 0;
 };
 
 struct Paragraph
@@ -111,6 +113,8 @@ struct Picture
 // What a parse produced, built into a document only when the whole parse succeeded.
 struct Content
 {
+    // The text of all runs in one buffer, so that a run costs no allocation of its own.
+    QString text;
     std::vector<Piece> pieces;
     std::vector<Paragraph> paragraphs;
     std::vector<QTextCharFormat> charFormats;
@@ -127,6 +131,63 @@ struct Font
     const CodePage *codePage = nullptr; // null: the document's
 };
 
+// Maps states to format indexes in one flat table with open addressing: a lookup touches one or two
+// cache lines where a node-based map would chase several pointers, which tells in bodies of many formats.
+template<typename Key, typename Hash> class FlatIndex
+{
+public:
+    // The index stored for the key, or `next` stored and returned when the key is new; `inserted` says which.
+    int findOrInsert(const Key &key, int next, bool *inserted)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = home(key);; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.index < 0) {
+                slot = Slot {key, next};
+                ++m_count;
+                *inserted = true;
+                return next;
+            }
+            if (slot.key == key) {
+                *inserted = false;
+                return slot.index;
+            }
+        }
+    }
+
+private:
+    struct Slot
+    {
+        Key key {};
+        int index = -1;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+        old.swap(m_slots);
+        m_shift = 64 - std::countr_zero(m_slots.size());
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.index < 0)
+                continue;
+            size_t i = home(slot.key);
+            while (m_slots[i].index >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    // The high bits of a Fibonacci product, so that keys differing only in their low bits spread.
+    size_t home(const Key &key) const { return size_t((quint64(Hash {}(key)) * 0x9E3779B97F4A7C15ull) >> m_shift); }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    int m_shift = 64;
+};
+
 // Makes each distinct character or paragraph state into a format of the content once.
 class FormatCache
 {
@@ -136,8 +197,8 @@ public:
     int blockFormatIndex(Content &content, const ParaState &s);
 
 private:
-    std::unordered_map<CharState, int, CharStateHash> m_charFormatIndex;
-    std::unordered_map<ParaState, int, ParaStateHash> m_blockFormatIndex;
+    FlatIndex<CharState, CharStateHash> m_charFormatIndex;
+    FlatIndex<ParaState, ParaStateHash> m_blockFormatIndex;
 };
 
 // Inserts the content at the cursor as one edit block, its pictures as resources of the cursor's document.

@@ -626,7 +626,7 @@ void RtfParser::appendBytes(const char *s, qsizetype n)
         m_pending.append(s, n);
         return;
     }
-    cp->appendDecoded(m_runText, s, n);
+    cp->appendDecoded(m_content.text, s, n);
 }
 
 void RtfParser::appendUnit(char16_t unit)
@@ -635,7 +635,7 @@ void RtfParser::appendUnit(char16_t unit)
         return;
     flushPending();
     ensureRun();
-    m_runText.append(QChar(unit));
+    m_content.text.append(QChar(unit));
 }
 
 void RtfParser::ensureRun()
@@ -644,6 +644,7 @@ void RtfParser::ensureRun()
         return;
     closeRun();
     m_runState = m_g->ch;
+    m_runStart = m_content.text.size();
     m_runOpen = true;
 }
 
@@ -651,17 +652,16 @@ void RtfParser::flushPending()
 {
     if (m_pending.isEmpty())
         return;
-    m_pendingCodePage->appendDecoded(m_runText, m_pending.constData(), m_pending.size());
+    m_pendingCodePage->appendDecoded(m_content.text, m_pending.constData(), m_pending.size());
     m_pending.clear();
 }
 
 void RtfParser::closeRun()
 {
     flushPending();
-    if (m_runOpen && !m_runText.isEmpty()) {
-        m_content.pieces.push_back(Piece {charFormatIndex(m_runState), -1, std::move(m_runText)});
-        m_runText = QString();
-    }
+    const qsizetype length = m_content.text.size() - m_runStart;
+    if (m_runOpen && length > 0)
+        m_content.pieces.push_back(Piece {charFormatIndex(m_runState), -1, m_runStart, length});
     m_runOpen = false;
 }
 
@@ -746,7 +746,7 @@ void RtfParser::finishPicture()
     picture.data = data;
     picture.size = QSizeF(width * m_picScaleX / 100.0, height * m_picScaleY / 100.0);
     closeRun();
-    m_content.pieces.push_back(Piece {charFormatIndex(m_g->ch), int(m_content.pictures.size()), QString()});
+    m_content.pieces.push_back(Piece {charFormatIndex(m_g->ch), int(m_content.pictures.size())});
     m_content.pictures.push_back(std::move(picture));
 }
 

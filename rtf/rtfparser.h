@@ -135,7 +135,7 @@ private:
 
     bool m_runOpen = false;
     CharState m_runState;
-    QString m_runText;
+    qsizetype m_runStart = 0; // where the open run's text starts in the content's text
     QByteArray m_pending; // bytes of a double-byte code page, decoded together
     const CodePage *m_pendingCodePage = nullptr;
     size_t m_paraFirstPiece = 0;

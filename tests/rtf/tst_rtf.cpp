@@ -184,6 +184,10 @@ void TestRtf::readsSnippet_data()
         << "[日本|MS Mincho]";
     QTest::newRow("double-byte code page with literal trail byte")
         << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset128 Gothic;}}\f0\'83X\'83e})") << "[ステ|Gothic]";
+    QTest::newRow("double-byte, unicode and plain runs in turn")
+        << QByteArray(
+               R"({\rtf1{\fonttbl{\f0\fcharset128 Gothic;}{\f1 Plain;}}\f0\'83X\b\'83e\u8364?\f1 a\b0 b\par\f0\'83X})")
+        << QStringLiteral("[ス|Gothic][テ€|Gothic b][a|Plain b][b|Plain]¶[ス|Gothic]");
     QTest::newRow("unicode with fallbacks") << QByteArray(R"({\rtf1 \u8364?\u8212\'97x})") << "[€—x]";
     QTest::newRow("uc2 then uc0") << QByteArray(R"({\rtf1\uc2 \u26085??\uc0\u26412 x})") << "[日本x]";
     QTest::newRow("fallback skip stops at the group end") << QByteArray(R"({\rtf1\uc3{\u8364 a}b})") << "[€b]";
