@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QResource>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -170,14 +173,23 @@ bool HelpViewer::showContents(const QString &helpFile)
 
 void HelpViewer::fitContentsPane()
 {
-    // The pane is made as wide as its longest section title, so that no title is cut off.
+    // The pane is made as wide as its longest section title, so that no title is cut off; the window grows
+    // by as much, about its centre, so that the page keeps the width its pictures are made for.
     ContentsList->resizeColumnToContents(0);
     const int wanted = ContentsList->columnWidth(0) + 2 * ContentsList->frameWidth()
         + ContentsList->verticalScrollBar()->sizeHint().width();
     const QList<int> sizes = m_splitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (wanted > sizes.value(0) && wanted < total / 2)
-        m_splitter->setSizes({wanted, total - wanted});
+    int extra = wanted - sizes.value(0);
+    if (extra <= 0)
+        return;
+    if (const QScreen *shownOn = screen())
+        extra = std::min(extra, shownOn->availableGeometry().width() - frameGeometry().width());
+    if (extra > 0) {
+        setGeometry(geometry().adjusted(-extra / 2, 0, extra - extra / 2, 0));
+        m_splitter->setSizes({sizes.value(0) + extra, sizes.value(1)});
+    }
+    if (wanted > m_splitter->sizes().value(0))
+        m_splitter->setSizes({wanted, sizes.value(0) + sizes.value(1) + std::max(extra, 0) - wanted});
 }
 
 bool HelpViewer::load(const QString &helpFile)
