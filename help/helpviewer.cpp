@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QResource>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -19,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,18 +119,18 @@ HelpViewer::HelpViewer(QWidget *parent)
     HelpBrowser->setOpenLinks(false);
     HelpBrowser->setAccessibleName(QStringLiteral("Help page"));
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(ContentsList);
-    splitter->addWidget(HelpBrowser);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({280, 660});
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(ContentsList);
+    m_splitter->addWidget(HelpBrowser);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({280, 660});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_splitter, 1);
 
     connect(ButtonBack, &QToolButton::clicked, HelpBrowser, &QTextBrowser::backward);
     connect(ButtonForward, &QToolButton::clicked, HelpBrowser, &QTextBrowser::forward);
@@ -161,9 +165,31 @@ bool HelpViewer::showContents(const QString &helpFile)
         contentsItemActivated(ContentsList->topLevelItem(0));
     }
     show();
+    fitContentsPane();
     raise();
     activateWindow();
     return true;
+}
+
+void HelpViewer::fitContentsPane()
+{
+    // The pane is made as wide as its longest section title, so that no title is cut off; the window grows
+    // by as much, about its centre, so that the page keeps the width its pictures are made for.
+    ContentsList->resizeColumnToContents(0);
+    const int wanted = ContentsList->columnWidth(0) + 2 * ContentsList->frameWidth()
+        + ContentsList->verticalScrollBar()->sizeHint().width();
+    const QList<int> sizes = m_splitter->sizes();
+    int extra = wanted - sizes.value(0);
+    if (extra <= 0)
+        return;
+    if (const QScreen *shownOn = screen())
+        extra = std::min(extra, shownOn->availableGeometry().width() - frameGeometry().width());
+    if (extra > 0) {
+        setGeometry(geometry().adjusted(-extra / 2, 0, extra - extra / 2, 0));
+        m_splitter->setSizes({sizes.value(0) + extra, sizes.value(1)});
+    }
+    if (wanted > m_splitter->sizes().value(0))
+        m_splitter->setSizes({wanted, sizes.value(0) + sizes.value(1) + std::max(extra, 0) - wanted});
 }
 
 bool HelpViewer::load(const QString &helpFile)
@@ -285,8 +311,12 @@ bool HelpViewer::findInPage(bool backward)
 
 void showHelpContents(const QString &helpFile, QWidget *parent)
 {
-    if (!g_viewer)
+    if (!g_viewer) {
         g_viewer = new HelpViewer(parent);
+        // A window of its own is not placed by the system the way a dialog is: it opens over the program.
+        if (parent)
+            g_viewer->move(parent->window()->frameGeometry().center() - g_viewer->rect().center());
+    }
     g_viewer->showContents(helpFile);
 }
 

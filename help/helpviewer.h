@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
@@ -42,6 +43,7 @@ private:
     bool load(const QString &helpFile);
     void unload();
     void fillContents();
+    void fitContentsPane();
     void contentsItemActivated(QTreeWidgetItem *item);
     void linkClicked(const QUrl &url);
     void followSource(const QUrl &url);
@@ -49,6 +51,7 @@ private:
 
     QString m_helpFile;
     QString m_resourceRoot;
+    QSplitter *m_splitter = nullptr;
 };
 
 // MMHHelpClick: shows the contents of the help file in the program's one help window, made on first use as

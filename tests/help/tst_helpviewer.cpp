@@ -120,6 +120,29 @@ private Q_SLOTS:
         QCOMPARE(viewer.ContentsList->currentItem(), item);
     }
 
+    // The one help window opens over the program rather than in a corner of the screen, and its contents
+    // pane is wide enough for the longest section title.
+    void opensOverTheProgramWithWholeTitles()
+    {
+        QWidget program;
+        program.setGeometry(300, 200, 1000, 760);
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program));
+        showHelpContents(QStringLiteral(NUV_BUILT_HELP_FILE), &program);
+        HelpViewer *viewer = helpViewer();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        const QPoint offset = viewer->frameGeometry().center() - program.frameGeometry().center();
+        QVERIFY2(
+            offset.manhattanLength() < 40, qPrintable(u"help window off by %1,%2"_s.arg(offset.x()).arg(offset.y())));
+        QTreeWidget *list = viewer->ContentsList;
+        const QFontMetrics metrics(list->font());
+        for (QTreeWidgetItemIterator it(list); *it; ++it) {
+            const int right = list->visualItemRect(*it).left() + metrics.horizontalAdvance((*it)->text(0));
+            QVERIFY2(right <= list->viewport()->width(), qPrintable((*it)->text(0)));
+        }
+    }
+
     void followsALinkInThePage()
     {
         HelpViewer viewer;
