@@ -1,5 +1,7 @@
 #include "browserlauncher.h"
 
+#include "platform/applocations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,15 +20,6 @@ QString readText(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
-}
-
-QString homePath(const char *variable, const QString &belowHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    // The base directory specification ignores a relative path in these variables.
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return value;
-    return QDir::homePath() + belowHome;
 }
 
 QStringList pathList(const char *variable, const QString &fallback)
@@ -255,16 +248,15 @@ QStringList commandArguments(const QString &exec, const QString &address)
 BrowserLauncher::BrowserLauncher()
 {
     using namespace BrowserLookup;
-    const QString dataHome = homePath("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    const QString dataHome = xdgDataHome();
     const QStringList dataDirs = pathList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
     QStringList applicationDirs {dataHome + QStringLiteral("/applications")};
     for (const QString &dir : dataDirs)
         applicationDirs.append(dir + QStringLiteral("/applications"));
 
     QStringList listTexts;
-    const QStringList lists = mimeAppsLists(homePath("XDG_CONFIG_HOME", QStringLiteral("/.config")),
-        pathList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")), dataHome, dataDirs,
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts));
+    const QStringList lists = mimeAppsLists(xdgConfigHome(), pathList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")),
+        dataHome, dataDirs, qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts));
     for (const QString &list : lists)
         listTexts.append(readText(list));
 

@@ -12,13 +12,23 @@ const QString kMarkerFile = QStringLiteral("dummy-export-I.mdb");
 QString xdgHome(const char *variable, const QString &fallbackUnderHome)
 {
     const QString value = qEnvironmentVariable(variable);
-    // The specification ignores a relative value.
+    // A relative value would name another folder from each working directory, so it counts as unset.
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);
     return QDir::homePath() + fallbackUnderHome;
 }
 
 } // namespace
+
+QString xdgConfigHome()
+{
+    return xdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+}
+
+QString xdgDataHome()
+{
+    return xdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
 
 AppLocations AppLocations::portable(const QString &dir)
 {
@@ -34,8 +44,8 @@ LocationFacts locationFacts(const QString &exeDir)
     const QString share = QDir::cleanPath(exeDir + QStringLiteral("/../share/nuv"));
     if (QFileInfo(share).isDir())
         facts.installedResourceDir = share;
-    facts.configHome = xdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config"));
-    facts.dataHome = xdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    facts.configHome = xdgConfigHome();
+    facts.dataHome = xdgDataHome();
     return facts;
 }
 

@@ -33,10 +33,14 @@ struct LocationFacts
     bool exeDirWritable = false;
     // The share folder of an installation (<prefix>/share/nuv), if it exists.
     QString installedResourceDir;
-    // $XDG_CONFIG_HOME and $XDG_DATA_HOME, with the specification's defaults under $HOME.
+    // The user's XDG config and data folders (xdgConfigHome, xdgDataHome).
     QString configHome;
     QString dataHome;
 };
+
+// $XDG_CONFIG_HOME and $XDG_DATA_HOME, or ~/.config and ~/.local/share when unset or relative.
+QString xdgConfigHome();
+QString xdgDataHome();
 
 LocationFacts locationFacts(const QString &exeDir);
 AppLocations chooseAppLocations(const LocationFacts &facts);
