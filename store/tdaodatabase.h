@@ -81,6 +81,10 @@ public:
     void DeleteTable(const QString &name);
     void LinkExternalTable(const QString &database, const QString &tableName, const QString &tableType, int attributes);
 
+    // What a collection on a server asks of the person opening it (null: no password is asked for, and an empty
+    // server database is not made a collection).
+    void setServerPrompts(ServerPrompts *prompts) { m_engine.setServerPrompts(prompts); }
+
     // The engine database of an open connection, for datasets and statements.
     EngineDatabase &engineDatabase() { return m_engine; }
 

@@ -193,17 +193,9 @@ std::unique_ptr<DaoRecordset> TDaoTable::openRecordset() const
     if (sourceStatement().trimmed().isEmpty())
         throw EDatabaseError(
             QStringLiteral("TDaoTable.OpenDaoRecordset: Missing TableName or QueryDefName, or SQL is empty!"));
-    EngineDatabase &engine = m_database->engineDatabase();
-    const QString statement = composedStatement();
-    QString sqliteSql = translateJetSql(statement);
-    // A search over a record table reads the rows its text index offers rather than every row.
-    if (const std::optional<SingleTableSelect> select = parseSingleTableSelect(sqliteSql)) {
-        if (const std::optional<LikePrefilter> prefilter = TextIndex::prefilterFor(engine, select->table))
-            sqliteSql = translateJetSql(statement, *prefilter);
-    }
     const bool tableSource = m_sql.Count() == 0 && !m_tableName.isEmpty();
-    return std::make_unique<DaoRecordset>(
-        engine.handle(), sqliteSql, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
+    return m_database->engineDatabase().openRecordset(
+        composedStatement(), m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
 }
 
 void TDaoTable::setActive(bool active)

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "jetsql.h"
+#include "serverlogin.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+typedef struct pg_cancel PGcancel;
+
+class DaoRecordset;
+class ServerConnection;
+
+// True when a Database setting names a collection on a PostgreSQL server rather than a file: a libpq URI
+// (postgresql://..., postgres://...) or a service of pg_service.conf (service=name).
+bool isServerAddress(const QString &database);
+
+// A result of the server, freed with it.
+struct ServerResultDeleter
+{
+    void operator()(PGresult *result) const;
+};
+using ServerResult = std::unique_ptr<PGresult, ServerResultDeleter>;
+
+// A statement on a server connection; a cursor over the rows of its one run.
+class ServerStatement
+{
+public:
+    ServerStatement(ServerConnection &connection, const ServerSql &sql);
+
+    // Placeholders count from 1; a literal of the statement's text is bound already.
+    void bind(int index, const QVariant &value);
+    int parameterCount() const { return int(m_sql.parameters.size()); }
+    // The placeholder of ":name", or 0.
+    int parameterIndex(const QString &name) const;
+    void clearBindings();
+    bool isReadOnly() const;
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QString columnDeclType(int column) const;
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QByteArray bytes(int column) const;
+    QVariant value(int column) const;
+
+private:
+    const PGresult *described() const;
+
+    ServerConnection &m_connection;
+    ServerSql m_sql;
+    ServerResult m_result;
+    mutable ServerResult m_description;
+    int m_row = -1;
+};
+
+// One connection to a collection on a PostgreSQL server, speaking the Jet dialect through the server target of
+// the translator. Everything here throws EEngineError with a message in the program's words.
+class ServerConnection
+{
+public:
+    ServerConnection() = default;
+    ~ServerConnection();
+    ServerConnection(const ServerConnection &) = delete;
+    ServerConnection &operator=(const ServerConnection &) = delete;
+
+    // Connects; asks `prompts` (may be null) for a password the server wants and for leave to make an empty
+    // database a collection. The message of a failure names the host and the database, never the password.
+    void open(const QString &address, ServerPrompts *prompts, bool readOnly);
+    void close();
+    bool isOpen() const { return m_conn != nullptr; }
+    QString address() const { return m_address; }
+    // "database 'x' on server 'y'", for messages.
+    QString where() const;
+
+    const ServerCatalog &catalog() const { return m_catalog; }
+    void refreshCatalog();
+
+    // Runs native SQL with values bound to $1..; throws on failure.
+    ServerResult run(const QString &sql, const QVariantList &values = {});
+    ServerResult run(const ServerSql &sql);
+    // Runs native SQL that may hold several statements, nothing bound.
+    void runScript(const QString &sql);
+
+    int execute(const QString &jetSql);
+    ServerStatement prepareJet(const QString &jetSql);
+    ServerStatement prepare(const QString &sql);
+    qint64 lastInsertRowId();
+    void interrupt();
+
+    QStringList tableNames() const;
+    QStringList queryNames() const;
+    QStringList columnNames(const QString &table) const;
+    QString keyColumn(const QString &table) const;
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Counts the statements that may have changed rows, so that datasets know when to read again.
+    quint64 changeCount() const { return m_changes; }
+    void noteChange() { ++m_changes; }
+
+    std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
+
+    PGconn *handle() const { return m_conn; }
+    // The message of a failed result, in the program's words.
+    QString failureText(const PGresult *result) const;
+
+private:
+    void connect(const QString &address, ServerPrompts *prompts);
+    void createCollectionIfEmpty(ServerPrompts *prompts);
+
+    PGconn *m_conn = nullptr;
+    PGcancel *m_cancel = nullptr;
+    QString m_address;
+    QString m_host;
+    QString m_database;
+    ServerCatalog m_catalog;
+    int m_depth = 0;
+    quint64 m_changes = 0;
+};
