@@ -1,15 +1,14 @@
 #include "tdialogprint.h"
 
+#include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,7 +28,6 @@ QPushButton *pushButton(const char *name, const QString &caption, QWidget *paren
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -173,9 +171,5 @@ void TDialogPrint::QuickRepBeforePrint(TReport1 &report)
 void TDialogPrint::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
