@@ -55,6 +55,8 @@ TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget
     auto *sourceFrame = new QFrame(this);
     sourceFrame->setFrameShape(QFrame::StyledPanel);
     sourceFrame->setFrameShadow(QFrame::Sunken);
+    // What a screen reader names the three choices by.
+    sourceFrame->setAccessibleName(QStringLiteral("Records to print"));
     BtnPrintSelected = radioButton("BtnPrintSelected", QStringLiteral("Print Selected Search Records"), sourceFrame);
     BtnPrintAll = radioButton("BtnPrintAll", QStringLiteral("Print All Search Records"), sourceFrame);
     BtnPrintCopied = radioButton("BtnPrintCopied", QStringLiteral("Print Copied Records"), sourceFrame);
@@ -171,5 +173,11 @@ void TDialogPrint::QuickRepBeforePrint(TReport1 &report)
 void TDialogPrint::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Each opening starts on the choice of records, not on the button used last: Tab then Space must not
+    // close the dialog.
+    for (QRadioButton *button : {BtnPrintSelected, BtnPrintAll, BtnPrintCopied}) {
+        if (button->isChecked())
+            button->setFocus();
+    }
     centreOnScreen(*this);
 }
