@@ -788,8 +788,10 @@ void resolveServerNames(Tokens &t, const ServerCatalog &catalog, const QString &
             token.text = sqliteQuoteIdentifier(column->name);
             token.kind = Token::Bracketed;
             token.columnKind = column->kind;
-        } else if (token.kind == Token::Bracketed) {
+        } else if (token.kind == Token::Bracketed || (i > 0 && t[i - 1].isWord(QLatin1StringView("AS")))) {
+            // A name of the statement's own, such as an alias, keeps its spelling, as a bracketed use of it does.
             token.text = sqliteQuoteIdentifier(name);
+            token.kind = Token::Bracketed;
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -142,7 +143,7 @@ QString ServerConnection::where() const
     return QStringLiteral("database '%1' on server '%2'").arg(m_database, m_host);
 }
 
-void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool readOnly)
+void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool readOnly, bool collection)
 {
     close();
     connect(address, prompts);
@@ -150,7 +151,8 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
         runScript(QStringLiteral("SET client_min_messages = warning; SET standard_conforming_strings = on"));
         if (readOnly)
             runScript(QStringLiteral("SET default_transaction_read_only = on"));
-        createCollectionIfEmpty(readOnly ? nullptr : prompts);
+        if (collection)
+            createCollectionIfEmpty(readOnly ? nullptr : prompts);
         refreshCatalog();
     } catch (...) {
         close();
@@ -369,7 +371,28 @@ ServerStatement ServerConnection::prepareJet(const QString &jetSql)
 
 ServerStatement ServerConnection::prepare(const QString &sql)
 {
-    return ServerStatement(*this, ServerSql {sql, {}});
+    // One slot for each $n up to the highest, outside quotes.
+    ServerSql statement {sql, {}};
+    int highest = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('$') && i + 1 < sql.size() && sql.at(i + 1).isDigit()) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && sql.at(end).isDigit())
+                ++end;
+            highest = std::max(highest, sql.mid(i + 1, end - i - 1).toInt());
+            i = end - 1;
+        }
+    }
+    for (int n = 0; n < highest; ++n)
+        statement.parameters.append(ServerParameter {});
+    return ServerStatement(*this, statement);
 }
 
 qint64 ServerConnection::lastInsertRowId()

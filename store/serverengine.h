@@ -78,7 +78,8 @@ public:
 
     // Connects; asks `prompts` (may be null) for a password the server wants and for leave to make an empty
     // database a collection. The message of a failure names the host and the database, never the password.
-    void open(const QString &address, ServerPrompts *prompts, bool readOnly);
+    // With `collection` false the database is taken as it is, for work on the server itself.
+    void open(const QString &address, ServerPrompts *prompts, bool readOnly, bool collection = true);
     void close();
     bool isOpen() const { return m_conn != nullptr; }
     QString address() const { return m_address; }

@@ -99,15 +99,22 @@ ServerRecordset::ServerRecordset(
 void ServerRecordset::openKeyset(const SingleTableSelect &select, const QString &sortText)
 {
     m_keyset = true;
-    QString order = serverOrderBy(sortText, m_connection.catalog(), m_table);
-    if (order.isEmpty())
-        order = select.orderBy;
-    // Rows that sort alike come in key order, as the file gives them.
-    order += (order.isEmpty() ? QString() : QStringLiteral(", ")) + quotedKey();
-    QString keys = QStringLiteral("SELECT %1 FROM %2").arg(quotedKey(), select.fromItem);
+    const QString sort = serverOrderBy(sortText, m_connection.catalog(), m_table);
+    QString tail;
     if (!select.where.isEmpty())
-        keys += QStringLiteral(" WHERE ") + select.where;
-    keys += QStringLiteral(" ORDER BY ") + order;
+        tail += QStringLiteral(" WHERE ") + select.where;
+    // Rows that sort alike come in key order, as the file gives them.
+    QString keys;
+    if (sort.isEmpty()) {
+        keys = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%1")
+                   .arg(quotedKey(), select.fromItem, tail,
+                       select.orderBy.isEmpty() ? QString() : select.orderBy + QStringLiteral(", "));
+    } else {
+        // The sort names result columns, which only the select list gives.
+        keys = QStringLiteral(
+            "SELECT nuv_key FROM (SELECT %1 AS nuv_key, %2 FROM %3%4) AS nuv_rows ORDER BY %5, nuv_key")
+                   .arg(quotedKey(), select.selectList, select.fromItem, tail, sort);
+    }
     if (!select.limit.isEmpty())
         keys += QLatin1Char(' ') + select.limit;
     const ServerResult rows = m_connection.run(ServerSql {keys, m_sql.parameters});

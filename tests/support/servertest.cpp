@@ -1,0 +1,157 @@
+#include "servertest.h"
+
+#include "store/engine.h"
+#include "store/errors.h"
+#include "store/schema.h"
+#include "store/serverengine.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QStringList &createdDatabases()
+{
+    static QStringList names;
+    return names;
+}
+
+QString addressOf(const QString &database)
+{
+    return QStringLiteral("postgresql:///%1?host=%2&user=%3")
+        .arg(database, QString::fromUtf8(QUrl::toPercentEncoding(testServerHost())),
+            qEnvironmentVariable("NUV_TEST_PGUSER", QStringLiteral("postgres")));
+}
+
+void runAdmin(const QString &sql)
+{
+    ServerConnection admin;
+    admin.open(addressOf(QStringLiteral("postgres")), nullptr, false, false);
+    admin.runScript(sql);
+}
+
+void dropCreatedDatabases()
+{
+    for (const QString &name : createdDatabases()) {
+        try {
+            runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        } catch (const EEngineError &) {
+            // The server goes with the test run in any case.
+        }
+    }
+}
+
+// The run on the server is skipped as a whole, with the reason, when the test scripts started no server.
+void skipWithoutServer()
+{
+    if (testsOnServer() && testServerHost().isEmpty()) {
+        std::fputs("SKIP: no PostgreSQL test server (NUV_TEST_PGHOST is not set; scripts/test.sh starts one, as "
+                   "root, when postgresql-15 is installed).\n",
+            stderr);
+        std::exit(77);
+    }
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(skipWithoutServer)
+
+bool testsOnServer()
+{
+    return qEnvironmentVariable("NUV_TEST_ENGINE") == QLatin1String("server");
+}
+
+QString testServerHost()
+{
+    return qEnvironmentVariable("NUV_TEST_PGHOST");
+}
+
+QString createServerDatabase()
+{
+    if (testServerHost().isEmpty())
+        throw EEngineError(QStringLiteral("No test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)."));
+    static int counter = 0;
+    const QString name = QStringLiteral("nuv_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    runAdmin(QStringLiteral("CREATE DATABASE %1").arg(name));
+    if (createdDatabases().isEmpty())
+        std::atexit(dropCreatedDatabases);
+    createdDatabases() << name;
+    return addressOf(name);
+}
+
+QString serverCopyOf(const QString &path)
+{
+    const QString address = createServerDatabase();
+    ScriptedServerPrompts prompts;
+    EngineDatabase server;
+    server.setServerPrompts(&prompts);
+    server.open(address);
+    EngineDatabase file;
+    file.open(path, false, true);
+    EngineTransaction transaction(server);
+    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()}) {
+        const QStringList columns = table->columnNames();
+        QStringList quoted;
+        QStringList marks;
+        for (const QString &c : columns) {
+            quoted << sqliteQuoteIdentifier(c);
+            marks << QStringLiteral("$%1").arg(marks.size() + 1);
+        }
+        EngineStatement rows = file.prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), sqliteQuoteIdentifier(table->name)));
+        EngineStatement insert = server.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES (%3)")
+                .arg(sqliteQuoteIdentifier(table->name), quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        while (rows.step()) {
+            for (int c = 0; c < columns.size(); ++c)
+                insert.bind(c + 1, rows.value(c));
+            insert.step();
+            insert.reset();
+        }
+        if (!table->keyColumn().isEmpty())
+            server.server()->run(
+                QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), greatest(1, "
+                               "(SELECT max(%1) FROM %2)), (SELECT max(%1) FROM %2) IS NOT NULL)")
+                    .arg(sqliteQuoteIdentifier(table->keyColumn()), sqliteQuoteIdentifier(table->name)),
+                {sqliteQuoteIdentifier(table->name), table->keyColumn()});
+    }
+    transaction.commit();
+    return address;
+}
+
+QList<QVariantList> queryServer(const QString &address, const QString &sql)
+{
+    ServerConnection server;
+    server.open(address, nullptr, true);
+    ServerStatement statement = server.prepareJet(sql);
+    QList<QVariantList> rows;
+    while (statement.step()) {
+        QVariantList row;
+        for (int c = 0; c < statement.columnCount(); ++c)
+            row << statement.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
+std::optional<QString> ScriptedServerPrompts::password(const ServerLogin &login)
+{
+    asked << login;
+    if (passwords.isEmpty())
+        return std::nullopt;
+    return passwords.takeFirst();
+}
+
+void ScriptedServerPrompts::passwordAccepted(const ServerLogin &)
+{
+    ++accepted;
+}
+
+bool ScriptedServerPrompts::createCollection(const QString &where)
+{
+    createAsked << where;
+    return allowCreate;
+}
