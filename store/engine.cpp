@@ -792,12 +792,10 @@ bool EngineDatabase::isLinkedTable(const QString &name) const
 
 void EngineDatabase::linkExternalTable(const QString &localName, const QString &file, const QString &sourceTable)
 {
-    if (m_server)
-        throw EEngineError(
-            QStringLiteral("Cannot link '%1': a collection on a server cannot read a table of a file.").arg(localName));
-    if (!m_db)
+    if (!isOpen())
         throw EEngineError(QStringLiteral("The database is not open."));
-    if (realTableNames().contains(localName, Qt::CaseInsensitive))
+    if ((m_server ? m_server->tableNames() : realTableNames()).contains(localName, Qt::CaseInsensitive)
+        && !findLink(localName))
         throw EEngineError(
             QStringLiteral("Cannot link '%1': this database has a table of that name, and a link never replaces it.")
                 .arg(localName));
@@ -808,6 +806,12 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
         throw EEngineError(refusal);
 
     const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (m_server) {
+        m_server->linkFileTable(localName, canonical, sourceTable);
+        m_links.push_back(Link {localName, QStringLiteral("pg_temp"), canonical, sourceTable});
+        noteLinkChange(true, m_links.back());
+        return;
+    }
     // A file stays attached while a transaction is open, even when its last link went inside it.
     const auto attached
         = std::find_if(m_attached.begin(), m_attached.end(), [&](const Attachment &a) { return a.file == canonical; });
@@ -845,22 +849,23 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
 
 void EngineDatabase::deleteTable(const QString &name)
 {
-    if (m_server) {
-        m_server->runScript(QStringLiteral("DROP TABLE %1").arg(sqliteQuoteIdentifier(name)));
-        m_server->refreshCatalog();
-        return;
-    }
-    if (!m_db)
+    if (!isOpen())
         throw EEngineError(QStringLiteral("The database is not open."));
     if (const Link *found = findLink(name)) {
         const Link link = *found;
-        executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
+        if (m_server)
+            m_server->dropTable(QStringLiteral("pg_temp.") + sqliteQuoteIdentifier(link.name));
+        else
+            executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
         m_links.erase(m_links.begin() + (found - m_links.data()));
         noteLinkChange(false, link);
         detachUnusedFiles();
         return;
     }
-    executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+    if (m_server)
+        m_server->dropTable(sqliteQuoteIdentifier(name));
+    else
+        executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
 }
 
 void EngineDatabase::noteLinkChange(bool added, const Link &link)
@@ -894,7 +899,8 @@ void EngineDatabase::transactionEnded()
         return;
     }
     m_linkChanges.clear();
-    detachUnusedFiles();
+    if (!m_server)
+        detachUnusedFiles();
 }
 
 void EngineDatabase::detachUnusedFiles()
@@ -942,6 +948,7 @@ void EngineDatabase::commit()
     if (m_server) {
         m_server->commit();
         --m_transactionDepth;
+        transactionEnded();
         return;
     }
     if (m_transactionDepth == 0)
@@ -958,8 +965,10 @@ void EngineDatabase::rollback()
 {
     if (m_server) {
         rollbacks.fetch_add(1, std::memory_order_relaxed);
-        --m_transactionDepth;
+        const int depth = m_transactionDepth--;
         m_server->rollback();
+        undoLinkChanges(depth);
+        transactionEnded();
         return;
     }
     if (m_transactionDepth == 0)

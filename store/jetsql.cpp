@@ -875,10 +875,10 @@ void serverLike(Tokens &t)
         const qsizetype operatorStart = negated ? i - 1 : i;
         const qsizetype rhsEnd = operandForward(t, i + 1);
         const qsizetype lhsStart = operandBackward(t, operatorStart - 1);
-        if (rhsEnd != i + 2 || t[i + 1].kind != Token::String)
-            syntaxError(QStringLiteral("Syntax error in query expression: on a server, Like needs a pattern text."));
-        bool regex = false;
-        const QString pattern = JetLikePattern(t[i + 1].text).serverPattern(&regex);
+        // A pattern written in the statement is made here; one bound or computed is made by the server.
+        const bool literal = rhsEnd == i + 2 && t[i + 1].kind == Token::String;
+        bool regex = !literal;
+        const QString pattern = literal ? JetLikePattern(t[i + 1].text).serverPattern(&regex) : QString();
         Tokens out;
         const QString leading = t[lhsStart].space;
         if (negated)
@@ -887,7 +887,16 @@ void serverLike(Tokens &t)
         lhs.front().space = negated ? QString() : leading;
         out.insert(out.end(), lhs.begin(), lhs.end());
         out.push_back(regex ? makeToken(Token::Operator, QStringLiteral("~")) : word(QStringLiteral("LIKE")));
-        out.push_back(makeToken(Token::String, pattern));
+        if (literal) {
+            out.push_back(makeToken(Token::String, pattern));
+        } else {
+            out.insert(out.end(),
+                {word(QStringLiteral("nuv_like_regex")), makeToken(Token::Open, QStringLiteral("("), QString())});
+            const size_t first = out.size();
+            out.insert(out.end(), t.begin() + i + 1, t.begin() + rhsEnd);
+            out[first].space.clear();
+            out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+        }
         if (negated)
             out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
         replaceSpan(t, lhsStart, rhsEnd, out);
@@ -943,6 +952,69 @@ void serverComparisons(Tokens &t)
         replaceSpan(t, lhsStart, rhsEnd, out);
         i = lhsStart + qsizetype(out.size()) - 1;
     }
+}
+
+// x [NOT] IN (a, b, ...) over a text column compares folded texts; a list that is a subquery stays as it is.
+void serverInLists(Tokens &t)
+{
+    for (qsizetype i = 1; i + 1 < qsizetype(t.size()); ++i) {
+        if (!t[i].isWord(QLatin1StringView("IN")) || t[i + 1].kind != Token::Open)
+            continue;
+        const qsizetype close = matchingClose(t, i + 1);
+        if (i + 2 < close && t[i + 2].isWord(QLatin1StringView("SELECT")))
+            continue;
+        const qsizetype operatorStart = t[i - 1].isWord(QLatin1StringView("NOT")) ? i - 1 : i;
+        const qsizetype lhsStart = operandBackward(t, operatorStart - 1);
+        if (!isTextKind(spanKind(t, lhsStart, operatorStart)))
+            continue;
+        Tokens out = folded(t, lhsStart, operatorStart);
+        out.insert(out.end(), t.begin() + operatorStart, t.begin() + i + 2);
+        qsizetype itemStart = i + 2;
+        while (itemStart < close) {
+            qsizetype itemEnd
+                = findTopLevel(t, itemStart, close, [](const Token &k) { return k.kind == Token::Comma; });
+            if (itemEnd < 0)
+                itemEnd = close;
+            const Tokens item = folded(t, itemStart, itemEnd);
+            out.insert(out.end(), item.begin(), item.end());
+            if (itemEnd < close)
+                out.push_back(t[itemEnd]);
+            itemStart = itemEnd + 1;
+        }
+        out.push_back(t[close]);
+        replaceSpan(t, lhsStart, close + 1, out);
+        i = lhsStart + qsizetype(out.size()) - 1;
+    }
+}
+
+// GROUP BY a text column groups its folded texts.
+void serverGroupBy(Tokens &t)
+{
+    const qsizetype n = t.size();
+    qsizetype group = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("GROUP")); });
+    if (group < 0 || group + 1 >= n || !t[group + 1].isWord(QLatin1StringView("BY")))
+        return;
+    qsizetype end = findTopLevel(t, group + 2, n, [](const Token &k) {
+        return k.isWord(QLatin1StringView("HAVING")) || k.isWord(QLatin1StringView("ORDER"))
+            || k.isWord(QLatin1StringView("LIMIT"));
+    });
+    if (end < 0)
+        end = n;
+    Tokens out;
+    qsizetype itemStart = group + 2;
+    while (itemStart < end) {
+        qsizetype itemEnd = findTopLevel(t, itemStart, end, [](const Token &k) { return k.kind == Token::Comma; });
+        if (itemEnd < 0)
+            itemEnd = end;
+        const Tokens item = isTextKind(spanKind(t, itemStart, itemEnd))
+            ? folded(t, itemStart, itemEnd)
+            : Tokens(t.begin() + itemStart, t.begin() + itemEnd);
+        out.insert(out.end(), item.begin(), item.end());
+        if (itemEnd < end)
+            out.push_back(t[itemEnd]);
+        itemStart = itemEnd + 1;
+    }
+    replaceSpan(t, group + 2, end, out);
 }
 
 // ORDER BY terms [start, end): a text term sorts by its base letters, then by its folded text, in code point
@@ -1029,7 +1101,7 @@ void serverDistinct(Tokens &t, const ServerCatalog &catalog)
     if (tail < 0)
         tail = n;
     const ServerTable *table = tail == from + 2 ? catalog.table(unbracketed(t[from + 1])) : nullptr;
-    if (!table || table->key.isEmpty())
+    if (!table)
         return;
     std::vector<std::pair<qsizetype, qsizetype>> items;
     bool anyText = false;
@@ -1048,7 +1120,9 @@ void serverDistinct(Tokens &t, const ServerCatalog &catalog)
         return;
     const qsizetype order = topLevelOrderBy(t);
     const qsizetype whereEnd = order < 0 ? n : order;
-    const Token key = makeToken(Token::Bracketed, sqliteQuoteIdentifier(table->key));
+    // A table without a key is read in the order its rows lie in, as the file reads one by its rowids.
+    const Token key = table->key.isEmpty() ? word(QStringLiteral("ctid"))
+                                           : makeToken(Token::Bracketed, sqliteQuoteIdentifier(table->key));
 
     Tokens groups;
     Tokens outerList;
@@ -1146,6 +1220,8 @@ ServerSql translateJetSqlForServer(const QString &jetSql, const ServerCatalog &c
     resolveServerNames(tokens, catalog);
     serverLike(tokens);
     serverComparisons(tokens);
+    serverInLists(tokens);
+    serverGroupBy(tokens);
     serverDistinct(tokens, catalog);
     serverOrderBy(tokens);
     return renderServer(tokens);

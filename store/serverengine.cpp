@@ -1,5 +1,6 @@
 #include "serverengine.h"
 
+#include "engine.h"
 #include "errors.h"
 #include "schema.h"
 #include "serverrecordset.h"
@@ -313,6 +314,9 @@ QString ServerConnection::failureText(const PGresult *result) const
         return QStringLiteral("The connection to the %1 is lost: %2")
             .arg(where(), firstLine(QString::fromUtf8(PQerrorMessage(m_conn))));
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    // A statement that stops short, said as the file's engine says it.
+    if (primary && qstrcmp(primary, "syntax error at end of input") == 0)
+        return QStringLiteral("incomplete input");
     return primary ? QString::fromUtf8(primary) : firstLine(QString::fromUtf8(PQerrorMessage(m_conn)));
 }
 
@@ -453,6 +457,61 @@ QString ServerConnection::keyColumn(const QString &table) const
     return t ? t->key : QString();
 }
 
+void ServerConnection::linkFileTable(const QString &localName, const QString &file, const QString &sourceTable)
+{
+    EngineDatabase source;
+    source.open(file, false, true);
+    QString table;
+    for (const QString &name : source.tableNames()) {
+        if (name.compare(sourceTable, Qt::CaseInsensitive) == 0)
+            table = name;
+    }
+    if (table.isEmpty())
+        throw EEngineError(QStringLiteral("Could not find table '%1' in '%2'.").arg(sourceTable, file));
+    EngineStatement rows = source.prepare(QStringLiteral("SELECT * FROM %1").arg(sqliteQuoteIdentifier(table)));
+    TableDef def {localName, {}, {}};
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        ColumnDef column {rows.columnName(c), Schema::kindOfDeclaredType(rows.columnDeclType(c))};
+        // A key of the file is a plain number here: the copy is read, never added to.
+        if (column.kind == ColumnKind::AutoNumber)
+            column.kind = ColumnKind::Integer;
+        if (column.kind == ColumnKind::Text)
+            column.kind = ColumnKind::Memo;
+        def.columns.append(column);
+    }
+    QStringList columns;
+    QStringList marks;
+    for (const ColumnDef &c : def.columns) {
+        columns << sqliteQuoteIdentifier(c.name) + QLatin1Char(' ')
+                + (c.kind == ColumnKind::Integer || c.kind == ColumnKind::SmallInteger ? QStringLiteral("numeric")
+                        : c.kind == ColumnKind::Real ? QStringLiteral("double precision")
+                        : c.kind == ColumnKind::Blob ? QStringLiteral("bytea")
+                                                     : QStringLiteral("text"));
+        marks << QStringLiteral("$%1").arg(marks.size() + 1);
+    }
+    const QString target = QStringLiteral("pg_temp.") + sqliteQuoteIdentifier(localName);
+    run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+            .arg(sqliteQuoteIdentifier(localName), columns.join(QStringLiteral(", "))));
+    for (const ColumnDef &c : def.columns)
+        run(QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3%4'")
+                .arg(target, sqliteQuoteIdentifier(c.name), QLatin1String(ServerSchema::kindCommentPrefix),
+                    Schema::declaredType(c)));
+    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(target, marks.join(QStringLiteral(", ")));
+    while (rows.step()) {
+        QVariantList values;
+        for (int c = 0; c < def.columns.size(); ++c)
+            values << rows.value(c);
+        run(insert, values);
+    }
+    refreshCatalog();
+}
+
+void ServerConnection::dropTable(const QString &quotedName)
+{
+    runScript(QStringLiteral("DROP TABLE %1").arg(quotedName));
+    refreshCatalog();
+}
+
 void ServerConnection::beginTransaction()
 {
     runScript(m_depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT nuv_%1").arg(m_depth));
@@ -582,6 +641,8 @@ bool ServerStatement::isNull(int column) const
 
 qint64 ServerStatement::int64(int column) const
 {
+    if (PQftype(m_result.get(), column) == boolType)
+        return *PQgetvalue(m_result.get(), m_row, column) == 't' ? 1 : 0;
     return QByteArray(PQgetvalue(m_result.get(), m_row, column)).toLongLong();
 }
 
@@ -592,6 +653,9 @@ double ServerStatement::real(int column) const
 
 QString ServerStatement::text(int column) const
 {
+    // A truth value reads as the number the file gives.
+    if (PQftype(m_result.get(), column) == boolType)
+        return *PQgetvalue(m_result.get(), m_row, column) == 't' ? QStringLiteral("1") : QStringLiteral("0");
     return QString::fromUtf8(PQgetvalue(m_result.get(), m_row, column), PQgetlength(m_result.get(), m_row, column));
 }
 
@@ -619,9 +683,15 @@ QVariant ServerStatement::value(int column) const
     case int8Type:
     case oidType:
         return QVariant(int64(column));
+    case numericType: {
+        // The collection's number columns are numeric with whole values.
+        const QByteArray digits(PQgetvalue(m_result.get(), m_row, column));
+        if (!digits.contains('.') && !digits.contains('e') && !digits.contains('N'))
+            return QVariant(digits.toLongLong());
+        return QVariant(digits.toDouble());
+    }
     case float4Type:
     case float8Type:
-    case numericType:
         return QVariant(real(column));
     case byteaType:
         return QVariant(bytes(column));

@@ -106,6 +106,12 @@ public:
     QStringList columnNames(const QString &table) const;
     QString keyColumn(const QString &table) const;
 
+    // A temporary table `localName` of this connection holding the rows of `sourceTable` in the SQLite file
+    // `file`, with its columns' kinds: the server's form of a linked table, which the import reads.
+    void linkFileTable(const QString &localName, const QString &file, const QString &sourceTable);
+    // Drops a table, named as the server reads it, and forgets it.
+    void dropTable(const QString &quotedName);
+
     void beginTransaction();
     void commit();
     void rollback();

@@ -44,10 +44,10 @@ ColumnKind kindOfType(Oid type)
     case 20:
     case 21:
     case 23:
+    case 1700:
         return ColumnKind::Integer;
     case 700:
     case 701:
-    case 1700:
         return ColumnKind::Real;
     case 17:
         return ColumnKind::Blob;
@@ -234,11 +234,18 @@ QVariant ServerRecordset::cell(const PGresult *result, int row, int field) const
         return QVariant();
     const char *data = PQgetvalue(result, row, column);
     const int length = PQgetlength(result, row, column);
+    // A truth value is a number, as the file gives it.
+    if (PQftype(result, column) == 16)
+        return *data == 't' ? 1 : 0;
     switch (m_fields.at(field).kind) {
     case ColumnKind::Integer:
     case ColumnKind::SmallInteger:
-    case ColumnKind::AutoNumber:
-        return integerValue(QByteArray::fromRawData(data, length).toLongLong());
+    case ColumnKind::AutoNumber: {
+        const QByteArray digits = QByteArray::fromRawData(data, length);
+        if (digits.contains('.'))
+            return digits.toDouble();
+        return integerValue(digits.toLongLong());
+    }
     case ColumnKind::Real:
         return QByteArray::fromRawData(data, length).toDouble();
     case ColumnKind::DateTime:

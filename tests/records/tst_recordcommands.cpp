@@ -438,7 +438,7 @@ void TestRecordCommands::othersWritesReachTheErrorDisplay()
     QTest::keyClicks(f.illustrations.title, "!");
     EngineDatabase other;
     other.open(f.host.path);
-    other.executeNative("UPDATE Illustrations SET Title = 'Elsewhere' WHERE Number = 2");
+    other.execute("UPDATE Illustrations SET Title = 'Elsewhere' WHERE Number = 2");
 
     f.menu("MMEUpdateRecord")->trigger();
     QCOMPARE(f.scripted.texts().size(), 1);
@@ -447,7 +447,7 @@ void TestRecordCommands::othersWritesReachTheErrorDisplay()
     QCOMPARE(f.illustrations.shown(), editButtons);
     f.menu("MMECancelUpdate")->trigger();
 
-    other.executeNative("DELETE FROM Illustrations WHERE Number = 2");
+    other.execute("DELETE FROM Illustrations WHERE Number = 2");
     f.scripted.answerYes();
     f.illustrations.toolBar->action(TRecordToolBar::Delete)->trigger();
     QCOMPARE(f.scripted.texts().mid(1), QStringList({"Delete selected record ?", "Record is deleted."}));

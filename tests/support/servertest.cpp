@@ -4,40 +4,62 @@
 #include "store/errors.h"
 #include "store/schema.h"
 #include "store/serverengine.h"
+#include "store/serverschema.h"
 
 #include <QCoreApplication>
 #include <QUrl>
+
+#include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-QStringList &createdDatabases()
+// The collections of a test program are schemas of one database of the server, which is far quicker to make
+// and to drop than a database each.
+const QString testDatabase = QStringLiteral("nuv_tests");
+
+QStringList &createdSchemas()
 {
     static QStringList names;
     return names;
 }
 
-QString addressOf(const QString &database)
+QString addressOf(const QString &database, const QString &schema = QString())
 {
-    return QStringLiteral("postgresql:///%1?host=%2&user=%3")
-        .arg(database, QString::fromUtf8(QUrl::toPercentEncoding(testServerHost())),
-            qEnvironmentVariable("NUV_TEST_PGUSER", QStringLiteral("postgres")));
+    QString address = QStringLiteral("postgresql:///%1?host=%2&user=%3")
+                          .arg(database, QString::fromUtf8(QUrl::toPercentEncoding(testServerHost())),
+                              qEnvironmentVariable("NUV_TEST_PGUSER", QStringLiteral("postgres")));
+    if (!schema.isEmpty())
+        address += QStringLiteral("&options=")
+            + QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("-csearch_path=%1,public").arg(schema)));
+    return address;
 }
 
-void runAdmin(const QString &sql)
+void runOn(const QString &database, const QString &sql)
 {
     ServerConnection admin;
-    admin.open(addressOf(QStringLiteral("postgres")), nullptr, false, false);
+    admin.open(addressOf(database), nullptr, false, false);
     admin.runScript(sql);
 }
 
-void dropCreatedDatabases()
+// Another test program may be making the same object at the same moment.
+void runAllowingRace(const QString &database, const QString &sql)
 {
-    for (const QString &name : createdDatabases()) {
+    try {
+        runOn(database, sql);
+    } catch (const EEngineError &e) {
+        if (!e.message().contains(QLatin1String("already exists")) && !e.message().contains(QLatin1String("duplicate")))
+            throw;
+    }
+}
+
+void dropCreatedSchemas()
+{
+    for (const QString &name : createdSchemas()) {
         try {
-            runAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            runOn(testDatabase, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(name));
         } catch (const EEngineError &) {
             // The server goes with the test run in any case.
         }
@@ -73,16 +95,27 @@ QString createServerDatabase()
 {
     if (testServerHost().isEmpty())
         throw EEngineError(QStringLiteral("No test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)."));
+    static bool prepared = false;
+    if (!prepared) {
+        ServerConnection admin;
+        admin.open(addressOf(QStringLiteral("postgres")), nullptr, true, false);
+        if (PQntuples(admin.run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {testDatabase}).get())
+            == 0)
+            runAllowingRace(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(testDatabase));
+        runAllowingRace(testDatabase, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
+        // The list is made first, so that it outlives the handler that reads it at exit.
+        createdSchemas();
+        std::atexit(dropCreatedSchemas);
+        prepared = true;
+    }
     static int counter = 0;
-    const QString name = QStringLiteral("nuv_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    runAdmin(QStringLiteral("CREATE DATABASE %1").arg(name));
-    if (createdDatabases().isEmpty())
-        std::atexit(dropCreatedDatabases);
-    createdDatabases() << name;
-    return addressOf(name);
+    const QString name = QStringLiteral("nuv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    runOn(testDatabase, QStringLiteral("CREATE SCHEMA %1").arg(name));
+    createdSchemas() << name;
+    return addressOf(testDatabase, name);
 }
 
-QString serverCopyOf(const QString &path)
+QString serverCopyOf(const QString &path, const QList<QPair<TableDef, QString>> &furtherTables)
 {
     const QString address = createServerDatabase();
     ScriptedServerPrompts prompts;
@@ -92,7 +125,17 @@ QString serverCopyOf(const QString &path)
     EngineDatabase file;
     file.open(path, false, true);
     EngineTransaction transaction(server);
-    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()}) {
+    QList<TableDef> tables {Schema::illustrations(), Schema::sermons(), Schema::illustrationTopics()};
+    for (const auto &[like, name] : furtherTables) {
+        for (const QString &statement : ServerSchema::tableStatements(like, name))
+            server.server()->run(statement);
+        TableDef named = like;
+        named.name = name;
+        tables << named;
+    }
+    server.server()->refreshCatalog();
+    for (const TableDef &def : tables) {
+        const TableDef *table = &def;
         const QStringList columns = table->columnNames();
         QStringList quoted;
         QStringList marks;

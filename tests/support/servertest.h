@@ -1,6 +1,10 @@
 #pragma once
 
+#include "store/schema.h"
 #include "store/serverlogin.h"
+
+#include <QList>
+#include <QPair>
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +21,9 @@ QString testServerHost();
 // The address of a new, empty database of the test server, dropped when the test program ends. Throws
 // EEngineError when there is no test server.
 QString createServerDatabase();
-// A new server database made a collection holding the rows of the collection file at `path`; its address.
-QString serverCopyOf(const QString &path);
+// A new server database made a collection holding the rows of the collection file at `path`, and its further
+// tables, each made like its definition under its name; its address.
+QString serverCopyOf(const QString &path, const QList<QPair<TableDef, QString>> &furtherTables = {});
 // Rows of a Jet statement on a server database, through a connection of its own, as queryFile gives them.
 QList<QVariantList> queryServer(const QString &address, const QString &sql);
 

@@ -132,7 +132,7 @@ TestCollection &TestCollection::addTopic(const QString &name)
 QString TestCollection::write(const QTemporaryDir &dir, const QString &fileName) const
 {
     const QString path = TestDatabase::write(dir, fileName);
-    return testsOnServer() ? serverCopyOf(path) : path;
+    return testsOnServer() ? serverCopyOf(path, furtherTables()) : path;
 }
 
 TestSupplement::TestSupplement()

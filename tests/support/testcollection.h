@@ -32,6 +32,10 @@ public:
     QString writeFile(const QString &path) const;
     QString write(const QTemporaryDir &dir, const QString &fileName) const;
 
+protected:
+    // The further tables, each with its name.
+    const QList<QPair<TableDef, QString>> &furtherTables() const { return m_tables; }
+
 private:
     unsigned m_tableSets;
     QList<QPair<TableDef, QString>> m_tables;
