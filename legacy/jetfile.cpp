@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -194,7 +195,7 @@ MdbTableDef *defOf(void *p)
 
 struct JetRowFields
 {
-    std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
+    std::vector<MdbField> fields;
 };
 
 JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
@@ -209,6 +210,8 @@ JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
     if (mdb_rewind_table(defOf(m_def)) != 0)
         throw EDatabaseError(file.errorText(QStringLiteral("the definition of table '%1' is damaged").arg(table.name)));
     m_values.resize(std::size_t(table.columns.size()));
+    // The library writes one field for each column of the definition.
+    m_fields->fields.resize(std::max<std::size_t>(defOf(m_def)->num_cols, 1));
 }
 
 JetRowReader::~JetRowReader() = default;
@@ -230,17 +233,31 @@ bool JetRowReader::next()
     size_t length = 0;
     if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0)
         throw EDatabaseError(m_file.errorText(damaged()));
+    // The library fills a field for every column of the table and returns how many columns the row
+    // itself stores, which differs from the table's count once columns were added or deleted after the
+    // row was written; only a negative count means that the row cannot be taken apart.
     MdbField *fields = m_fields->fields.data();
-    const int count = mdb_crack_row(def, start & kOffsetMask, length, fields);
-    if (count != int(m_values.size()))
+    const int stored = mdb_crack_row(def, start & kOffsetMask, length, fields);
+    if (stored < 0)
         throw EDatabaseError(m_file.errorText(damaged()));
+    const int count = int(m_values.size());
     for (int i = 0; i < count; ++i) {
-        const MdbField &field = fields[i];
-        if (field.colnum < 0 || field.colnum >= count)
+        MdbField &field = fields[i];
+        if (field.colnum != i)
             throw EDatabaseError(m_file.errorText(damaged()));
-        m_values[std::size_t(field.colnum)] = decode(field.colnum, &field);
+        // A column added after the row was written has no bit in the row's null mask: it is NULL there.
+        if (columnAt(def, i)->col_num >= stored)
+            field.is_null = 1;
+        m_values[std::size_t(i)] = decode(i, &field);
     }
     return true;
+}
+
+QString JetRowReader::columnLabel(int column) const
+{
+    // A damaged definition can leave a column without a name; its place still tells it apart.
+    const QString &name = m_table.columns.at(column).name;
+    return name.isEmpty() ? QStringLiteral("column %1").arg(column + 1) : QStringLiteral("column '%1'").arg(name);
 }
 
 QString JetRowReader::text(const char *data, qsizetype size) const
@@ -261,8 +278,8 @@ QVariant JetRowReader::decode(int column, const void *fieldPointer)
 
     MdbHandle *mdb = m_file.d->mdb;
     const auto damaged = [&] {
-        return QStringLiteral("column '%1' in row %2 of table '%3' is damaged")
-            .arg(m_table.columns.at(column).name)
+        return QStringLiteral("%1 in row %2 of table '%3' is damaged")
+            .arg(columnLabel(column))
             .arg(m_rowsRead)
             .arg(m_table.name);
     };
@@ -341,11 +358,10 @@ QByteArray JetRowReader::longValue(int column, const unsigned char *data, int si
     // A memo or OLE value: 12 bytes of length, flags and where the data lies, then the data when it is
     // inline; else a chain of rows on other pages, each but the last starting with the next one's address.
     const auto fail = [&]() {
-        throw EDatabaseError(
-            m_file.errorText(QStringLiteral("the long value of column '%1' in row %2 of table '%3' is damaged")
-                                 .arg(m_table.columns.at(column).name)
-                                 .arg(m_rowsRead)
-                                 .arg(m_table.name)));
+        throw EDatabaseError(m_file.errorText(QStringLiteral("the long value of %1 in row %2 of table '%3' is damaged")
+                                                  .arg(columnLabel(column))
+                                                  .arg(m_rowsRead)
+                                                  .arg(m_table.name)));
     };
     if (size == 0)
         return QByteArray();

@@ -102,6 +102,8 @@ private:
     QVariant decode(int column, const void *field);
     QByteArray longValue(int column, const unsigned char *data, int size);
     QString text(const char *data, qsizetype size) const;
+    // "column 'Name'" in a message, or "column 3" for a column without a name.
+    QString columnLabel(int column) const;
 
     JetFile &m_file;
     const JetTable &m_table;
