@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -90,6 +91,36 @@ qint64 definitionPage(const QString &path, const QString &table)
     return page;
 }
 
+// Where in the file the first non-NULL value of column `column` of `table` lies, as the library cracks its row.
+qint64 firstValueOffset(const QString &path, const QString &table, int column)
+{
+    MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        return -1;
+    qint64 offset = -1;
+    GPtrArray *catalog = mdb_read_catalog(mdb, MDB_TABLE);
+    for (guint i = 0; catalog && i < catalog->len && offset < 0; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(catalog->pdata[i]);
+        if (QString::fromUtf8(entry->object_name) != table)
+            continue;
+        MdbTableDef *def = mdb_read_table(entry);
+        if (!def || !mdb_read_columns(def))
+            break;
+        std::vector<MdbField> fields(def->num_cols);
+        mdb_rewind_table(def);
+        while (offset < 0 && mdb_fetch_row(def)) {
+            int start = 0;
+            size_t length = 0;
+            if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) == 0
+                && mdb_crack_row(def, start & 0x1fff, length, fields.data()) >= 0 && !fields[column].is_null)
+                offset = qint64(def->cur_phys_pg) * 4096 + fields[column].start;
+        }
+        mdb_free_tabledef(def);
+    }
+    mdb_close(mdb);
+    return offset;
+}
+
 // Root writes to any file and folder: while this lives, the process acts as an ordinary user, as a person
 // starting the program would, owning the `owned` paths. Nothing changes for an ordinary user.
 struct RunAsOrdinaryUser
@@ -144,6 +175,7 @@ private Q_SLOTS:
     void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
     void unknownTablesAndColumnsAreKept();
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
+    void damagedValueOfAColumnWithoutANameIsNamedByItsPlace();
 };
 
 void TestLegacyCollection::initTestCase()
@@ -630,6 +662,45 @@ void TestLegacyCollection::rowCountDifferingFromTheDefinitionStopsTheConversion(
     QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::damagedValueOfAColumnWithoutANameIsNamedByItsPlace()
+{
+    const auto utf16 = [](const QString &text) {
+        const QByteArray length(1, char(text.size() * 2));
+        return length + QByteArray(1, '\0') + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    // The names of the 17th and 18th columns, Mod_illust and Replaced, as a name of no characters and one
+    // that takes the room of both, so that the names after them stay in place.
+    QByteArray bytes = collectionBytes();
+    const QByteArray names = utf16(QStringLiteral("Mod_illust")) + utf16(QStringLiteral("Replaced"));
+    const qsizetype at = bytes.indexOf(names);
+    QVERIFY(at > 0);
+    const QByteArray unnamed = QByteArray(2, '\0') + utf16(QStringLiteral("Replaced and more!"));
+    QCOMPARE(unnamed.size(), names.size());
+    bytes.replace(at, names.size(), unnamed);
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("vessa.mdb"), bytes);
+    QCOMPARE(JetFile(path).table(QStringLiteral("Illustrations"))->columns.at(16).name, QString());
+
+    // The column is a date: a value of NaN is no date.
+    const qint64 offset = firstValueOffset(path, QStringLiteral("Illustrations"), 16);
+    QVERIFY(offset > 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(offset));
+    QCOMPARE(file.write(QByteArray(8, '\xff')), 8);
+    file.close();
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("column 17 in row 1 of table 'Illustrations' is damaged")),
+        qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("column ''")));
 }
 
 QTEST_GUILESS_MAIN(TestLegacyCollection)
