@@ -113,6 +113,68 @@ void writeConverted(
         failed();
 }
 
+// Whether the files hold the same bytes; false when either cannot be read.
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!first.atEnd()) {
+        const QByteArray bytes = first.read(chunk);
+        if (bytes.isEmpty() || bytes != second.read(chunk))
+            return false;
+    }
+    return true;
+}
+
+// Whether `kept` is the original at `path` already: its second name, or a copy of the same bytes where the
+// folder has no second names.
+bool holdsOriginal(const QString &kept, const QString &path)
+{
+    struct stat keptInfo
+    { };
+    struct stat original
+    { };
+    if (::stat(QFile::encodeName(kept).constData(), &keptInfo) != 0
+        || ::stat(QFile::encodeName(path).constData(), &original) != 0)
+        return false;
+    if (keptInfo.st_dev == original.st_dev && keptInfo.st_ino == original.st_ino)
+        return true;
+    return S_ISREG(keptInfo.st_mode) && keptInfo.st_size == original.st_size && sameBytes(kept, path);
+}
+
+// Gives the original at `path` the name `kept` as well: a hard link, or where the folder has none (FAT) a
+// copy flushed to disk. True when it was made now, false when `kept` held the original already.
+bool keepOriginal(const QString &path, const QString &kept)
+{
+    if (holdsOriginal(kept, path))
+        return false;
+    std::error_code error;
+    std::filesystem::create_hard_link(fsPath(path), fsPath(kept), error);
+    if (!error)
+        return true;
+    error.clear();
+    std::filesystem::copy_file(fsPath(path), fsPath(kept), std::filesystem::copy_options::none, error);
+    int fd = -1;
+    if (!error) {
+        fd = ::open(QFile::encodeName(kept).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            error = std::error_code(errno, std::generic_category());
+        if (fd >= 0)
+            ::close(fd);
+        if (error) {
+            std::error_code undo;
+            std::filesystem::remove(fsPath(kept), undo);
+        }
+    }
+    if (error)
+        throw EDatabaseError(QStringLiteral("The original cannot be kept as '%1': %2.")
+                                 .arg(QDir::toNativeSeparators(kept), QString::fromLocal8Bit(error.message())));
+    return true;
+}
+
 // A file without the Illustrations table is no collection the program could open after converting it.
 const JetTable &illustrationsOf(const JetFile &file)
 {
@@ -144,7 +206,7 @@ QString keptOriginalPath(const QString &path)
     for (int n = 1;; ++n) {
         const QString candidate
             = stem + QStringLiteral(".jet") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
-        if (!QFileInfo::exists(candidate))
+        if (!QFileInfo::exists(candidate) || holdsOriginal(candidate, path))
             return candidate;
     }
 }
@@ -187,27 +249,18 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
         writeConverted(file, staged, plans, progress);
         staged.flush();
 
-        // The original keeps its bytes under a second name (a hard link, so there is no moment without a
-        // file at `path`), then the converted file replaces it in one rename.
+        // The original keeps its bytes under a second name, then the converted file replaces it in one
+        // rename, so that there is no moment without a file at `path`. A second name left by a conversion that
+        // stopped between the two steps is taken as it is.
         const QString kept = keptOriginalPath(path);
+        const bool madeNow = keepOriginal(path, kept);
         std::error_code error;
-        std::filesystem::create_hard_link(fsPath(path), fsPath(kept), error);
-        const bool linked = !error;
-        if (!linked) {
-            error.clear();
-            std::filesystem::rename(fsPath(path), fsPath(kept), error);
-            if (error)
-                fail(QStringLiteral("The original cannot be renamed to '%1': %2.")
-                         .arg(QDir::toNativeSeparators(kept), QString::fromLocal8Bit(error.message())));
-        }
         std::filesystem::rename(fsPath(staged.path()), fsPath(path), error);
         if (error) {
             const QString reason = QString::fromLocal8Bit(error.message());
             std::error_code undo;
-            if (linked)
+            if (madeNow)
                 std::filesystem::remove(fsPath(kept), undo);
-            else
-                std::filesystem::rename(fsPath(kept), fsPath(path), undo);
             fail(QStringLiteral("The converted file cannot take its place: %1.").arg(reason));
         }
         staged.placed();

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void recognisesJetFilesByHeader();
     void inspectNamesFormatAndCounts();
     void keptOriginalNameIsFree();
+    void conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName_data();
+    void conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName();
     void convertsEveryValue();
     void countersContinueAfterTheLargest();
     void programOpensTheConvertedFile();
@@ -217,6 +219,39 @@ void TestLegacyCollection::keptOriginalNameIsFree()
     QCOMPARE(keptOriginalPath(path), dir.filePath(QStringLiteral("vessa.jet-3.mdb")));
     QCOMPARE(keptOriginalPath(dir.filePath(QStringLiteral("my.lib"))), dir.filePath(QStringLiteral("my.jet.lib")));
     QCOMPARE(keptOriginalPath(dir.filePath(QStringLiteral("plain"))), dir.filePath(QStringLiteral("plain.jet")));
+}
+
+void TestLegacyCollection::conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    // What a conversion killed after keeping the original, before the converted file took its place, leaves.
+    QTest::newRow("second name of the original") << true;
+    // The same where the folder has no second names (FAT): a copy of the original.
+    QTest::newRow("copy of the original") << false;
+}
+
+void TestLegacyCollection::conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName()
+{
+    QFETCH(bool, hardLink);
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QString kept = dir.filePath(QStringLiteral("vessa.jet.mdb"));
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+    else
+        QVERIFY(QFile::copy(path, kept));
+    const QByteArray before = fileSha256(path);
+
+    QCOMPARE(keptOriginalPath(path), kept);
+    const LegacyConversion done = convertLegacyCollection(path);
+    QCOMPARE(done.originalPath, kept);
+    QCOMPARE(fileSha256(kept), before);
+    QCOMPARE(folderEntries(dir), (QStringList {QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+    EngineDatabase db;
+    db.open(path, false, true);
+    EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 12);
 }
 
 void TestLegacyCollection::convertsEveryValue()
