@@ -152,6 +152,15 @@ JetFile::JetFile(const QString &path)
                 column.size = isJet3() ? col->col_size : col->col_size / 2;
             else if (column.type == JetColumnType::Binary)
                 column.size = col->col_size;
+            // Jet keeps the names of a table's columns apart, letter case ignored, as the native file must.
+            for (int other = 0; other < table.columns.size(); ++other) {
+                if (table.columns.at(other).name.compare(column.name, Qt::CaseInsensitive) == 0)
+                    throw EDatabaseError(errorText(
+                        QStringLiteral("the definition of table '%1' is damaged (columns %2 and %3 have the same name)")
+                            .arg(name)
+                            .arg(other + 1)
+                            .arg(c + 1)));
+            }
             table.columns.append(column);
         }
         m_tables.append(table);

@@ -91,15 +91,16 @@ qint64 definitionPage(const QString &path, const QString &table)
     return page;
 }
 
-// Where in the file the first non-NULL value of column `column` of `table` lies, as the library cracks its row.
-qint64 firstValueOffset(const QString &path, const QString &table, int column)
+// Where in the file the value of column `column` of `table` lies in each row, in stored order, as the library
+// cracks the rows; -1 for a NULL.
+QList<qint64> valueOffsets(const QString &path, const QString &table, int column)
 {
     MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!mdb)
-        return -1;
-    qint64 offset = -1;
+        return {};
+    QList<qint64> offsets;
     GPtrArray *catalog = mdb_read_catalog(mdb, MDB_TABLE);
-    for (guint i = 0; catalog && i < catalog->len && offset < 0; ++i) {
+    for (guint i = 0; catalog && i < catalog->len; ++i) {
         auto *entry = static_cast<MdbCatalogEntry *>(catalog->pdata[i]);
         if (QString::fromUtf8(entry->object_name) != table)
             continue;
@@ -108,17 +109,25 @@ qint64 firstValueOffset(const QString &path, const QString &table, int column)
             break;
         std::vector<MdbField> fields(def->num_cols);
         mdb_rewind_table(def);
-        while (offset < 0 && mdb_fetch_row(def)) {
+        while (mdb_fetch_row(def)) {
             int start = 0;
             size_t length = 0;
-            if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) == 0
-                && mdb_crack_row(def, start & 0x1fff, length, fields.data()) >= 0 && !fields[column].is_null)
-                offset = qint64(def->cur_phys_pg) * 4096 + fields[column].start;
+            if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0
+                || mdb_crack_row(def, start & 0x1fff, length, fields.data()) < 0)
+                break;
+            offsets.append(fields[column].is_null ? -1 : qint64(def->cur_phys_pg) * 4096 + fields[column].start);
         }
         mdb_free_tabledef(def);
     }
     mdb_close(mdb);
-    return offset;
+    return offsets;
+}
+
+// Writes `bytes` into the file at `offset`.
+bool patchFile(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    return offset >= 0 && file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
 }
 
 // Root writes to any file and folder: while this lives, the process acts as an ordinary user, as a person
@@ -178,6 +187,7 @@ private Q_SLOTS:
     void unknownTablesAndColumnsAreKept();
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
     void damagedValueOfAColumnWithoutANameIsNamedByItsPlace();
+    void keyTwiceStopsTheConversionNamingTheRow();
 };
 
 void TestLegacyCollection::initTestCase()
@@ -421,6 +431,9 @@ void TestLegacyCollection::badInputChangesNothing_data()
     QTest::newRow("random bytes with a Jet 3 header")
         << randomWithJetHeader(0, 20480, 11) << QStringLiteral("its list of tables is damaged");
     QTest::newRow("an Access 2007 file") << randomWithJetHeader(2, 40960, 3) << QStringLiteral("Access 2007 or later");
+    QTest::newRow("two columns of one name")
+        << renamedInJet(collection, QStringLiteral("Source"), QStringLiteral("TOPICS"))
+        << QStringLiteral("the definition of table 'Illustrations' is damaged (columns 1 and 5 have the same name)");
     QTest::newRow("a supplement, not a collection")
         << supplementFile.readAll() << QStringLiteral("holds no Illustrations table");
 }
@@ -719,13 +732,8 @@ void TestLegacyCollection::damagedValueOfAColumnWithoutANameIsNamedByItsPlace()
     QCOMPARE(JetFile(path).table(QStringLiteral("Illustrations"))->columns.at(16).name, QString());
 
     // The column is a date: a value of NaN is no date.
-    const qint64 offset = firstValueOffset(path, QStringLiteral("Illustrations"), 16);
-    QVERIFY(offset > 0);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(offset));
-    QCOMPARE(file.write(QByteArray(8, '\xff')), 8);
-    file.close();
+    QVERIFY(
+        patchFile(path, valueOffsets(path, QStringLiteral("Illustrations"), 16).value(0, -1), QByteArray(8, '\xff')));
 
     QString message;
     try {
@@ -736,6 +744,30 @@ void TestLegacyCollection::damagedValueOfAColumnWithoutANameIsNamedByItsPlace()
     QVERIFY2(message.contains(QStringLiteral("column 17 in row 1 of table 'Illustrations' is damaged")),
         qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("column ''")));
+}
+
+void TestLegacyCollection::keyTwiceStopsTheConversionNamingTheRow()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    // The third illustration gets the number of the first.
+    QCOMPARE(JetFile(path).table(QStringLiteral("Illustrations"))->columns.at(2).name, QStringLiteral("Number"));
+    const QList<qint64> offsets = valueOffsets(path, QStringLiteral("Illustrations"), 2);
+    QCOMPARE(offsets.size(), 12);
+    QVERIFY(patchFile(path, offsets.at(2), QByteArray("\1\0\0\0", 4)));
+    const QByteArray before = fileSha256(path);
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("row 3 of table 'Illustrations' does not fit its table (UNIQUE")),
+        qPrintable(message));
+    QVERIFY(message.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestLegacyCollection)
