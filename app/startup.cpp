@@ -10,6 +10,7 @@
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
+#include "legacy/conversionfile.h"
 #include "legacy/jetfile.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
@@ -177,6 +178,8 @@ int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 
 bool TFormMain::OpenDatabase(const QString &path)
 {
+    // What a conversion of this collection killed before it ended left beside it.
+    removeStaleConversionFiles(path);
     if (!QFileInfo(path).isFile()) {
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;

@@ -1,5 +1,7 @@
 #include "legacycollection.h"
 
+#include "conversionfile.h"
+
 #include "store/errors.h"
 #include "store/schema.h"
 #include "store/textcollation.h"
@@ -33,64 +35,9 @@ QString conversionError(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-// The converted collection while it is written: a new file of its own in the same folder, so that it can
-// take the original's place in one rename. It gets the original's permissions once written, and is removed
-// again unless it was put in place.
-class StagedFile
-{
-public:
-    explicit StagedFile(const QString &path)
-    {
-        const QFileInfo info(path);
-        struct stat original
-        { };
-        const QByteArray encoded = QFile::encodeName(path);
-        const mode_t mode = ::stat(encoded.constData(), &original) == 0 ? (original.st_mode & 07777) : 0644;
-        for (int n = 1; m_fd < 0; ++n) {
-            m_path = info.absoluteFilePath()
-                + QStringLiteral(".converting%1").arg(n == 1 ? QString() : QString::number(n));
-            m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (m_fd < 0 && errno != EEXIST)
-                throw EDatabaseError(QStringLiteral("A new file cannot be made in '%1': %2.")
-                                         .arg(QDir::toNativeSeparators(info.absolutePath()), qt_error_string(errno)));
-        }
-        m_mode = mode;
-    }
-    ~StagedFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_placed)
-            ::unlink(QFile::encodeName(m_path).constData());
-    }
-    StagedFile(const StagedFile &) = delete;
-    StagedFile &operator=(const StagedFile &) = delete;
-
-    QString path() const { return m_path; }
-
-    // The one flush of the conversion: the rename must not overtake the data, or a crash could leave
-    // a partial file under the collection's name. The original's permissions come only now, when the file
-    // is written: a read-only original would make it read-only to the writer too. They are not narrowed by
-    // the umask, since the converted file is the user's collection as the original was.
-    void flush()
-    {
-        ::fchmod(m_fd, m_mode);
-        if (::fsync(m_fd) != 0)
-            throw EDatabaseError(
-                QStringLiteral("The converted file cannot be written: %1.").arg(qt_error_string(errno)));
-    }
-    void placed() { m_placed = true; }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-    mode_t m_mode = 0644;
-    bool m_placed = false;
-};
-
 // Writes the planned tables into the staged file; the connection is closed before it returns.
-void writeConverted(
-    JetFile &file, const StagedFile &staged, const std::vector<JetTablePlan> &plans, const JetCopyProgress &progress)
+void writeConverted(JetFile &file, const ConversionFile &staged, const std::vector<JetTablePlan> &plans,
+    const JetCopyProgress &progress)
 {
     sqlite3 *db = nullptr;
     const auto failed = [&] {
@@ -245,7 +192,7 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
                 plans.push_back(planAsItStands(table));
         }
 
-        StagedFile staged(path);
+        ConversionFile staged(path);
         writeConverted(file, staged, plans, progress);
         staged.flush();
 

@@ -1,3 +1,4 @@
+#include "legacy/conversionfile.h"
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +133,17 @@ bool patchFile(const QString &path, qint64 offset, const QByteArray &bytes)
     return offset >= 0 && file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
 }
 
+// The id of a process that has ended, as a conversion killed in the middle leaves in its file's name.
+qint64 endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
 // Root writes to any file and folder: while this lives, the process acts as an ordinary user, as a person
 // starting the program would, owning the `owned` paths. Nothing changes for an ordinary user.
 struct RunAsOrdinaryUser
@@ -188,6 +202,8 @@ private Q_SLOTS:
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
     void damagedValueOfAColumnWithoutANameIsNamedByItsPlace();
     void keyTwiceStopsTheConversionNamingTheRow();
+    void filesOfEndedConversionsAreRemovedAndNoOtherFile_data();
+    void filesOfEndedConversionsAreRemovedAndNoOtherFile();
 };
 
 void TestLegacyCollection::initTestCase()
@@ -768,6 +784,65 @@ void TestLegacyCollection::keyTwiceStopsTheConversionNamingTheRow()
     QVERIFY(message.contains(QDir::toNativeSeparators(path)));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    // "locked": a process holds the file's lock; "foreign": another user owns it.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("atStartUp");
+    QTest::addColumn<bool>("removed");
+    const QString ended = QString::number(endedProcessId());
+    const QString own = QStringLiteral(".vessa.mdb.nuv-%1-0a1b2c3d.converting");
+    const QByteArray database = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0');
+    for (const bool atStartUp : {true, false}) {
+        const QString when = atStartUp ? QStringLiteral("at start-up: ") : QStringLiteral("by the next conversion: ");
+        const auto row
+            = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(when + QLatin1String(what))); };
+        row("an ended process's empty file") << own.arg(ended) << QByteArray() << QString() << atStartUp << true;
+        row("an ended process's database") << own.arg(ended) << database << QString() << atStartUp << true;
+        row("a file of that name holding something else")
+            << own.arg(ended) << QByteArray("my notes") << QString() << atStartUp << false;
+        row("a file of a process that runs") << own.arg(1) << database << QString() << atStartUp << false;
+        row("a file still locked") << own.arg(ended) << database << QStringLiteral("locked") << atStartUp << false;
+        row("a file of another user") << own.arg(ended) << database << QStringLiteral("foreign") << atStartUp << false;
+        row("a conversion of another collection") << QStringLiteral(".other.mdb.nuv-%1-0a1b2c3d.converting").arg(ended)
+                                                  << database << QString() << atStartUp << false;
+        row("a file of an earlier version's name")
+            << QStringLiteral("vessa.mdb.converting") << database << QString() << atStartUp << false;
+    }
+}
+
+void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, state);
+    QFETCH(bool, atStartUp);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QString file = writeBytes(dir, name, content);
+    QVERIFY(!file.isEmpty());
+    if (state == QLatin1String("foreign")
+        && (::geteuid() != 0 || ::chown(QFile::encodeName(file).constData(), 65534, 65534) != 0))
+        QSKIP("Only root can give a file to another user.");
+    const int lock
+        = state == QLatin1String("locked") ? ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (lock >= 0)
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    if (atStartUp)
+        removeStaleConversionFiles(path);
+    else
+        convertLegacyCollection(path);
+    if (lock >= 0)
+        ::close(lock);
+    QCOMPARE(QFileInfo::exists(file), !removed);
+    if (!removed)
+        QCOMPARE(fileSha256(file), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
 }
 
 QTEST_GUILESS_MAIN(TestLegacyCollection)
