@@ -17,6 +17,10 @@
 namespace {
 
 constexpr int kOffsetMask = 0x1fff;
+// Flags of a row's entry in its page's table of rows, read as libmdb and its export read them: a row of the
+// first is passed over, a row of the second is read when it can be taken apart and passed over when not.
+constexpr int kPassedOverRow = 0x4000;
+constexpr int kReadIfWholeRow = 0x8000;
 
 quint16 le16(const unsigned char *p)
 {
@@ -229,37 +233,44 @@ bool JetRowReader::next()
 {
     MdbTableDef *def = defOf(m_def);
     MdbHandle *mdb = m_file.d->mdb;
-    if (!mdb_fetch_row(def))
-        return false;
-    ++m_rowsRead;
-    // Messages are only made when needed: this runs for every row.
-    const auto damaged
-        = [this] { return QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead).arg(m_table.name); };
-
-    // The library has the row's page in its buffer; cracking the row again gives what its bound values
-    // lose: NULL apart from an empty text, and where each value lies.
-    int start = 0;
-    size_t length = 0;
-    if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0)
-        throw EDatabaseError(m_file.errorText(damaged()));
-    // The library fills a field for every column of the table and returns how many columns the row
-    // itself stores, which differs from the table's count once columns were added or deleted after the
-    // row was written; only a negative count means that the row cannot be taken apart.
     MdbField *fields = m_fields->fields.data();
-    const int stored = mdb_crack_row(def, start & kOffsetMask, length, fields);
-    if (stored < 0)
-        throw EDatabaseError(m_file.errorText(damaged()));
-    const int count = int(m_values.size());
-    for (int i = 0; i < count; ++i) {
-        MdbField &field = fields[i];
-        if (field.colnum != i)
-            throw EDatabaseError(m_file.errorText(damaged()));
-        // A column added after the row was written has no bit in the row's null mask: it is NULL there.
-        if (columnAt(def, i)->col_num >= stored)
-            field.is_null = 1;
-        m_values[std::size_t(i)] = decode(i, &field);
+    // The rows are walked here rather than by the library's fetch, which passes over a row it cannot take
+    // apart without a word; its page is the library's buffer.
+    for (;;) {
+        if (!m_onPage || def->cur_row >= le16(mdb->pg_buf + mdb->fmt->row_count_offset)) {
+            if (!mdb_read_next_dpg(def))
+                return false;
+            m_onPage = true;
+            def->cur_row = 0;
+            continue;
+        }
+        const int row = int(def->cur_row++);
+        int start = 0;
+        size_t length = 0;
+        const bool found = mdb_find_row(mdb, row, &start, &length) == 0 && length > 0;
+        if (start & kPassedOverRow)
+            continue;
+        // The library fills a field for every column of the table and returns how many columns the row
+        // itself stores, which differs from the table's count once columns were added or deleted after the
+        // row was written; only a negative count means that the row cannot be taken apart.
+        const int stored = found ? mdb_crack_row(def, start & kOffsetMask, length, fields) : -1;
+        if (stored < 0) {
+            if (start & kReadIfWholeRow)
+                continue;
+            throw EDatabaseError(m_file.errorText(
+                QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead + 1).arg(m_table.name)));
+        }
+        ++m_rowsRead;
+        const int count = int(m_values.size());
+        for (int i = 0; i < count; ++i) {
+            MdbField &field = fields[i];
+            // A column added after the row was written has no bit in the row's null mask: it is NULL there.
+            if (columnAt(def, i)->col_num >= stored)
+                field.is_null = 1;
+            m_values[std::size_t(i)] = decode(i, &field);
+        }
+        return true;
     }
-    return true;
 }
 
 QString JetRowReader::columnLabel(int column) const

@@ -113,4 +113,6 @@ private:
     // Room for the library's cracked fields of one row, kept from row to row.
     std::unique_ptr<JetRowFields> m_fields;
     qint64 m_rowsRead = 0;
+    // Whether the library's buffer holds a data page of the table yet.
+    bool m_onPage = false;
 };

@@ -95,7 +95,7 @@ qint64 definitionPage(const QString &path, const QString &table)
 }
 
 // Where in the file the value of column `column` of `table` lies in each row, in stored order, as the library
-// cracks the rows; -1 for a NULL.
+// cracks the rows; -1 for a NULL. For column -1, where each row starts.
 QList<qint64> valueOffsets(const QString &path, const QString &table, int column)
 {
     MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
@@ -118,7 +118,11 @@ QList<qint64> valueOffsets(const QString &path, const QString &table, int column
             if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0
                 || mdb_crack_row(def, start & 0x1fff, length, fields.data()) < 0)
                 break;
-            offsets.append(fields[column].is_null ? -1 : qint64(def->cur_phys_pg) * 4096 + fields[column].start);
+            const qint64 page = qint64(def->cur_phys_pg) * 4096;
+            if (column < 0)
+                offsets.append(page + (start & 0x1fff));
+            else
+                offsets.append(fields[column].is_null ? -1 : page + fields[column].start);
         }
         mdb_free_tabledef(def);
     }
@@ -202,6 +206,7 @@ private Q_SLOTS:
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
     void damagedValueOfAColumnWithoutANameIsNamedByItsPlace();
     void keyTwiceStopsTheConversionNamingTheRow();
+    void rowThatCannotBeTakenApartIsNamed();
     void filesOfEndedConversionsAreRemovedAndNoOtherFile_data();
     void filesOfEndedConversionsAreRemovedAndNoOtherFile();
 };
@@ -843,6 +848,26 @@ void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile()
     QCOMPARE(QFileInfo::exists(file), !removed);
     if (!removed)
         QCOMPARE(fileSha256(file), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+}
+
+void TestLegacyCollection::rowThatCannotBeTakenApartIsNamed()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    // The fifth sermon claims more columns than its row has bytes for their null mask.
+    QVERIFY(patchFile(path, valueOffsets(path, QStringLiteral("Sermons"), -1).value(4, -1), QByteArray("\xff\xff", 2)));
+    const QByteArray before = fileSha256(path);
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(
+        message.contains(QStringLiteral("cannot be read: row 5 of table 'Sermons' is damaged.")), qPrintable(message));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
 }
 
 QTEST_GUILESS_MAIN(TestLegacyCollection)
