@@ -10,8 +10,8 @@
 #include "search/searchcontroller.h"
 #include "tree/searchtreemanager.h"
 
-#include "legacy/conversionfile.h"
 #include "legacy/jetfile.h"
+#include "legacy/processfiles.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"

@@ -2,7 +2,9 @@
 
 #include "store/engine.h"
 #include "store/errors.h"
+#include "store/textcollation.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -287,4 +289,28 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
             Schema::executeSql(db, statement);
     }
     Schema::executeSql(db, QStringLiteral("COMMIT"));
+}
+
+void writeJetTablesToFile(JetFile &file, const QString &path, const std::vector<JetTablePlan> &plans,
+    const JetCopyProgress &progress, const QString &cannotWrite)
+{
+    sqlite3 *db = nullptr;
+    const auto failed = [&] {
+        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw EDatabaseError(QStringLiteral("%1: %2.").arg(cannotWrite, reason));
+    };
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        failed();
+    // The text columns are declared with it, and their indexes are ordered by it.
+    if (registerTextCollation(db) != SQLITE_OK)
+        failed();
+    try {
+        copyJetTables(file, db, plans, progress);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        failed();
 }

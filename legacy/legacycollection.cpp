@@ -1,16 +1,13 @@
 #include "legacycollection.h"
 
-#include "conversionfile.h"
+#include "processfiles.h"
 
 #include "store/errors.h"
 #include "store/schema.h"
-#include "store/textcollation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,31 +30,6 @@ QString conversionError(const QString &path, const QString &reason)
 {
     return QStringLiteral("'%1' could not be converted.\n%2\nThe original file has not been changed.")
         .arg(QDir::toNativeSeparators(path), reason);
-}
-
-// Writes the planned tables into the staged file; the connection is closed before it returns.
-void writeConverted(JetFile &file, const ConversionFile &staged, const std::vector<JetTablePlan> &plans,
-    const JetCopyProgress &progress)
-{
-    sqlite3 *db = nullptr;
-    const auto failed = [&] {
-        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close_v2(db);
-        throw EDatabaseError(QStringLiteral("The converted file cannot be written: %1.").arg(reason));
-    };
-    if (sqlite3_open_v2(QFile::encodeName(staged.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        failed();
-    // The text columns are declared with it, and their indexes are ordered by it.
-    if (registerTextCollation(db) != SQLITE_OK)
-        failed();
-    try {
-        copyJetTables(file, db, plans, progress);
-    } catch (...) {
-        sqlite3_close_v2(db);
-        throw;
-    }
-    if (sqlite3_close(db) != SQLITE_OK)
-        failed();
 }
 
 // Whether the files hold the same bytes; false when either cannot be read.
@@ -193,7 +165,8 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
         }
 
         ConversionFile staged(path);
-        writeConverted(file, staged, plans, progress);
+        writeJetTablesToFile(
+            file, staged.path(), plans, progress, QStringLiteral("The converted file cannot be written"));
         staged.flush();
 
         // The original keeps its bytes under a second name, then the converted file replaces it in one

@@ -1,7 +1,7 @@
-#include "legacy/conversionfile.h"
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
+#include "legacy/processfiles.h"
 #include "legacyfixtures.h"
 
 #include "store/engine.h"

@@ -1,4 +1,4 @@
-#include "conversionfile.h"
+#include "processfiles.h"
 
 #include "store/errors.h"
 
@@ -17,13 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kSuffix = QStringLiteral(".converting");
-
-QString conversionName(const QString &collection, qint64 pid, quint32 random)
-{
-    return QStringLiteral(".%1.nuv-%2-%3%4").arg(collection).arg(pid).arg(random, 8, 16, QLatin1Char('0')).arg(kSuffix);
-}
 
 bool processRuns(qint64 pid)
 {
@@ -57,7 +50,47 @@ bool isStale(const QString &path, qint64 pid)
     return unlocked && holdsADatabaseBeingWritten(path);
 }
 
+QString conversionPrefix(const QFileInfo &collection)
+{
+    return QLatin1Char('.') + collection.fileName() + QStringLiteral(".nuv-");
+}
+
+const QString kConversionSuffix = QStringLiteral(".converting");
+
 } // namespace
+
+QString createProcessFile(const QString &folder, const QString &prefix, const QString &suffix, int *fd)
+{
+    const QDir dir(folder);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        const QString path = dir.filePath(QStringLiteral("%1%2-%3%4")
+                                              .arg(prefix)
+                                              .arg(qint64(::getpid()))
+                                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                                              .arg(suffix));
+        *fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (*fd >= 0) {
+            ::flock(*fd, LOCK_EX | LOCK_NB);
+            return path;
+        }
+        error = errno;
+    }
+    throw EDatabaseError(QStringLiteral("A new file cannot be made in '%1': %2.")
+                             .arg(QDir::toNativeSeparators(dir.absolutePath()), qt_error_string(error)));
+}
+
+void removeStaleProcessFiles(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(prefix)
+        + QStringLiteral(R"(([1-9][0-9]{0,9})-[0-9a-f]{8})") + QRegularExpression::escape(suffix) + QLatin1Char('$'));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch() && isStale(dir.filePath(name), match.captured(1).toLongLong()))
+            QFile::remove(dir.filePath(name));
+    }
+}
 
 ConversionFile::ConversionFile(const QString &collection)
 {
@@ -67,17 +100,7 @@ ConversionFile::ConversionFile(const QString &collection)
     { };
     if (::stat(QFile::encodeName(collection).constData(), &original) == 0)
         m_mode = original.st_mode & 07777;
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && m_fd < 0 && error == EEXIST; ++attempt) {
-        m_path = info.absoluteDir().filePath(
-            conversionName(info.fileName(), ::getpid(), QRandomGenerator::global()->generate()));
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        error = errno;
-    }
-    if (m_fd < 0)
-        throw EDatabaseError(QStringLiteral("A new file cannot be made in '%1': %2.")
-                                 .arg(QDir::toNativeSeparators(info.absolutePath()), qt_error_string(error)));
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    m_path = createProcessFile(info.absolutePath(), conversionPrefix(info), kConversionSuffix, &m_fd);
 }
 
 ConversionFile::~ConversionFile()
@@ -100,13 +123,5 @@ void ConversionFile::flush()
 void removeStaleConversionFiles(const QString &collection)
 {
     const QFileInfo info(collection);
-    const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(QLatin1Char('.') + info.fileName())
-        + QStringLiteral(R"(\.nuv-([1-9][0-9]{0,9})-[0-9a-f]{8})") + QRegularExpression::escape(kSuffix)
-        + QLatin1Char('$'));
-    const QDir folder = info.absoluteDir();
-    for (const QString &name : folder.entryList({QLatin1Char('*') + kSuffix}, QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch match = pattern.match(name);
-        if (match.hasMatch() && isStale(folder.filePath(name), match.captured(1).toLongLong()))
-            QFile::remove(folder.filePath(name));
-    }
+    removeStaleProcessFiles(info.absolutePath(), conversionPrefix(info), kConversionSuffix);
 }
