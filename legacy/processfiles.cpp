@@ -23,14 +23,15 @@ bool processRuns(qint64 pid)
     return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
-// What the program leaves in such a file: nothing yet, or the start of a database.
+// What the program leaves in such a file: nothing yet, or a database, whose first page the engine may not
+// have written yet when the process ended (the file then begins with zeros).
 bool holdsADatabaseBeingWritten(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(16);
-    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16);
+    return head.isEmpty() || head == QByteArray("SQLite format 3\0", 16) || head == QByteArray(16, '\0');
 }
 
 bool isStale(const QString &path, qint64 pid)

@@ -808,6 +808,8 @@ void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile_data(
             = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(when + QLatin1String(what))); };
         row("an ended process's empty file") << own.arg(ended) << QByteArray() << QString() << atStartUp << true;
         row("an ended process's database") << own.arg(ended) << database << QString() << atStartUp << true;
+        row("an ended process's database before its first page")
+            << own.arg(ended) << QByteArray(8192, '\0') + database << QString() << atStartUp << true;
         row("a file of that name holding something else")
             << own.arg(ended) << QByteArray("my notes") << QString() << atStartUp << false;
         row("a file of a process that runs") << own.arg(1) << database << QString() << atStartUp << false;
