@@ -207,6 +207,7 @@ private Q_SLOTS:
     void damagedValueOfAColumnWithoutANameIsNamedByItsPlace();
     void keyTwiceStopsTheConversionNamingTheRow();
     void rowThatCannotBeTakenApartIsNamed();
+    void conversionKilledHalfwayLeavesAFileThatTheNextOneRemoves();
     void filesOfEndedConversionsAreRemovedAndNoOtherFile_data();
     void filesOfEndedConversionsAreRemovedAndNoOtherFile();
 };
@@ -789,6 +790,33 @@ void TestLegacyCollection::keyTwiceStopsTheConversionNamingTheRow()
     QVERIFY(message.contains(QDir::toNativeSeparators(path)));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::conversionKilledHalfwayLeavesAFileThatTheNextOneRemoves()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray before = fileSha256(path);
+    // A conversion killed once its first table is copied.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        convertLegacyCollection(path, [](qint64 done, qint64) {
+            if (done > 0)
+                ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList left = folderEntries(dir);
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(left.first().startsWith(QStringLiteral(".vessa.mdb.nuv-%1-").arg(child)), qPrintable(left.first()));
+    QCOMPARE(fileSha256(path), before);
+
+    QCOMPARE(convertLegacyCollection(path).originalPath, dir.filePath(QStringLiteral("vessa.jet.mdb")));
+    QCOMPARE(folderEntries(dir), (QStringList {QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
 }
 
 void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile_data()
