@@ -68,6 +68,18 @@ JetColumnType typeOf(int mdbType)
     }
 }
 
+bool sameAsciiIgnoringCase(const QString &a, const QString &b)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a.at(i).unicode()) != lower(b.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 MdbColumn *columnAt(MdbTableDef *def, int i)
 {
     return static_cast<MdbColumn *>(def->columns->pdata[i]);
@@ -156,9 +168,10 @@ JetFile::JetFile(const QString &path)
                 column.size = isJet3() ? col->col_size : col->col_size / 2;
             else if (column.type == JetColumnType::Binary)
                 column.size = col->col_size;
-            // Jet keeps the names of a table's columns apart, letter case ignored, as the native file must.
+            // Jet keeps the names of a table's columns apart, letter case ignored; the native file must tell
+            // them apart with the letters A to Z in either case taken as the same.
             for (int other = 0; other < table.columns.size(); ++other) {
-                if (table.columns.at(other).name.compare(column.name, Qt::CaseInsensitive) == 0)
+                if (sameAsciiIgnoringCase(table.columns.at(other).name, column.name))
                     throw EDatabaseError(errorText(
                         QStringLiteral("the definition of table '%1' is damaged (columns %2 and %3 have the same name)")
                             .arg(name)
