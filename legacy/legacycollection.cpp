@@ -76,17 +76,17 @@ bool keepOriginal(const QString &path, const QString &kept)
         return true;
     error.clear();
     std::filesystem::copy_file(fsPath(path), fsPath(kept), std::filesystem::copy_options::none, error);
-    int fd = -1;
     if (!error) {
-        fd = ::open(QFile::encodeName(kept).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(kept).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::fsync(fd) != 0)
             error = std::error_code(errno, std::generic_category());
         if (fd >= 0)
             ::close(fd);
-        if (error) {
-            std::error_code undo;
-            std::filesystem::remove(fsPath(kept), undo);
-        }
+    }
+    // A part of a copy goes again; a file that took the name meanwhile is somebody else's.
+    if (error && error != std::errc::file_exists) {
+        std::error_code undo;
+        std::filesystem::remove(fsPath(kept), undo);
     }
     if (error)
         throw EDatabaseError(QStringLiteral("The original cannot be kept as '%1': %2.")
