@@ -201,6 +201,7 @@ private Q_SLOTS:
     void conversionFailingHalfwayChangesNothing();
     void conversionInReadOnlyFolderChangesNothing();
     void readOnlyOriginalIsConverted();
+    void originalIsKeptAsACopyWhereNoSecondNameCanBeMade();
     void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
     void unknownTablesAndColumnsAreKept();
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
@@ -596,6 +597,43 @@ void TestLegacyCollection::readOnlyOriginalIsConverted()
     QCOMPARE(fileSha256(done.originalPath), before);
     QCOMPARE(QFile::permissions(path), QFile::permissions(done.originalPath));
     QVERIFY(!(QFile::permissions(path) & QFileDevice::WriteOwner));
+    EngineDatabase db;
+    db.open(path, false, true);
+    EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 12);
+}
+
+void TestLegacyCollection::originalIsKeptAsACopyWhereNoSecondNameCanBeMade()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    QVERIFY(QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QByteArray before = fileSha256(path);
+    const QString probe = dir.filePath(QStringLiteral("probe"));
+    QString message;
+    LegacyConversion done;
+    bool linked = true;
+    {
+        // Another user's file that this one may read but not write gets no second name from it (the system's
+        // protected hard links), as a folder on a FAT disk gives none.
+        const RunAsOrdinaryUser user({dir.path()});
+        linked = ::link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) == 0;
+        if (!linked) {
+            try {
+                done = convertLegacyCollection(path);
+            } catch (const EDatabaseError &error) {
+                message = error.message();
+            }
+        }
+    }
+    if (linked)
+        QSKIP("Hard links cannot be refused here (root only, with protected hard links).");
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(done.originalPath, dir.filePath(QStringLiteral("vessa.jet.mdb")));
+    QCOMPARE(fileSha256(done.originalPath), before);
+    QCOMPARE(folderEntries(dir), (QStringList {QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
     EngineDatabase db;
     db.open(path, false, true);
     EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
