@@ -70,18 +70,19 @@ void createApplicationWindows(const AppLocations &locations, int splashMs)
     // The folder of the default collection, which is where the program's Data folder lies.
     DialogImport->setDataFolder(
         QFileInfo(resolveStoredPath(FormMain->locations().defaultDatabase, FormMain->locations().settingsDir)).path());
-    connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
-                              FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
+    const MainCommands &commands = FormMain->commands();
+    connectImportCommands({commands.MMTImportDatabase, commands.ToolBtnImport, commands.MMTUpdateTopicsTable,
+                              commands.MMTEmptyTopicsTable},
         *DialogImport, *FormMain->tableQuery());
     DialogFind = new TDialogFind(FormMain);
     wireHelp(*FormMain);
 
     TDialogPrint *print = DialogPrint;
     const auto printClick = guarded([print] { print->DialogPrintClick(); });
-    QObject::connect(FormMain->menuItem("MMFPrint"), &QAction::triggered, print, printClick);
-    QObject::connect(FormMain->toolButton("ToolBtnPrint"), &QToolButton::clicked, print, printClick);
-    QObject::connect(FormMain->menuItem("MMFPrintSetup"), &QAction::triggered, print,
-        guarded([print] { print->MMFPrintSetupClick(); }));
+    QObject::connect(commands.MMFPrint, &QAction::triggered, print, printClick);
+    QObject::connect(commands.ToolBtnPrint, &QToolButton::clicked, print, printClick);
+    QObject::connect(
+        commands.MMFPrintSetup, &QAction::triggered, print, guarded([print] { print->MMFPrintSetupClick(); }));
 }
 
 void destroyApplicationWindows()

@@ -55,13 +55,6 @@ QWidget *namedPanel(const char *name, QWidget *parent)
     return panel;
 }
 
-QToolBar *namedToolBar(const char *name, QWidget *parent)
-{
-    auto *bar = new QToolBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    return bar;
-}
-
 // The buttons of a toolbar, whether added as actions or as widgets.
 QList<QToolButton *> toolBarButtons(const QToolBar *bar)
 {
@@ -216,35 +209,9 @@ TFormMain::~TFormMain()
 
 void TFormMain::buildTreePane()
 {
-    ToolBarTree = namedToolBar("ToolBarTree", this);
+    buildToolBarTree();
     ToolBarTree->setIconSize(QSize(16, 16));
     ToolBarTree->setFont(smallCaptionFont());
-    struct TreeButton
-    {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        int image;
-        // The short captions, and the record toolbar's "Delete" beside them, say too little to a screen reader.
-        const char *spoken;
-    };
-    const TreeButton buttons[] = {
-        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", SearchTreeKind::Folder, "Add tree folder"},
-        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", SearchTreeImage::Delete,
-            "Delete tree item"},
-        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", SearchTreeKind::SavedSearch,
-            "Add tree search"},
-        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", SearchTreeKind::Bookmark,
-            "Add tree bookmark"},
-    };
-    for (const TreeButton &def : buttons) {
-        QAction *action = ToolBarTree->addAction(searchTreeIcon(def.image), QString::fromLatin1(def.caption));
-        action->setObjectName(QString::fromLatin1(def.name));
-        action->setToolTip(QString::fromLatin1(def.hint));
-        QWidget *button = ToolBarTree->widgetForAction(action);
-        button->setObjectName(QString::fromLatin1(def.name));
-        button->setAccessibleName(QString::fromLatin1(def.spoken));
-    }
 
     PanelTreeView = new ToolBarDock(ToolBarTree, this);
     PanelTreeView->setObjectName(QStringLiteral("PanelTreeView"));
@@ -447,7 +414,7 @@ void TFormMain::setEditToolBarAlignment(int alignment)
 
 bool TFormMain::isSimpleViewDown() const
 {
-    return toolButton("ToolBtnSimpleView")->isChecked();
+    return m_commands.ToolBtnSimpleView->isChecked();
 }
 
 void TFormMain::setGridFont(const QFont &font)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maincommands.h"
 #include "startuplogic.h"
 #include "tsettingsinifile.h"
 
@@ -134,8 +135,8 @@ public:
     void applySearchTreeRatio();
     void SplitterSearchMoved();
 
-    QAction *menuItem(const char *name) const;
-    QToolButton *toolButton(const char *name) const;
+    // The menu items and toolbar buttons, for the wiring of the parts.
+    const MainCommands &commands() const { return m_commands; }
 
     // The window's parts, for the dialogs of the application and for the tests.
     TDaoDatabase &mainDatabase() { return MainDatabase; }
@@ -166,6 +167,7 @@ protected:
 private:
     void buildMainMenu();
     void buildToolBarSearch();
+    void buildToolBarTree();
     void buildPages();
     void addPages();
     void buildTreePane();
@@ -212,7 +214,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
-    std::vector<QToolButton *> m_searchToolButtons;
+    MainCommands m_commands;
     QMetaObject::Connection m_focusHook;
 
     SearchController *m_search = nullptr;

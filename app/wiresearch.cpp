@@ -22,21 +22,21 @@ void TFormMain::wireSearch()
     m_search->setDatasets(TableIllustrations, TableSermons);
     m_search->setPages(SearchController::buildPages(PageControlSearch, TabSearch, TabIllustrationResults,
         TabSermonResults, PanelMainI, PanelMainS, DataSourceIllustrations, DataSourceSermons));
-    m_search->setToolButtons({toolButton("ToolBtnSearch"), toolButton("ToolBtnSearchResults"),
-        toolButton("ToolBtnSimpleView"), toolButton("ToolBtnDetailedView")});
+    const MainCommands &c = m_commands;
+    m_search->setToolButtons({c.ToolBtnSearch, c.ToolBtnSearchResults, c.ToolBtnSimpleView, c.ToolBtnDetailedView});
 
     SearchController *search = m_search;
-    auto command = [this, search](const char *button, const char *item, void (SearchController::*handler)()) {
+    auto command = [this, search](QToolButton *button, QAction *item, void (SearchController::*handler)()) {
         auto run = [search, handler] { (search->*handler)(); };
-        connect(toolButton(button), &QToolButton::clicked, search, guarded(run));
+        connect(button, &QToolButton::clicked, search, guarded(run));
         if (item)
-            connect(menuItem(item), &QAction::triggered, search, guarded(run));
+            connect(item, &QAction::triggered, search, guarded(run));
     };
-    command("ToolBtnRunSearch", "MMSRun", &SearchController::RunSearchClick);
-    command("ToolBtnSearch", "MMSSearch", &SearchController::TabSearchClick);
-    command("ToolBtnSearchResults", "MMSResults", &SearchController::TabResultClick);
-    command("ToolBtnSimpleView", nullptr, &SearchController::ToolBtnSimpleViewClick);
-    command("ToolBtnDetailedView", nullptr, &SearchController::ToolBtnDetailedViewClick);
+    command(c.ToolBtnRunSearch, c.MMSRun, &SearchController::RunSearchClick);
+    command(c.ToolBtnSearch, c.MMSSearch, &SearchController::TabSearchClick);
+    command(c.ToolBtnSearchResults, c.MMSResults, &SearchController::TabResultClick);
+    command(c.ToolBtnSimpleView, nullptr, &SearchController::ToolBtnSimpleViewClick);
+    command(c.ToolBtnDetailedView, nullptr, &SearchController::ToolBtnDetailedViewClick);
 
     for (QWidget *page : {TabIllustrationResults, TabSermonResults})
         page->installEventFilter(this);

@@ -66,7 +66,7 @@ private Q_SLOTS:
             .addSourceRow(u"NewIll"_s, RecordKind::Illustrations,
                 {{u"Title"_s, u"Harbour"_s}, {u"Topics"_s, u"Hope"_s}, {u"MorvaneID"_s, 2}});
         const QString path = supplement.write(*m_dir, u"supplement.mdb"_s);
-        FormMain->menuItem("MMSRun")->trigger();
+        FormMain->commands().MMSRun->trigger();
         QVERIFY(FormMain->tableIllustrations()->Active());
 
         QStringList log;
@@ -80,9 +80,9 @@ private Q_SLOTS:
             return dialog->result();
         });
         if (fromToolbar)
-            FormMain->toolButton("ToolBtnImport")->click();
+            FormMain->commands().ToolBtnImport->click();
         else
-            FormMain->menuItem("MMTImportDatabase")->trigger();
+            FormMain->commands().MMTImportDatabase->trigger();
 
         QCOMPARE(m_scripted->records().first().text, u"DialogImport"_s);
         QCOMPARE(log,
@@ -103,17 +103,17 @@ private Q_SLOTS:
             qobject_cast<TDialogImport *>(dialog)->BtnOpenDatabse->click();
             return int(QDialog::Rejected);
         });
-        FormMain->menuItem("MMTImportDatabase")->trigger();
+        FormMain->commands().MMTImportDatabase->trigger();
         QCOMPARE(m_scripted->records().last().file.initialDir, m_dir->filePath(u"Data"_s));
     }
 
     void topicsTableFromTheToolsMenu()
     {
         m_scripted->answerYes();
-        FormMain->menuItem("MMTEmptyTopicsTable")->trigger();
+        FormMain->commands().MMTEmptyTopicsTable->trigger();
         QCOMPARE(topicNames(), QStringList());
         m_scripted->answerYes();
-        FormMain->menuItem("MMTUpdateTopicsTable")->trigger();
+        FormMain->commands().MMTUpdateTopicsTable->trigger();
         QCOMPARE(topicNames(), QStringList({u"Duty"_s, u"Faith"_s}));
         QCOMPARE(m_scripted->texts().size(), 4);
         QCOMPARE(m_scripted->texts().last(), u"Topics Table has been updated successfully."_s);

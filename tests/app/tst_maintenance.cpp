@@ -61,7 +61,7 @@ private Q_SLOTS:
     void exportButtonWritesTheResultsShownLast()
     {
         searchFaith();
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         m_scripted->answerModal([](QDialog *dialog) {
             dialog->findChild<QRadioButton *>(QStringLiteral("BtnExportAll"))->click();
@@ -70,7 +70,7 @@ private Q_SLOTS:
         });
         const QString out = m_dir->filePath(QStringLiteral("faith.mdb"));
         m_scripted->answerSaveFile(out, 1);
-        FormMain->toolButton("ToolBtnExport")->click();
+        FormMain->commands().ToolBtnExport->click();
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(queryFile(out, QStringLiteral("SELECT Title FROM IllustrationExport ORDER BY ExportNumber")),
             (QList<QVariantList> {{QStringLiteral("Lighthouse")}, {QStringLiteral("Map")}}));
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         searchFaith();
         m_scripted->answerYes();
-        FormMain->menuItem("MMTCompactDatabase")->trigger();
+        FormMain->commands().MMTCompactDatabase->trigger();
         QCOMPARE(m_scripted->texts(),
             QStringList {QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")});
         QVERIFY(FormMain->mainDatabase().Connected());
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(FormMain->statusText(1), QString());
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 3);
         // The next search runs on the reconnected collection.
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
         QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
     }
@@ -97,14 +97,14 @@ private Q_SLOTS:
     {
         searchFaith();
         m_scripted->answerYes();
-        FormMain->menuItem("MMTEmptyIllustrationTable")->trigger();
+        FormMain->commands().MMTEmptyIllustrationTable->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("tblIllTopics")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 1);
         QVERIFY(!FormMain->tableIllustrations()->Active());
         QCOMPARE(FormMain->statusText(1), QString());
         m_scripted->answerYes();
-        FormMain->menuItem("MMTEmptySermonTable")->trigger();
+        FormMain->commands().MMTEmptySermonTable->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 0);
         QVERIFY(FormMain->mainDatabase().Connected());
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
     {
         const QString target = m_dir->filePath(QStringLiteral("backup.mdb"));
         m_scripted->answerSaveFile(target);
-        FormMain->menuItem("MMTBackupDatabase")->trigger();
+        FormMain->commands().MMTBackupDatabase->trigger();
         QCOMPARE(m_scripted->records().first().file.initialDir, m_dir->filePath(QStringLiteral("Data/")));
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(queryFile(target, QStringLiteral("SELECT count(*) FROM Illustrations")).value(0).value(0).toInt(), 3);
@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         const QString target = m_dir->filePath(QStringLiteral("no such folder/backup.mdb"));
         m_scripted->answerSaveFile(target);
-        FormMain->menuItem("MMTBackupDatabase")->trigger();
+        FormMain->commands().MMTBackupDatabase->trigger();
         QCOMPARE(m_scripted->records().last().kind, PromptKind::Error);
         const QString shown = m_scripted->records().last().text;
         const QString prefix = QStringLiteral("Unable to backup database to '%1': ").arg(target);

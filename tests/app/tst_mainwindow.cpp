@@ -13,6 +13,7 @@
 #include "search/searchresults.h"
 #include "search/tdialogbrowselist.h"
 #include "support/keyboardwalk.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -135,27 +136,27 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Topics"));
-        QVERIFY(!FormMain->menuItem("MMEDeleteRecord")->isEnabled());
+        QVERIFY(!FormMain->commands().MMEDeleteRecord->isEnabled());
 
         QTest::keyClicks(page()->editSearch(0), "faith");
         if (command == "Enter")
             QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         else if (command == "ToolBtnRunSearch")
-            FormMain->toolButton("ToolBtnRunSearch")->click();
+            FormMain->commands().ToolBtnRunSearch->click();
         else
-            FormMain->menuItem("MMSRun")->trigger();
+            FormMain->commands().MMSRun->trigger();
 
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
-        QVERIFY(FormMain->toolButton("ToolBtnSearchResults")->isChecked());
+        QVERIFY(FormMain->commands().ToolBtnSearchResults->isChecked());
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
         QCOMPARE(grid("DBGridResults1")->model()->rowCount(), 2);
         QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
         // The record commands follow the search.
-        QVERIFY(FormMain->menuItem("MMEDeleteRecord")->isEnabled());
+        QVERIFY(FormMain->commands().MMEDeleteRecord->isEnabled());
         QVERIFY(FormMain->toolBarEdit(RecordKind::Illustrations)->action(TRecordToolBar::Next)->isEnabled());
         QVERIFY(!FormMain->toolBarEdit(RecordKind::Sermons)->action(TRecordToolBar::Next)->isEnabled());
 
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(m_scripted->texts(), QStringList());
     }
@@ -178,12 +179,12 @@ private Q_SLOTS:
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
         page()->editSearch(0)->setText("hope");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         // The search page in front: the sermon results were shown last.
         QCOMPARE(results.shownResultKind(), RecordKind::Sermons);
 
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        FormMain->toolButton("ToolBtnCopy")->click();
+        FormMain->commands().ToolBtnCopy->click();
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(output.clipboardCount(), 1);
         QVERIFY(output.richEditClipboard().toPlainText().contains(QStringLiteral("Anchor")));
@@ -200,7 +201,7 @@ private Q_SLOTS:
         page()->comboBoxSearchBy(1)->setCurrentIndex(page()->comboBoxSearchBy(1)->findText("Topic / Key Ideas"));
         page()->editSearch(1)->setText("hope");
         FormMain->treeViewSearch()->setSelectedNode(nullptr);
-        FormMain->menuItem("MMSAddSearch")->trigger();
+        FormMain->commands().MMSAddSearch->trigger();
         QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
 
         restart();
@@ -220,18 +221,18 @@ private Q_SLOTS:
 
     void bookmarkRunsItsRecord()
     {
-        FormMain->toolButton("ToolBtnRunSearch")->click();
+        FormMain->commands().ToolBtnRunSearch->click();
         FormMain->tableIllustrations()->Next();
         FormMain->tableIllustrations()->Next();
         QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
         FormMain->treeViewSearch()->setSelectedNode(nullptr);
-        FormMain->findChild<QAction *>("ToolBtnTreeAddBookmark")->trigger();
+        FormMain->commands().ToolBtnTreeAddBookmark->trigger();
         QTreeWidgetItem *bookmark = topLevelNode(FormMain->treeViewSearch(), "BookMark");
         QVERIFY(bookmark);
 
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         page()->editSearch(0)->setText("grace");
-        FormMain->menuItem("MMSRun")->trigger();
+        FormMain->commands().MMSRun->trigger();
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
 
         FormMain->treeViewSearch()->setSelectedNode(bookmark);
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
 
-        FormMain->toolButton("ToolBtnSearchResults")->click();
+        FormMain->commands().ToolBtnSearchResults->click();
         QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Alt+W")));
         // A mnemonic clicks its button after the button's press animation.
         QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         if (sermons)
             page()->comboBoxTableType()->setCurrentIndex(1);
-        FormMain->menuItem("MMSRun")->trigger();
+        FormMain->commands().MMSRun->trigger();
         QWidget *tab = sermons ? FormMain->tabSermonResults() : FormMain->tabIllustrationResults();
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
         QCOMPARE(QApplication::focusWidget(), tab->findChild<QWidget *>(sermons ? "DBGridResults2" : "DBGridResults1"));
@@ -428,12 +429,12 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         if (open.startsWith(QLatin1String("Btn"))) {
-            FormMain->findChild<QPushButton *>(open)->click();
+            namedChild<QPushButton>(FormMain, open)->click();
         } else if (open.startsWith(QLatin1String("Grid"))) {
-            FormMain->menuItem("MMSRun")->trigger();
+            FormMain->commands().MMSRun->trigger();
             grid("DBGridResults1")->chooseVisibleColumns();
         } else {
-            FormMain->menuItem(open.toLatin1().constData())->trigger();
+            namedChild<QAction>(FormMain, open)->trigger();
         }
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // The walk is a circle; it is read from the first control of the dialog.
@@ -468,7 +469,7 @@ private Q_SLOTS:
                                    "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
         page()->editSearch(0)->setText("faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         page()->comboBoxTableType()->setCurrentIndex(1);
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
         page()->editSearch(0)->setText("hope");
@@ -503,7 +504,7 @@ private Q_SLOTS:
                              "DBGridResultRatio=0.5\n"));
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         page()->comboBoxTableType()->setCurrentIndex(1);
-        FormMain->menuItem("MMSRun")->trigger();
+        FormMain->commands().MMSRun->trigger();
         QWidget *tab = FormMain->tabSermonResults();
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
         QTRY_VERIFY(tab->findChild<QSplitter *>()->sizes().constFirst() >= 192);
@@ -573,7 +574,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, object);
         // The result grids are built when first shown.
-        FormMain->toolButton("ToolBtnSearchResults")->click();
+        FormMain->commands().ToolBtnSearchResults->click();
         QWidget *widget = FormMain->findChild<QWidget *>(object);
         for (QDialog *dialog : {static_cast<QDialog *>(DialogFind), static_cast<QDialog *>(DialogOptions),
                  static_cast<QDialog *>(DialogBrowseList)}) {
@@ -599,8 +600,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, detailed);
         if (detailed) {
-            FormMain->menuItem("MMSRun")->trigger();
-            FormMain->toolButton("ToolBtnDetailedView")->click();
+            FormMain->commands().MMSRun->trigger();
+            FormMain->commands().ToolBtnDetailedView->click();
         }
         const QSet<QAccessible::Role> controls {QAccessible::PushButton, QAccessible::CheckBox, QAccessible::ComboBox,
             QAccessible::EditableText, QAccessible::SpinBox, QAccessible::List, QAccessible::Table, QAccessible::Tree,
@@ -650,15 +651,15 @@ private Q_SLOTS:
 
     void recordEditsThroughTheResultPage()
     {
-        FormMain->menuItem("MMSRun")->trigger();
-        FormMain->toolButton("ToolBtnDetailedView")->click();
+        FormMain->commands().MMSRun->trigger();
+        FormMain->commands().ToolBtnDetailedView->click();
         auto *title = FormMain->findChild<QLineEdit *>("DBEditIDTitle");
         title->setFocus();
         QTest::keyClicks(title, " keeper");
         QVERIFY(FormMain->isRecordEditing(RecordKind::Illustrations));
-        QVERIFY(FormMain->menuItem("MMEUpdateRecord")->isEnabled());
+        QVERIFY(FormMain->commands().MMEUpdateRecord->isEnabled());
 
-        FormMain->menuItem("MMEUpdateRecord")->trigger();
+        FormMain->commands().MMEUpdateRecord->trigger();
         QVERIFY(!FormMain->isRecordEditing(RecordKind::Illustrations));
         QCOMPARE(
             queryFile(m_dir->filePath("Data/vessa.mdb"), "SELECT Title, MorvaneID FROM Illustrations WHERE Number = 1"),

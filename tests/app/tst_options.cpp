@@ -66,7 +66,7 @@ private:
             options->findChild<QPushButton *>(QString::fromLatin1(closeWith))->click();
             return dialog->result();
         });
-        FormMain->menuItem("MMFOptions")->trigger();
+        FormMain->commands().MMFOptions->trigger();
     }
 
 private Q_SLOTS:

@@ -446,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
         QCOMPARE(FormMain->toolBarTree()->orientation(), Qt::Vertical);
         QVERIFY(!FormMain->treeToolBarCaptions());
-        QCOMPARE(FormMain->toolButton("ToolBtnCopy")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(FormMain->commands().ToolBtnCopy->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QVERIFY(FormMain->panelTreeView()->isHidden());
         QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Sermons)->parentWidget())->alignment(),
             int(AlignBottom));
@@ -525,13 +525,13 @@ private Q_SLOTS:
         start();
         FormMain->searchController()->RunSearchClick();
         for (int i = 0; i < count; ++i)
-            FormMain->toolButton("ToolBtnCopy")->click();
+            FormMain->commands().ToolBtnCopy->click();
         QCOMPARE(FormMain->recordOutput().clipboardCount(), count);
         QGuiApplication::clipboard()->setText("two records");
         if (count > 0)
             yes ? m_scripted->answerYes() : m_scripted->answerNo();
 
-        FormMain->menuItem("MMFExit")->trigger();
+        FormMain->commands().MMFExit->trigger();
 
         QVERIFY(!FormMain->isVisible());
         QVERIFY(QFile::exists(iniPath()));
@@ -610,9 +610,9 @@ private Q_SLOTS:
             QVERIFY2(!seen.contains(key), qPrintable(key + " is used twice"));
             seen.append(key);
         }
-        QCOMPARE(FormMain->menuItem("MMECancelUpdate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-        QVERIFY(!FormMain->menuItem("MMECancelUpdate")->isEnabled());
-        QVERIFY(FormMain->menuItem("MMENewRecord")->isEnabled());
+        QCOMPARE(FormMain->commands().MMECancelUpdate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QVERIFY(!FormMain->commands().MMECancelUpdate->isEnabled());
+        QVERIFY(FormMain->commands().MMENewRecord->isEnabled());
     }
 
     void engineVersion_data()

@@ -110,7 +110,7 @@ private:
             act(*DialogPrint);
             return dialog->result();
         });
-        FormMain->menuItem("MMFPrint")->trigger();
+        FormMain->commands().MMFPrint->trigger();
         QVERIFY(ran);
     }
 
@@ -164,9 +164,9 @@ private Q_SLOTS:
         QVERIFY(dialog.OKBtn->isDefault());
         QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Close"));
         QVERIFY(dialog.BtnPrintSelected->isChecked());
-        QCOMPARE(FormMain->menuItem("MMFPrint")->text(), QStringLiteral("&Print..."));
-        QCOMPARE(FormMain->menuItem("MMFPrintSetup")->text(), QStringLiteral("Print Setup..."));
-        QCOMPARE(FormMain->toolButton("ToolBtnPrint")->toolTip(), QStringLiteral("Print Results"));
+        QCOMPARE(FormMain->commands().MMFPrint->text(), QStringLiteral("&Print..."));
+        QCOMPARE(FormMain->commands().MMFPrintSetup->text(), QStringLiteral("Print Setup..."));
+        QCOMPARE(FormMain->commands().ToolBtnPrint->toolTip(), QStringLiteral("Print Results"));
     }
 
     // Every entry point opens the dialog or the printer set-up; the choice of source lasts for the run.
@@ -178,11 +178,11 @@ private Q_SLOTS:
             QTest::keyClick(dialog, Qt::Key_Escape);
             return QDialog::Rejected;
         });
-        FormMain->toolButton("ToolBtnPrint")->click();
+        FormMain->commands().ToolBtnPrint->click();
         QVERIFY(!DialogPrint->isVisible());
 
         m_scripted->answerPrinterSetup(true);
-        FormMain->menuItem("MMFPrintSetup")->trigger();
+        FormMain->commands().MMFPrintSetup->trigger();
 
         withDialog([this](TDialogPrint &dialog) {
             QVERIFY(dialog.BtnPrintCopied->isChecked());
@@ -305,9 +305,9 @@ private Q_SLOTS:
     void printCopiedLeavesTheClipboard()
     {
         search(0, QStringLiteral("faith"));
-        FormMain->toolButton("ToolBtnCopy")->click();
+        FormMain->commands().ToolBtnCopy->click();
         FormMain->tableIllustrations()->Last();
-        FormMain->toolButton("ToolBtnCopy")->click();
+        FormMain->commands().ToolBtnCopy->click();
         RecordOutput &output = FormMain->recordOutput();
         QCOMPARE(output.clipboardCount(), 2);
         const QString clipboard = output.richEditClipboard().toPlainText();
@@ -374,7 +374,7 @@ private Q_SLOTS:
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText(u"Topic / Key Ideas"_s));
         search(1, QStringLiteral("hope"));
         QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
         const QString pdf = printToFile(QStringLiteral("sermons.pdf"));
         withDialog([this](TDialogPrint &dialog) {
@@ -404,7 +404,7 @@ private Q_SLOTS:
         const QString path = m_dir->filePath(QStringLiteral("chosen.pdf"));
         if (fromMenu) {
             m_scripted->answerPrinterSetupToFile(path);
-            FormMain->menuItem("MMFPrintSetup")->trigger();
+            FormMain->commands().MMFPrintSetup->trigger();
         }
         withDialog([&](TDialogPrint &dialog) {
             dialog.BtnPrintAll->click();

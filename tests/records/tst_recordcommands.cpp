@@ -9,6 +9,7 @@
 #include "records/recordediting.h"
 #include "records/tdialogfind.h"
 #include "store/engine.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
@@ -102,21 +103,23 @@ struct Page
 const QStringList browseButtons {"New", "Delete", "First", "Prev", "Next", "Last", "Font", "Find", "Find Next"};
 const QStringList editButtons {"Update", "Cancel"};
 
+using Menu = RecordCommands::Menu;
 struct MenuItemDef
 {
+    QAction *Menu::*field;
     const char *name;
     const char *caption;
     QKeySequence key;
 };
 const MenuItemDef editMenu[] = {
-    {"MMENewRecord", "New Record", QKeySequence(Qt::Key_Insert)},
-    {"MMEDeleteRecord", "Delete Record...", QKeySequence(Qt::CTRL | Qt::Key_D)},
-    {"MMEUpdateRecord", "Update Record", QKeySequence(Qt::CTRL | Qt::Key_U)},
-    {"MMECancelUpdate", "Cancel Update", QKeySequence(Qt::CTRL | Qt::Key_A)},
-    {"MMEFirstRecord", "First Record", QKeySequence(Qt::CTRL | Qt::Key_I)},
-    {"MMENextRecord", "Next Record", QKeySequence(Qt::CTRL | Qt::Key_N)},
-    {"MMEPreviousRecord", "Previous Record", QKeySequence(Qt::CTRL | Qt::Key_P)},
-    {"MMELastRecord", "Last Record", QKeySequence(Qt::CTRL | Qt::Key_L)},
+    {&Menu::MMENewRecord, "MMENewRecord", "New Record", QKeySequence(Qt::Key_Insert)},
+    {&Menu::MMEDeleteRecord, "MMEDeleteRecord", "Delete Record...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+    {&Menu::MMEUpdateRecord, "MMEUpdateRecord", "Update Record", QKeySequence(Qt::CTRL | Qt::Key_U)},
+    {&Menu::MMECancelUpdate, "MMECancelUpdate", "Cancel Update", QKeySequence(Qt::CTRL | Qt::Key_A)},
+    {&Menu::MMEFirstRecord, "MMEFirstRecord", "First Record", QKeySequence(Qt::CTRL | Qt::Key_I)},
+    {&Menu::MMENextRecord, "MMENextRecord", "Next Record", QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {&Menu::MMEPreviousRecord, "MMEPreviousRecord", "Previous Record", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {&Menu::MMELastRecord, "MMELastRecord", "Last Record", QKeySequence(Qt::CTRL | Qt::Key_L)},
 };
 
 // The main window as far as the record commands reach: the Edit and Search menus, both result pages,
@@ -134,12 +137,14 @@ struct Fixture
             item->setObjectName(def.name);
             item->setShortcut(def.key);
             item->setEnabled(QByteArray(def.name) == "MMENewRecord");
+            menuItems.*def.field = item;
         }
         QMenu *search = window.menuBar()->addMenu("&Search");
-        search->addAction("&Find", QKeySequence(Qt::CTRL | Qt::Key_F))->setObjectName("MMSFind");
-        QAction *findNext = search->addAction("Find Next", QKeySequence(Qt::Key_F3));
-        findNext->setObjectName("MMSFindNext");
-        findNext->setEnabled(false);
+        menuItems.MMSFind = search->addAction("&Find", QKeySequence(Qt::CTRL | Qt::Key_F));
+        menuItems.MMSFind->setObjectName("MMSFind");
+        menuItems.MMSFindNext = search->addAction("Find Next", QKeySequence(Qt::Key_F3));
+        menuItems.MMSFindNext->setObjectName("MMSFindNext");
+        menuItems.MMSFindNext->setEnabled(false);
 
         auto *central = new QWidget(&window);
         auto *layout = new QHBoxLayout(central);
@@ -149,7 +154,7 @@ struct Fixture
 
         commands.setParts(RecordKind::Illustrations, illustrations.parts(host.TableIllustrations));
         commands.setParts(RecordKind::Sermons, sermons.parts(host.TableSermons));
-        commands.setMenu(RecordCommands::findMenu(&window));
+        commands.setMenu(menuItems);
         shortcuts = std::make_unique<MainMenuShortcuts>(&window, edit->actions() + search->actions());
         host.enableRecordCommands = [this] { commands.EnableRecordCommands(); };
         // What the result pages do on every data change: the find follows the record.
@@ -165,7 +170,7 @@ struct Fixture
     }
     ~Fixture() { QGuiApplication::clipboard()->clear(); }
 
-    QAction *menu(const char *name) const { return window.findChild<QAction *>(name); }
+    QAction *menu(const char *name) const { return namedChild<QAction>(&window, QString::fromLatin1(name)); }
     QStringList enabledMenuItems() const
     {
         QStringList names;
@@ -185,6 +190,7 @@ struct Fixture
 
     RecordHost host;
     QMainWindow window;
+    Menu menuItems;
     Page illustrations;
     Page sermons;
     TDialogFind find;
@@ -590,7 +596,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
         (QStringList {"PMIllustrationUndo U&ndo Ctrl+Z", "-", "PMIllustrationCut C&ut Ctrl+X",
             "PMIllustrationCopy &Copy Ctrl+C", "PMIllustrationPaste &Paste Ctrl+P", "PMIllustrationDelete &Delete ",
             "-", "PMIllustrationSelectAll Select &All Ctrl+A"}));
-    auto item = [popup](const char *name) { return popup->findChild<QAction *>(name); };
+    auto item = [popup](const char *name) { return namedChild<QAction>(popup, QString::fromLatin1(name)); };
 
     QGuiApplication::clipboard()->clear();
     f.commands.DBMemoIllustrationContextPopup();
