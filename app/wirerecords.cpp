@@ -50,11 +50,8 @@ void TFormMain::wireRecordCommands()
         p.toolBar = illustrations ? ToolBarEditI : ToolBarEditS;
         m_records->setParts(kind, p);
         // The page's editors exist once the page is first shown or searched.
-        auto handOver = [this, kind, view, illustrations] {
-            m_records->setViewParts(kind, view->body(), view->grid(),
-                view->findChild<QWidget *>(
-                    illustrations ? QStringLiteral("DBEditIDTitle") : QStringLiteral("DBEditSDTitle")));
-        };
+        auto handOver
+            = [this, kind, view] { m_records->setViewParts(kind, view->body(), view->grid(), view->titleEdit()); };
         if (view->isBuilt())
             handOver();
         else
