@@ -1,4 +1,4 @@
-#include "recordhost.h"
+#include "support/mainwindowhost.h"
 
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
@@ -188,7 +188,7 @@ struct Fixture
     }
     QString problems() const { return scripted.problems(); }
 
-    RecordHost host;
+    MainWindowHost host;
     QMainWindow window;
     Menu menuItems;
     Page illustrations;
@@ -196,8 +196,7 @@ struct Fixture
     TDialogFind find;
     RecordCommands commands {host, host, host, &find};
     std::unique_ptr<MainMenuShortcuts> shortcuts;
-    ScriptedPrompts scripted;
-    PromptsScope scope {scripted};
+    ScriptedPrompts &scripted {host.scripted};
 };
 
 const QStringList browseMenu {
@@ -283,7 +282,7 @@ void TestRecordCommands::toolBars()
 void TestRecordCommands::enableRecordCommandsFollowsTheKindShown()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Sermons);
+    f.host.search(RecordKind::Sermons);
     QCOMPARE(f.sermons.shown(), browseButtons);
     // Qt keeps hidden actions disabled; Update and Cancel are checked where they show.
     for (int b = 0; b < TRecordToolBar::ButtonCount; ++b) {
@@ -294,7 +293,7 @@ void TestRecordCommands::enableRecordCommandsFollowsTheKindShown()
     }
     QCOMPARE(f.enabledMenuItems(), browseMenu);
 
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     QCOMPARE(f.illustrations.shown(), browseButtons);
     QVERIFY(f.illustrations.enabled(TRecordToolBar::Last));
     QVERIFY(!f.sermons.enabled(TRecordToolBar::Delete));
@@ -319,7 +318,7 @@ void TestRecordCommands::newRecordThenUpdate()
     Fixture f;
     Page &page = f.page(kind);
     TDaoTable &table = f.host.table(kind);
-    f.host.kind = kind;
+    f.host.shown = kind;
     f.host.startId = 1000000;
 
     // Before any search New opens the empty result of the table shown and appends to it.
@@ -373,7 +372,7 @@ void TestRecordCommands::newRecordThenUpdate()
 void TestRecordCommands::updateWithoutBodyWritesNothing()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     f.illustrations.toolBar->action(TRecordToolBar::New)->trigger();
     QTest::keyClicks(f.illustrations.title, "No body");
     f.illustrations.toolBar->action(TRecordToolBar::Update)->trigger();
@@ -438,7 +437,7 @@ void TestRecordCommands::othersWritesReachTheErrorDisplay()
 {
     Fixture f;
     TDaoTable &table = f.host.TableIllustrations;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     table.moveToRow(1);
     QCOMPARE(table.FieldByName("Title").AsString(), "Two");
     QTest::keyClicks(f.illustrations.title, "!");
@@ -471,7 +470,7 @@ void TestRecordCommands::moveWhileEditing()
 {
     QFETCH(bool, yes);
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     QTest::keyClicks(f.illustrations.title, " changed");
     QCOMPARE(f.illustrations.shown(), editButtons);
@@ -502,7 +501,7 @@ void TestRecordCommands::moveWhileEditing()
 void TestRecordCommands::cancelDiscards()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.moveToRow(1);
     f.illustrations.toolBar->action(TRecordToolBar::New)->trigger();
@@ -531,7 +530,7 @@ void TestRecordCommands::deleteAsksAndDeletesTheCurrentRecord()
     f.menu("MMEDeleteRecord")->trigger();
     QVERIFY(f.scripted.records().isEmpty());
 
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.First();
     f.scripted.answerNo();
@@ -555,7 +554,7 @@ void TestRecordCommands::menuKeysWinInTheBody()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.Last();
     TDBRichEdit *body = f.illustrations.body;
@@ -584,7 +583,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDBRichEdit *body = f.illustrations.body;
     QMenu *popup = f.commands.popupMenu(RecordKind::Illustrations);
     QCOMPARE(popup->objectName(), "PopupMenuIllustration");
@@ -638,7 +637,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
 void TestRecordCommands::fontButton()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     const QFont chosen("Liberation Serif", 14);
     f.scripted.answerFont(chosen);
     f.illustrations.toolBar->action(TRecordToolBar::Font)->trigger();
@@ -653,8 +652,8 @@ void TestRecordCommands::fontButton()
 void TestRecordCommands::findFollowsTheRecord()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Sermons);
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Sermons);
+    f.host.search(RecordKind::Illustrations);
     QAction *findNext = f.menu("MMSFindNext");
 
     f.scripted.answerModal([](QDialog *d) {
@@ -683,7 +682,7 @@ void TestRecordCommands::findFollowsTheRecord()
     QCOMPARE(f.window.focusWidget(), f.illustrations.body);
 
     // On the sermon page the sermon body is searched.
-    f.host.kind = RecordKind::Sermons;
+    f.host.shown = RecordKind::Sermons;
     f.commands.ToolBtnFindNextClick();
     QCOMPARE(selection(f.sermons.body), qMakePair(4, QString("cat")));
     QCOMPARE(selection(f.illustrations.body), qMakePair(7, QString("cat")));
