@@ -2,10 +2,10 @@
 #include "tformmain.h"
 
 #include "platform/accessiblenames.h"
+#include "search/searchcontroller.h"
 #include "tree/searchtreedata.h"
 #include "tree/searchtreeicons.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -288,15 +288,7 @@ void TFormMain::buildToolBarSearch()
     ToolBarSearch->addWidget(rows);
     addToolBar(Qt::TopToolBarArea, ToolBarSearch);
 
-    // Exactly one button of each pair is down.
-    auto *pageGroup = new QButtonGroup(this);
-    pageGroup->addButton(m_commands.ToolBtnSearch);
-    pageGroup->addButton(m_commands.ToolBtnSearchResults);
-    auto *viewGroup = new QButtonGroup(this);
-    viewGroup->addButton(m_commands.ToolBtnSimpleView);
-    viewGroup->addButton(m_commands.ToolBtnDetailedView);
-    m_commands.ToolBtnSearch->setChecked(true);
-    m_commands.ToolBtnSimpleView->setChecked(true);
+    SearchController::groupToolButtons(searchToolButtons(), this);
 }
 
 void TFormMain::buildToolBarTree()

@@ -170,7 +170,7 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
     SplitterSearch->setObjectName(QStringLiteral("SplitterSearch"));
     SplitterSearch->setChildrenCollapsible(false);
     SplitterSearch->addWidget(PanelTreeView);
-    SplitterSearch->addWidget(PageControlSearch);
+    SplitterSearch->addWidget(m_frame.pageControlSearch);
     markAsSeparator(SplitterSearch->handle(1));
     SplitterSearch->handle(1)->setAccessibleName(QStringLiteral("Divider between the search tree and the pages"));
     SplitterSearch->setStretchFactor(1, 1);
@@ -223,45 +223,28 @@ void TFormMain::buildTreePane()
 
 void TFormMain::buildPages()
 {
-    PageControlSearch = new QTabWidget(this);
-    PageControlSearch->setObjectName(QStringLiteral("PageControlSearch"));
-    PageControlSearch->setDocumentMode(true);
-
-    TabSearch = namedPanel("TabSearch", PageControlSearch);
-    new QVBoxLayout(TabSearch);
-
     // Each result page docks its record toolbar at the edge the settings choose; the page body takes the rest.
-    auto resultPage = [this](const char *tabName, RecordKind kind, const char *bodyName, TRecordToolBar *&toolBar,
-                          QWidget *&body, ToolBarDock *&dock) {
-        QWidget *tab = namedPanel(tabName, PageControlSearch);
-        auto *layout = new QVBoxLayout(tab);
-        layout->setContentsMargins(0, 0, 0, 0);
-        toolBar = new TRecordToolBar(kind, tab);
+    m_frame = SearchController::buildFrame(this, [this](RecordKind kind, QWidget *tab, QWidget *body) {
+        const bool illustrations = kind == RecordKind::Illustrations;
+        auto *toolBar = new TRecordToolBar(kind, tab);
         toolBar->setIconSize(QSize(16, 16));
         toolBar->setFont(smallCaptionFont());
-        dock = new ToolBarDock(toolBar, tab);
-        body = namedPanel(bodyName, dock);
-        new QVBoxLayout(body);
+        auto *dock = new ToolBarDock(toolBar, tab);
         dock->setBody(body);
         dock->setAlignment(AlignTop);
-        layout->addWidget(dock);
-        return tab;
-    };
-    TabIllustrationResults = resultPage(
-        "TabIllustrationResults", RecordKind::Illustrations, "PanelMainI", ToolBarEditI, PanelMainI, m_resultDockI);
-    TabSermonResults
-        = resultPage("TabSermonResults", RecordKind::Sermons, "PanelMainS", ToolBarEditS, PanelMainS, m_resultDockS);
+        tab->layout()->addWidget(dock);
+        (illustrations ? ToolBarEditI : ToolBarEditS) = toolBar;
+        (illustrations ? m_resultDockI : m_resultDockS) = dock;
+    });
     SetEditToolBarCaptions(true);
 }
 
 // A page control measures its tab captions as the tabs are added.
 void TFormMain::addPages()
 {
-    PageControlSearch->addTab(TabSearch, QStringLiteral("Search"));
-    PageControlSearch->addTab(TabIllustrationResults, QStringLiteral("Illustration Results"));
-    PageControlSearch->addTab(TabSermonResults, QStringLiteral("Sermon Results"));
+    SearchController::addPages(m_frame);
     // The headers show only once the settings or the options dialog ask for them.
-    PageControlSearch->tabBar()->setVisible(false);
+    m_frame.pageControlSearch->tabBar()->setVisible(false);
 }
 
 void TFormMain::buildStatusBar()
@@ -443,7 +426,8 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PanelMain && event->type() == QEvent::Resize)
         applySearchTreeRatio();
-    else if ((watched == TabIllustrationResults || watched == TabSermonResults) && event->type() == QEvent::Show)
+    else if ((watched == m_frame.tabIllustrationResults || watched == m_frame.tabSermonResults)
+        && event->type() == QEvent::Show)
         applyGridResultRatioOnce();
     return QMainWindow::eventFilter(watched, event);
 }

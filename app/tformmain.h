@@ -8,6 +8,7 @@
 #include "platform/mainwindowservices.h"
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
+#include "search/searchcontroller.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "tree/searchtreeview.h"
@@ -33,7 +34,6 @@ class RecordCommands;
 class RecordOutput;
 class RecordTextOutput;
 class ResultGridAccess;
-class SearchController;
 class SearchPage;
 class SearchResults;
 class SearchTreeManager;
@@ -144,10 +144,10 @@ public:
     TDaoTable *tableSermons() const { return TableSermons; }
     // The scratch dataset for one-off statements.
     TDaoTable *tableQuery() const { return TableQuery; }
-    QTabWidget *pageControlSearch() const { return PageControlSearch; }
-    QWidget *tabSearch() const { return TabSearch; }
-    QWidget *tabIllustrationResults() const { return TabIllustrationResults; }
-    QWidget *tabSermonResults() const { return TabSermonResults; }
+    QTabWidget *pageControlSearch() const { return m_frame.pageControlSearch; }
+    QWidget *tabSearch() const { return m_frame.tabSearch; }
+    QWidget *tabIllustrationResults() const { return m_frame.tabIllustrationResults; }
+    QWidget *tabSermonResults() const { return m_frame.tabSermonResults; }
     ToolBarDock *panelTreeView() const { return PanelTreeView; }
     QToolBar *toolBarTree() const { return ToolBarTree; }
     SearchTreeView *treeViewSearch() const { return TreeViewSearch; }
@@ -168,6 +168,8 @@ private:
     void buildMainMenu();
     void buildToolBarSearch();
     void buildToolBarTree();
+    // The main toolbar's buttons that the search switches.
+    SearchController::ToolButtons searchToolButtons() const;
     void buildPages();
     void addPages();
     void buildTreePane();
@@ -215,6 +217,7 @@ private:
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
     MainCommands m_commands;
+    SearchController::Frame m_frame;
     QMetaObject::Connection m_focusHook;
 
     SearchController *m_search = nullptr;
@@ -243,12 +246,6 @@ private:
 
     QWidget *PanelMain = nullptr;
     QSplitter *SplitterSearch = nullptr;
-    QTabWidget *PageControlSearch = nullptr;
-    QWidget *TabSearch = nullptr;
-    QWidget *TabIllustrationResults = nullptr;
-    QWidget *TabSermonResults = nullptr;
-    QWidget *PanelMainI = nullptr;
-    QWidget *PanelMainS = nullptr;
     ToolBarDock *PanelTreeView = nullptr;
     QToolBar *ToolBarTree = nullptr;
     SearchTreeView *TreeViewSearch = nullptr;
