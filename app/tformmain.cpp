@@ -278,11 +278,6 @@ void TFormMain::setReadOnlyNote(const QString &reason)
     panel->setFixedWidth(std::max(kStatusPanelWidths[2], reason.isEmpty() ? 0 : panel->sizeHint().width()));
 }
 
-QString TFormMain::statusText(int panel) const
-{
-    return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
-}
-
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)
 {
     // The tree's in-place caption editor is part of the tree.

@@ -83,7 +83,6 @@ public:
 
     // Text of a status bar panel (0 to 2).
     void setStatusText(int panel, const QString &text) override;
-    QString statusText(int panel) const;
 
     // Alignment codes (toolbardock.h) of the search-tree toolbar and of both record toolbars.
     int treeToolBarAlignment() const;
@@ -121,10 +120,6 @@ public:
     SearchResults &searchResults() const;
     RecordOutput &recordOutput() const;
     SearchPage *searchPage() const;
-    RecordCommands *recordCommands() const { return m_records; }
-    RecordClipboard *recordClipboardCommands() const { return m_clipboard; }
-    // Created by FormShow and freed by FormClose; nullptr outside that time.
-    SearchTreeManager *searchTreeManager() const { return m_searchTree.get(); }
 
     // The search tree keeps its own section of the settings file: the owner of the tree installs how it is
     // read at start-up (after the view settings) and written at close (after them).
@@ -138,23 +133,11 @@ public:
     // The menu items and toolbar buttons, for the wiring of the parts.
     const MainCommands &commands() const { return m_commands; }
 
-    // The window's parts, for the dialogs of the application and for the tests.
+    // The window's parts that the application's dialogs work on.
     TDaoDatabase &mainDatabase() { return MainDatabase; }
-    TDaoTable *tableIllustrations() const { return TableIllustrations; }
-    TDaoTable *tableSermons() const { return TableSermons; }
     // The scratch dataset for one-off statements.
     TDaoTable *tableQuery() const { return TableQuery; }
-    QTabWidget *pageControlSearch() const { return m_frame.pageControlSearch; }
-    QWidget *tabSearch() const { return m_frame.tabSearch; }
-    QWidget *tabIllustrationResults() const { return m_frame.tabIllustrationResults; }
-    QWidget *tabSermonResults() const { return m_frame.tabSermonResults; }
     ToolBarDock *panelTreeView() const { return PanelTreeView; }
-    QToolBar *toolBarTree() const { return ToolBarTree; }
-    SearchTreeView *treeViewSearch() const { return TreeViewSearch; }
-    TRecordToolBar *toolBarEdit(RecordKind kind) const
-    {
-        return kind == RecordKind::Illustrations ? ToolBarEditI : ToolBarEditS;
-    }
     void setGridAlignment(int alignment) { DBGridAlignment = alignment; }
     // MemoFont; nullptr once the window has closed.
     const QFont *memoFontSetting() const { return MemoFont.get(); }

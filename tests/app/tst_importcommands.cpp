@@ -6,6 +6,7 @@
 #include "maint/tdialogimport.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -67,7 +68,7 @@ private Q_SLOTS:
                 {{u"Title"_s, u"Harbour"_s}, {u"Topics"_s, u"Hope"_s}, {u"MorvaneID"_s, 2}});
         const QString path = supplement.write(*m_dir, u"supplement.mdb"_s);
         FormMain->commands().MMSRun->trigger();
-        QVERIFY(FormMain->tableIllustrations()->Active());
+        QVERIFY(formPart<TDaoTable>("TableIllustrations")->Active());
 
         QStringList log;
         m_scripted->answerModal([&](QDialog *dialog) {
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(log,
             QStringList({u"TASK: Add new illustrations"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
         // The result views stay empty until the next search.
-        QVERIFY(!FormMain->tableIllustrations()->Active());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
         QCOMPARE(queryFile(m_collection, u"SELECT Title FROM Illustrations ORDER BY MorvaneID"_s),
             QList<QVariantList>({{u"Lighthouse"_s}, {u"Harbour"_s}}));
         QCOMPARE(DialogImport->EditDatabaseName->text(), QString());

@@ -7,6 +7,7 @@
 #include "maint/tdialogexport.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
@@ -30,8 +31,8 @@ private:
     {
         QTest::keyClicks(FormMain->searchPage()->editSearch(0), u"faith"_s);
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
-        QCOMPARE(FormMain->statusText(1), u"Results: 2"_s);
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->RecordCount(), 2);
+        QCOMPARE(statusPanelText(1), u"Results: 2"_s);
     }
 
 private Q_SLOTS:
@@ -62,7 +63,7 @@ private Q_SLOTS:
     {
         searchFaith();
         FormMain->commands().MMSSearch->trigger();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         m_scripted->answerModal([](QDialog *dialog) {
             dialog->findChild<QRadioButton *>(QStringLiteral("BtnExportAll"))->click();
             dialog->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
@@ -84,13 +85,13 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(),
             QStringList {QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")});
         QVERIFY(FormMain->mainDatabase().Connected());
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        QCOMPARE(FormMain->statusText(1), QString());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        QCOMPARE(statusPanelText(1), QString());
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 3);
         // The next search runs on the reconnected collection.
         FormMain->commands().MMSSearch->trigger();
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->RecordCount(), 2);
     }
 
     void emptyingFromTheToolsMenu()
@@ -101,8 +102,8 @@ private Q_SLOTS:
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("tblIllTopics")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 1);
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        QCOMPARE(FormMain->statusText(1), QString());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        QCOMPARE(statusPanelText(1), QString());
         m_scripted->answerYes();
         FormMain->commands().MMTEmptySermonTable->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 0);

@@ -12,6 +12,7 @@
 #include "search/searchpage.h"
 #include "search/searchresults.h"
 #include "search/tdialogbrowselist.h"
+#include "support/formmainparts.h"
 #include "support/keyboardwalk.h"
 #include "support/namedchild.h"
 #include "support/nuvtestmain.h"
@@ -108,7 +109,7 @@ private:
     TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
     void doubleClick(QTreeWidgetItem *node)
     {
-        QTreeWidget *tree = FormMain->treeViewSearch();
+        QTreeWidget *tree = formPart<SearchTreeView>("TreeViewSearch");
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
     void searchRunsFromEveryCommand()
     {
         QFETCH(QString, command);
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Topics"));
         QVERIFY(!FormMain->commands().MMEDeleteRecord->isEnabled());
 
@@ -146,18 +147,20 @@ private Q_SLOTS:
         else
             FormMain->commands().MMSRun->trigger();
 
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        QCOMPARE(
+            formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
         QVERIFY(FormMain->commands().ToolBtnSearchResults->isChecked());
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 2"));
         QCOMPARE(grid("DBGridResults1")->model()->rowCount(), 2);
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
         // The record commands follow the search.
         QVERIFY(FormMain->commands().MMEDeleteRecord->isEnabled());
-        QVERIFY(FormMain->toolBarEdit(RecordKind::Illustrations)->action(TRecordToolBar::Next)->isEnabled());
-        QVERIFY(!FormMain->toolBarEdit(RecordKind::Sermons)->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(formPart<TRecordToolBar>("ToolBarEditI")->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(!formPart<TRecordToolBar>("ToolBarEditS")->action(TRecordToolBar::Next)->isEnabled());
 
         FormMain->commands().MMSSearch->trigger();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
@@ -169,7 +172,7 @@ private Q_SLOTS:
         QTest::keyClicks(page()->editSearch(0), "faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         QCOMPARE(results.shownResultKind(), RecordKind::Illustrations);
-        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->tableIllustrations());
+        QCOMPARE(results.resultDataset(RecordKind::Illustrations), formPart<TDaoTable>("TableIllustrations"));
         QCOMPARE(results.selectedRows(RecordKind::Illustrations), QList<TBookmark>());
         QCOMPARE(output.RenderAll(RecordKind::Illustrations), 2);
         QVERIFY(output.renderBuffer()->toPlainText().contains(QStringLiteral("Lighthouse")));
@@ -183,15 +186,15 @@ private Q_SLOTS:
         // The search page in front: the sermon results were shown last.
         QCOMPARE(results.shownResultKind(), RecordKind::Sermons);
 
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
         FormMain->commands().ToolBtnCopy->click();
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(output.clipboardCount(), 1);
         QVERIFY(output.richEditClipboard().toPlainText().contains(QStringLiteral("Anchor")));
 
         results.closeResults();
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        QVERIFY(!FormMain->tableSermons()->Active());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        QVERIFY(!formPart<TDaoTable>("TableSermons")->Active());
     }
 
     void savedSearchReplaysAfterARestart()
@@ -200,46 +203,47 @@ private Q_SLOTS:
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Main Text"));
         page()->comboBoxSearchBy(1)->setCurrentIndex(page()->comboBoxSearchBy(1)->findText("Topic / Key Ideas"));
         page()->editSearch(1)->setText("hope");
-        FormMain->treeViewSearch()->setSelectedNode(nullptr);
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(nullptr);
         FormMain->commands().MMSAddSearch->trigger();
-        QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
+        QVERIFY(topLevelNode(formPart<SearchTreeView>("TreeViewSearch"), "Search"));
 
         restart();
         QCOMPARE(page()->tableType(), RecordKind::Illustrations);
-        QTreeWidgetItem *saved = topLevelNode(FormMain->treeViewSearch(), "Search");
+        QTreeWidgetItem *saved = topLevelNode(formPart<SearchTreeView>("TreeViewSearch"), "Search");
         QVERIFY(saved);
-        FormMain->treeViewSearch()->setSelectedNode(saved);
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(saved);
         doubleClick(saved);
 
         QCOMPARE(page()->tableType(), RecordKind::Sermons);
         QCOMPARE(page()->editSearch(1)->text(), QStringLiteral("hope"));
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->tableSermons()->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSermonResults"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(formPart<TDaoTable>("TableSermons")->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
     void bookmarkRunsItsRecord()
     {
         FormMain->commands().ToolBtnRunSearch->click();
-        FormMain->tableIllustrations()->Next();
-        FormMain->tableIllustrations()->Next();
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        FormMain->treeViewSearch()->setSelectedNode(nullptr);
+        formPart<TDaoTable>("TableIllustrations")->Next();
+        formPart<TDaoTable>("TableIllustrations")->Next();
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(nullptr);
         FormMain->commands().ToolBtnTreeAddBookmark->trigger();
-        QTreeWidgetItem *bookmark = topLevelNode(FormMain->treeViewSearch(), "BookMark");
+        QTreeWidgetItem *bookmark = topLevelNode(formPart<SearchTreeView>("TreeViewSearch"), "BookMark");
         QVERIFY(bookmark);
 
         FormMain->commands().MMSSearch->trigger();
         page()->editSearch(0)->setText("grace");
         FormMain->commands().MMSRun->trigger();
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
 
-        FormMain->treeViewSearch()->setSelectedNode(bookmark);
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(bookmark);
         doubleClick(bookmark);
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        QCOMPARE(
+            formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
@@ -259,21 +263,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(FormMain->tabSearch()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(formPart<QWidget>("TabSearch")->isAncestorOf(QApplication::focusWidget()));
 
         page()->editSearch(0)->setText("faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        QCOMPARE(
+            formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
         grid("DBGridResults1")->setFocus();
         QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
 
         FormMain->commands().ToolBtnSearchResults->click();
         QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Alt+W")));
         // A mnemonic clicks its button after the button's press animation.
         QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
-        const QTabBar *tabs = FormMain->pageControlSearch()->tabBar();
+        const QTabBar *tabs = formPart<QTabWidget>("PageControlSearch")->tabBar();
         QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
     }
 
@@ -356,15 +361,15 @@ private Q_SLOTS:
         if (sermons)
             page()->comboBoxTableType()->setCurrentIndex(1);
         FormMain->commands().MMSRun->trigger();
-        QWidget *tab = sermons ? FormMain->tabSermonResults() : FormMain->tabIllustrationResults();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
+        QWidget *tab = sermons ? formPart<QWidget>("TabSermonResults") : formPart<QWidget>("TabIllustrationResults");
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), tab);
         QCOMPARE(QApplication::focusWidget(), tab->findChild<QWidget *>(sermons ? "DBGridResults2" : "DBGridResults1"));
 
         const KeyboardWalk walk = walkTabs();
         QVERIFY2(walk.problem.isEmpty(), qPrintable(walk.problem + " after " + namesOf(walk.order).join(' ')));
         for (QWidget *stop : tabStops(FormMain))
             QVERIFY2(walk.order.contains(stop), qPrintable(stop->objectName()));
-        QVERIFY(walk.order.contains(FormMain->treeViewSearch()));
+        QVERIFY(walk.order.contains(formPart<SearchTreeView>("TreeViewSearch")));
         // The walk is a circle; it is read from the page's first control, after the tree and the page headers.
         QStringList names = namesOf(walk.order);
         const qsizetype before = std::max(names.indexOf("TreeViewSearch"), names.indexOf("qt_tabwidget_tabbar"));
@@ -455,7 +460,7 @@ private Q_SLOTS:
     {
         restartWith(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
                                    "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
-        const QTreeWidget *tree = FormMain->treeViewSearch();
+        const QTreeWidget *tree = formPart<SearchTreeView>("TreeViewSearch");
         const int needed = 2 * tree->indentation() + tree->iconSize().width()
             + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
         QTRY_VERIFY(tree->viewport()->width() >= needed);
@@ -474,9 +479,9 @@ private Q_SLOTS:
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
         page()->editSearch(0)->setText("hope");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSermonResults"));
 
-        for (QWidget *tab : {FormMain->tabIllustrationResults(), FormMain->tabSermonResults()}) {
+        for (QWidget *tab : {formPart<QWidget>("TabIllustrationResults"), formPart<QWidget>("TabSermonResults")}) {
             auto *splitter = tab->findChild<QSplitter *>();
             QVERIFY(splitter);
             if (!tab->isVisible())
@@ -505,8 +510,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         page()->comboBoxTableType()->setCurrentIndex(1);
         FormMain->commands().MMSRun->trigger();
-        QWidget *tab = FormMain->tabSermonResults();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
+        QWidget *tab = formPart<QWidget>("TabSermonResults");
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), tab);
         QTRY_VERIFY(tab->findChild<QSplitter *>()->sizes().constFirst() >= 192);
 
         auto *detail = tab->findChild<QWidget *>("PanelResultsDetail2");
@@ -639,7 +644,7 @@ private Q_SLOTS:
     void hiddenPageHeadersAreNotRead()
     {
         FormMain->SetSearchTabsVisible(false);
-        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(FormMain->pageControlSearch());
+        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(formPart<QTabWidget>("PageControlSearch"));
         for (int i = 0; i < pages->childCount(); ++i)
             QVERIFY(pages->child(i)->role() != QAccessible::PageTabList);
         FormMain->SetSearchTabsVisible(true);

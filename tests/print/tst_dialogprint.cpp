@@ -10,6 +10,7 @@
 #include "print/tdialogprint.h"
 #include "records/recordoutput.h"
 #include "search/searchpage.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -246,7 +248,7 @@ private Q_SLOTS:
     void selectedNeedsTickedRows()
     {
         search(0, QStringLiteral("faith"));
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 3"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 3"));
         withDialog([this](TDialogPrint &dialog) {
             dialog.BtnPrintPreview->click();
             QCOMPARE(m_scripted->texts(), QStringList({u"Unable to print data - no selected records"_s}));
@@ -281,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(text.count(QStringLiteral("VESSA ILLUSTRATION COLLECTION")), 3);
         QVERIFY(text.mid(text.lastIndexOf(kSeparator) + kSeparator.size()).trimmed().isEmpty());
         // Printing All leaves the result set on its last record.
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
     }
 
     // In the order of the grid's selected-row list, which keeps its bookmarks by key whatever the order of
@@ -299,14 +302,15 @@ private Q_SLOTS:
             qPrintable(text));
         QVERIFY(!text.contains(QLatin1String("TITLE: Map")));
         // Printing Selected leaves the result set on the last selected row.
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
     }
 
     void printCopiedLeavesTheClipboard()
     {
         search(0, QStringLiteral("faith"));
         FormMain->commands().ToolBtnCopy->click();
-        FormMain->tableIllustrations()->Last();
+        formPart<TDaoTable>("TableIllustrations")->Last();
         FormMain->commands().ToolBtnCopy->click();
         RecordOutput &output = FormMain->recordOutput();
         QCOMPARE(output.clipboardCount(), 2);
@@ -373,9 +377,9 @@ private Q_SLOTS:
         page()->comboBoxTableType()->setCurrentIndex(1);
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText(u"Topic / Key Ideas"_s));
         search(1, QStringLiteral("hope"));
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 2"));
         FormMain->commands().MMSSearch->trigger();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         const QString pdf = printToFile(QStringLiteral("sermons.pdf"));
         withDialog([this](TDialogPrint &dialog) {
             dialog.BtnPrintAll->click();
