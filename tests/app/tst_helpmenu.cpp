@@ -6,6 +6,7 @@
 #include "help/helpviewer.h"
 #include "help/tdialogabout.h"
 #include "help/weblinks.h"
+#include "support/formmainparts.h"
 #include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
@@ -52,7 +53,7 @@ private Q_SLOTS:
 
     void menuInOrder()
     {
-        auto *menu = FormMain->findChild<QMenu *>(QStringLiteral("MMHelp"));
+        auto *menu = formPart<QMenu>("MMHelp");
         QVERIFY(menu);
         QCOMPARE(menu->title(), QStringLiteral("&Help"));
         QStringList items;

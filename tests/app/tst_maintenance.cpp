@@ -123,19 +123,19 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, command);
         searchFaith();
-        const QList<QByteArray> moves {
-            "MMEDeleteRecord", "MMEFirstRecord", "MMENextRecord", "MMEPreviousRecord", "MMELastRecord"};
-        for (const QByteArray &item : moves)
-            QVERIFY(FormMain->menuItem(item.constData())->isEnabled());
+        const MainCommands &c = FormMain->commands();
+        const QList<QAction *> moves {
+            c.MMEDeleteRecord, c.MMEFirstRecord, c.MMENextRecord, c.MMEPreviousRecord, c.MMELastRecord};
+        for (const QAction *item : moves)
+            QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
         m_scripted->answerYes();
-        FormMain->menuItem(command.constData())->trigger();
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        for (const QByteArray &item : moves)
-            QVERIFY2(!FormMain->menuItem(item.constData())->isEnabled(), item.constData());
-        QVERIFY(FormMain->menuItem("MMENewRecord")->isEnabled());
+        formPart<QAction>(command.constData())->trigger();
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        for (const QAction *item : moves)
+            QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+        QVERIFY(c.MMENewRecord->isEnabled());
         for (const char *bar : {"ToolBarEditI", "ToolBarEditS"}) {
-            auto *toolBar = FormMain->findChild<TRecordToolBar *>(QLatin1String(bar));
-            QVERIFY(toolBar);
+            auto *toolBar = formPart<TRecordToolBar>(bar);
             QVERIFY(toolBar->action(TRecordToolBar::New)->isEnabled());
             QVERIFY(!toolBar->action(TRecordToolBar::Delete)->isEnabled());
             QVERIFY(!toolBar->action(TRecordToolBar::Next)->isEnabled());

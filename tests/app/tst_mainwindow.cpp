@@ -106,7 +106,7 @@ private:
         start();
     }
     SearchPage *page() const { return FormMain->searchPage(); }
-    TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
+    TDaoDBGrid *grid(const char *name) const { return formPart<TDaoDBGrid>(name); }
     void doubleClick(QTreeWidgetItem *node)
     {
         QTreeWidget *tree = formPart<SearchTreeView>("TreeViewSearch");
@@ -658,7 +658,7 @@ private Q_SLOTS:
     {
         FormMain->commands().MMSRun->trigger();
         FormMain->commands().ToolBtnDetailedView->click();
-        auto *title = FormMain->findChild<QLineEdit *>("DBEditIDTitle");
+        auto *title = formPart<QLineEdit>("DBEditIDTitle");
         title->setFocus();
         QTest::keyClicks(title, " keeper");
         QVERIFY(FormMain->isRecordEditing(RecordKind::Illustrations));

@@ -323,7 +323,7 @@ private Q_SLOTS:
         start();
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
-        const auto *note = FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"));
+        const auto *note = formPart<QLabel>("StatusBarPanel2");
         QCOMPARE(note->text(), QStringLiteral("Read-only"));
         QCOMPARE(note->toolTip(),
             QStringLiteral("The collection is open read-only: the file is read-only. Searching works; records "
@@ -364,7 +364,7 @@ private Q_SLOTS:
                                                        "searching still works. Restore the collection from a backup.")),
             qPrintable(texts.first()));
         QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
-        QCOMPARE(FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"))->text(), QStringLiteral("Read-only"));
+        QCOMPARE(statusPanelText(2), QStringLiteral("Read-only"));
         FormMain->close();
     }
 

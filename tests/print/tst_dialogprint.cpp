@@ -79,7 +79,7 @@ class TestDialogPrint : public QObject, AppTestFolder
 
 private:
     SearchPage *page() const { return FormMain->searchPage(); }
-    TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
+    TDaoDBGrid *grid(const char *name) const { return formPart<TDaoDBGrid>(name); }
 
     void search(int tableType, const QString &text)
     {
