@@ -11,6 +11,7 @@
 #include "records/recordoutput.h"
 #include "search/searchpage.h"
 #include "support/formmainparts.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
@@ -284,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const QString pdf = printToFile(QStringLiteral("refused.pdf"));
         withDialog([&](TDialogPrint &dialog) {
-            dialog.findChild<QRadioButton *>(source)->click();
+            namedChild<QRadioButton>(&dialog, source)->click();
             if (preview) {
                 dialog.BtnPrintPreview->click();
                 QVERIFY(dialog.isVisible());

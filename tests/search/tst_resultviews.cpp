@@ -4,6 +4,7 @@
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -604,13 +605,13 @@ void TestResultViews::numberFieldsAlignLeftAfterASearch()
 {
     const char *names[] = {"DBEditIDNumber", "DBEditIDMorvaneId", "DBEditIDRating"};
     for (const char *name : names)
-        QVERIFY(m_host->illustrationResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignRight);
+        QVERIFY(namedChild<QLineEdit>(m_host->illustrationResults(), name)->alignment() & Qt::AlignRight);
     search(0);
     for (const char *name : names)
-        QVERIFY(m_host->illustrationResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignLeft);
+        QVERIFY(namedChild<QLineEdit>(m_host->illustrationResults(), name)->alignment() & Qt::AlignLeft);
     search(1);
     for (const char *name : {"DBEditSDId", "DBEditSD"})
-        QVERIFY(m_host->sermonResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignLeft);
+        QVERIFY(namedChild<QLineEdit>(m_host->sermonResults(), name)->alignment() & Qt::AlignLeft);
 }
 
 void TestResultViews::settingsBeforeTheFirstShow()

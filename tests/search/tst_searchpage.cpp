@@ -1,6 +1,7 @@
 #include "searchtesthost.h"
 
 #include "dbui/tdaodbgrid.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -108,7 +109,7 @@ void TestSearchPage::initialControls()
     QCOMPARE(page->btnSearch()->toolTip(), "Run the current search and view the results");
     for (int row = 0; row < 4; ++row) {
         const QString n = QString::number(row + 1);
-        QCOMPARE(page->findChild<QGroupBox *>("GroupBox" + n)->title(), "Search Criteria " + n);
+        QCOMPARE(namedChild<QGroupBox>(page, "GroupBox" + n)->title(), "Search Criteria " + n);
         QComboBox *searchBy = page->findChild<QComboBox *>("ComboBoxSearchBy" + n);
         QVERIFY(searchBy && searchBy->isEditable());
         QCOMPARE(searchBy->count(), 11);
@@ -128,12 +129,12 @@ void TestSearchPage::initialControls()
         QCOMPARE(browse->toolTip(), "Browse the database for records in the selected field");
         if (row > 0) {
             QComboBox *andOr = page->findChild<QComboBox *>("ComboBoxAndOr" + QString::number(row));
-            QVERIFY(andOr && page->findChild<QGroupBox *>("GroupBox" + n)->isAncestorOf(andOr));
+            QVERIFY(andOr && namedChild<QGroupBox>(page, "GroupBox" + n)->isAncestorOf(andOr));
             QCOMPARE(andOr->currentText(), "And");
             QCOMPARE(andOr->itemText(1), "Or");
         }
     }
-    QCOMPARE(page->findChild<QGroupBox *>("GroupBoxType")->title(), "Search Type");
+    QCOMPARE(namedChild<QGroupBox>(page, "GroupBoxType")->title(), "Search Type");
     QVERIFY(!m_host->frame.pageControlSearch->isTabVisible(2));
 }
 
@@ -167,7 +168,7 @@ void TestSearchPage::enterRunsTheSearch()
     QCOMPARE(grid->model()->rowCount(), 17);
     QCOMPARE(grid->model()->index(0, 1).data().toString(), "Title 01");
     QCOMPARE(grid->model()->index(16, 1).data().toString(), "Title 17");
-    QCOMPARE(m_host->illustrationResults()->findChild<QLineEdit *>("DBEditIDTitle")->text(), "Title 01");
+    QCOMPARE(namedChild<QLineEdit>(m_host->illustrationResults(), "DBEditIDTitle")->text(), "Title 01");
     QVERIFY(m_prompts->records().isEmpty());
 }
 
