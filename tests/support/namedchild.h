@@ -3,15 +3,14 @@
 #include <QObject>
 #include <QString>
 
-#include <typeinfo>
-
 // The child of parent with the object name, as a test or a screen reader finds it. A name that nothing
 // bears stops the test at once, instead of handing a null pointer to the next line.
 template<typename T> T *namedChild(const QObject *parent, const QString &name)
 {
     T *child = parent->findChild<T *>(name);
     if (!child) {
-        qFatal("%s has no %s named \"%s\"", qPrintable(parent->objectName()), typeid(T).name(), qPrintable(name));
+        qFatal("%s has no %s named \"%s\"", qPrintable(parent->objectName()), T::staticMetaObject.className(),
+            qPrintable(name));
     }
     return child;
 }
