@@ -19,12 +19,15 @@
 
 namespace {
 
+using ActionField = QAction *MainCommands::*;
+using ButtonField = QToolButton *MainCommands::*;
+
 // Fills a handle of MainCommands and names its object after the field.
 #define COMMAND(field) &MainCommands::field, #field
 
 struct MenuItemDef
 {
-    QAction *MainCommands::*field;
+    ActionField field;
     const char *name;
     const char *caption;
     QKeyCombination shortcut;
@@ -101,7 +104,7 @@ constexpr MenuDef kMainMenu[] = {
 };
 
 // Images shown beside the tree commands, the same as on the tree's toolbar.
-constexpr std::pair<QAction * MainCommands::*, int> kMenuImages[] = {
+constexpr std::pair<ActionField, int> kMenuImages[] = {
     {&MainCommands::MMSAddFolder, SearchTreeKind::Folder},
     {&MainCommands::MMSAddBookmark, SearchTreeKind::Bookmark},
     {&MainCommands::MMSAddSearch, SearchTreeKind::SavedSearch},
@@ -109,7 +112,7 @@ constexpr std::pair<QAction * MainCommands::*, int> kMenuImages[] = {
 
 struct ToolButtonDef
 {
-    QToolButton *MainCommands::*field;
+    ButtonField field;
     const char *name;
     const char *caption;
     const char *hint;
@@ -140,7 +143,7 @@ constexpr int kToolBarWrapAfter = 2;
 
 struct TreeButtonDef
 {
-    QAction *MainCommands::*field;
+    ActionField field;
     const char *name;
     const char *caption;
     const char *hint;
@@ -164,7 +167,7 @@ constexpr TreeButtonDef kToolBarTree[] = {
 
 // Every handle of MainCommands is filled by exactly one line of the tables above: the lines fill distinct
 // fields of each type, and there are as many lines as the struct has handles.
-template<typename Handle> constexpr bool distinct(const std::vector<Handle MainCommands::*> &fields)
+template<typename Field> constexpr bool distinct(const std::vector<Field> &fields)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         for (std::size_t j = i + 1; j < fields.size(); ++j) {
@@ -175,9 +178,9 @@ template<typename Handle> constexpr bool distinct(const std::vector<Handle MainC
     return true;
 }
 
-constexpr std::vector<QAction * MainCommands::*> actionFields()
+constexpr std::vector<ActionField> actionFields()
 {
-    std::vector<QAction * MainCommands::*> fields;
+    std::vector<ActionField> fields;
     for (const MenuDef &menu : kMainMenu) {
         for (const MenuItemDef &item : menu.items)
             fields.push_back(item.field);
@@ -187,9 +190,9 @@ constexpr std::vector<QAction * MainCommands::*> actionFields()
     return fields;
 }
 
-constexpr std::vector<QToolButton * MainCommands::*> buttonFields()
+constexpr std::vector<ButtonField> buttonFields()
 {
-    std::vector<QToolButton * MainCommands::*> fields;
+    std::vector<ButtonField> fields;
     for (const ToolButtonDef &button : kToolBarSearch) {
         if (button.field)
             fields.push_back(button.field);
