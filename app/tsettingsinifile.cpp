@@ -1,7 +1,7 @@
 #include "tsettingsinifile.h"
 #include "startuplogic.h"
 
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -445,12 +445,12 @@ void TSettingsIniFile::WriteFont(const QString &section, const QString &prefix, 
 void TSettingsIniFile::UpdateFile()
 {
     if (!m_readError.isEmpty()) {
-        throw EFileError(QStringLiteral("Unable to write file '%1': it could not be read (%2) and is left as it is")
-                             .arg(m_fileName, m_readError));
+        throw EFileError(
+            m_fileName, QStringLiteral("it could not be read (%1) and is left as it is").arg(m_readError));
     }
     std::string text;
     if (m_data->ini.Save(text) < 0)
-        throw EFileError(QStringLiteral("Unable to write file '%1'").arg(m_fileName));
+        throw EFileError(m_fileName, QString());
     // The writer puts two blank lines between sections; one is what such files usually have. No value
     // holds a line break, so this touches only the layout.
     QByteArray data = QByteArray::fromStdString(text);
@@ -459,8 +459,7 @@ void TSettingsIniFile::UpdateFile()
     if (!m_damage.isEmpty()) {
         const QString copy = damagedFileCopy();
         if (QFile::exists(m_fileName) && !QFile::rename(m_fileName, copy))
-            throw EFileError(QStringLiteral("Unable to write file '%1': the damaged file could not be kept as '%2'")
-                                 .arg(m_fileName, copy));
+            throw EFileError(m_fileName, QStringLiteral("the damaged file could not be kept as '%1'").arg(copy));
         m_damage.clear();
     }
     writeFileAtomically(m_fileName, data);

@@ -3,7 +3,7 @@
 #include "backupcommand.h"
 #include "exportdatabase.h"
 
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 #include "platform/waitcursor.h"
 #include "records/recordoutput.h"
 #include "rtf/rtfwriter.h"

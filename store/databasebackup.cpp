@@ -45,14 +45,13 @@ void backupDatabase(EngineDatabase &source, const QString &target)
     const QString shown = QDir::toNativeSeparators(target);
     if (!source.isOpen())
         throw EEngineError(QStringLiteral("Unable to backup database to '%1': no database is open").arg(shown));
-    QString file;
     try {
-        file = createFileBeside(target);
-        copyInto(source, file);
-        replaceFile(file, target);
+        TemporaryFileBeside file(target);
+        copyInto(source, file.path());
+        file.commit();
     } catch (const EEngineError &error) {
-        if (!file.isEmpty())
-            QFile::remove(file);
         throw EEngineError(QStringLiteral("Unable to backup database to '%1': %2").arg(shown, error.message()));
+    } catch (const EFileError &error) {
+        throw EEngineError(QStringLiteral("Unable to backup database to '%1': %2").arg(shown, error.reason()));
     }
 }

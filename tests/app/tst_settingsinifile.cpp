@@ -1,5 +1,5 @@
 #include "app/tsettingsinifile.h"
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "maint/exportdatabase.h"
 #include "maint/exportpass.h"
 #include "maint/tdialogexport.h"
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 #include "rtf/rtfreader.h"
 #include "store/engine.h"
 #include "store/errors.h"
