@@ -445,8 +445,7 @@ void TSettingsIniFile::WriteFont(const QString &section, const QString &prefix, 
 void TSettingsIniFile::UpdateFile()
 {
     if (!m_readError.isEmpty()) {
-        throw EFileError(
-            m_fileName, QStringLiteral("it could not be read (%1) and is left as it is").arg(m_readError));
+        throw EFileError(m_fileName, QStringLiteral("it could not be read (%1) and is left as it is").arg(m_readError));
     }
     std::string text;
     if (m_data->ini.Save(text) < 0)

@@ -34,7 +34,8 @@ const QString journalSuffix = QStringLiteral("-journal");
 // ".NUV.INI.nuv-4242-0a1b2c3d.tmp", and the engine's journal beside such a file.
 const QRegularExpression &temporaryName()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.nuv-([1-9][0-9]{0,9})-[0-9a-f]{8}\.tmp(-journal)?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\..+\.nuv-([1-9][0-9]{0,9})-[0-9a-f]{8}\.tmp(-journal)?$)"));
     return pattern;
 }
 
@@ -66,7 +67,7 @@ bool ownedByThisUser(const QString &path)
 EFileError::EFileError(const QString &path, const QString &reason)
     : std::runtime_error((reason.isEmpty() ? QStringLiteral("Unable to write file '%1'").arg(shown(path))
                                            : QStringLiteral("Unable to write file '%1': %2").arg(shown(path), reason))
-              .toStdString())
+                             .toStdString())
     , m_path(path)
     , m_reason(reason)
 { }
