@@ -59,6 +59,10 @@ QString failureText(sqlite3 *db, Operation operation, const char *engineMessage 
                               "until it has finished, and try again.")
             .arg(verb, shown, message);
     case SQLITE_READONLY:
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("Cannot change '%1': the file has been replaced since it was opened (%2), for "
+                                  "example by a compaction. Open the collection again.")
+                .arg(shown, message);
         return QStringLiteral("Cannot change '%1': it is open read-only (%2). Searching still works; to change "
                               "records, make the file and its folder writable and open the collection again.")
             .arg(shown, message);
@@ -890,7 +894,7 @@ void EngineTransaction::commit()
 
 // --- compaction ---
 
-void compactDatabaseFile(const QString &path)
+void compactDatabaseFile(const QString &path, const std::function<void()> &beforeReplace)
 {
     const QString refusal = refusalForFile(path);
     if (!refusal.isEmpty())
@@ -898,6 +902,14 @@ void compactDatabaseFile(const QString &path)
     QString folder = QFileInfo(path).path();
     if (folder.isEmpty())
         folder = QDir::currentPath();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!writable(path))
+        throw EEngineError(
+            QStringLiteral("Cannot compact '%1': the file is read-only. Make it writable and try again.").arg(shown));
+    if (!writable(folder))
+        throw EEngineError(QStringLiteral("Cannot compact '%1': its folder is read-only, and the compacted copy is "
+                                          "made there. Make the folder writable and try again.")
+                               .arg(shown));
 
     removeStaleCompactionFiles(folder);
 
@@ -912,8 +924,14 @@ void compactDatabaseFile(const QString &path)
     ::flock(reserved.handle(), LOCK_EX | LOCK_NB);
 
     try {
+        // Other programs may read but not write from before the copy until the copy has taken the file's
+        // place: a commit in between would go into the file that the copy replaces. A writer that comes
+        // later finds the file replaced and is refused.
+        EngineDatabase guard;
+        guard.open(path);
+        guard.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
         {
-            // Read-write, so that a journal left by a crash is rolled back before the copy is taken.
+            // SQLite copies only outside a transaction, so on a connection of its own.
             EngineDatabase source;
             source.open(path);
             EngineStatement vacuum = source.prepare(QStringLiteral("VACUUM INTO ?1"));
@@ -921,13 +939,20 @@ void compactDatabaseFile(const QString &path)
             vacuum.step();
         }
         copyOwnership(path, temporary);
-        fsyncPath(temporary, false);
+        // Through the reserved handle, which may write even when the copy now has a read-only mode.
+        if (::fsync(reserved.handle()) != 0)
+            throw EEngineError(
+                QStringLiteral("Cannot flush '%1' to disk: %2")
+                    .arg(QDir::toNativeSeparators(temporary), QString::fromLocal8Bit(std::strerror(errno))));
+        if (beforeReplace)
+            beforeReplace();
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-            throw EEngineError(QStringLiteral("Cannot replace '%1': %2")
-                                   .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+            throw EEngineError(
+                QStringLiteral("Cannot replace '%1': %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+        guard.close();
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
-    fsyncPath(folder, true);
+    fsyncFolder(folder);
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -214,5 +215,7 @@ private:
 QString checkDatabasePages(const QString &path);
 
 // Compacts a closed database file in place: VACUUM INTO a unique file in the same folder, flushed to disk,
-// then renamed over the original. On failure the original is untouched and no temporary file is left.
-void compactDatabaseFile(const QString &path);
+// then renamed over the original. Other connections may read meanwhile; their writes wait, and fail once
+// they have waited too long or once the file has been replaced. On failure the original is untouched and no
+// temporary file is left. `beforeReplace` runs just before the rename, where a test writes from elsewhere.
+void compactDatabaseFile(const QString &path, const std::function<void()> &beforeReplace = {});

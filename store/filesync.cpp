@@ -139,7 +139,7 @@ void TemporaryFileBeside::commit()
     if (rc != 0 && err != EINTR)
         throw EFileError(m_target, systemReason(err));
     try {
-        fsyncPath(QFileInfo(m_target).absolutePath(), true);
+        fsyncFolder(QFileInfo(m_target).absolutePath());
     } catch (const EEngineError &error) {
         throw EFileError(m_target, error.message());
     }
@@ -166,9 +166,9 @@ void writeFileAtomically(const QString &path, const QByteArray &data)
     file.commit();
 }
 
-void fsyncPath(const QString &path, bool directory)
+void fsyncFolder(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), directory ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         throw EEngineError(QStringLiteral("Cannot flush '%1' to disk: %2").arg(path, systemReason(errno)));
     const int rc = ::fsync(fd);

@@ -55,5 +55,5 @@ void removeStaleTemporaryFiles(const QString &folder);
 // Throws EFileError.
 void writeFileAtomically(const QString &path, const QByteArray &data);
 
-// Flushes a file, or a folder's entries, to disk. Throws EEngineError.
-void fsyncPath(const QString &path, bool directory);
+// Flushes a folder's entries to disk. Throws EEngineError.
+void fsyncFolder(const QString &path);
