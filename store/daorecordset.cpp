@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void throwEngineError(sqlite3 *db)
 {
-    throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))));
+    const QString fullDisk = fullDiskText(db, QStringLiteral("change"));
+    throw EEngineError(fullDisk.isEmpty() ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : fullDisk);
 }
 
 class Statement

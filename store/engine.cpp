@@ -38,7 +38,8 @@ enum class Operation
 };
 
 // The engine's text, said for the user when the cause is one the user can act on: another program holds
-// the file locked, the file is read-only, or it is damaged. The file and the operation are named.
+// the file locked, the file is read-only, the disk is full, or the file is damaged. The file and the operation
+// are named.
 QString failureText(sqlite3 *db, Operation operation, const char *engineMessage = nullptr)
 {
     if (!db)
@@ -52,6 +53,9 @@ QString failureText(sqlite3 *db, Operation operation, const char *engineMessage 
     const QString verb = operation == Operation::Open ? QStringLiteral("open")
         : operation == Operation::Read                ? QStringLiteral("read")
                                                       : QStringLiteral("change");
+    const QString fullDisk = fullDiskText(db, verb);
+    if (!fullDisk.isEmpty())
+        return fullDisk;
     switch (sqlite3_extended_errcode(db) & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -74,6 +78,25 @@ QString failureText(sqlite3 *db, Operation operation, const char *engineMessage 
         return operation == Operation::Open ? QStringLiteral("Cannot open '%1': %2").arg(shown, message) : message;
     }
 }
+
+} // namespace
+
+QString fullDiskText(sqlite3 *db, const QString &verb)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    const int systemError = sqlite3_system_errno(db);
+    // The engine calls a write that the system refuses for want of room an I/O error, unless it is ENOSPC.
+    if (code != SQLITE_FULL
+        && !(code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)))
+        return {};
+    const char *file = sqlite3_db_filename(db, "main");
+    const QString reason
+        = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString::fromUtf8(sqlite3_errmsg(db));
+    return QStringLiteral("Cannot %1 '%2': the disk is full (%3). Make room on the disk and try again.")
+        .arg(verb, QDir::toNativeSeparators(QString::fromUtf8(file ? file : "")), reason);
+}
+
+namespace {
 
 [[noreturn]] void throwEngine(sqlite3 *db, Operation operation = Operation::Read)
 {

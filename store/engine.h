@@ -192,6 +192,10 @@ private:
     int m_transactionDepth = 0;
 };
 
+// The message for a write that failed for want of room on the disk, naming the file and what was done to it
+// ("change"); empty when the last failure on `db` was anything else.
+QString fullDiskText(sqlite3 *db, const QString &verb);
+
 // Counts the rollbacks on every connection: values read before one may have gone back since.
 quint64 engineRollbackCount();
 
