@@ -2,7 +2,10 @@
 #include "topics.h"
 
 #include "search/searchresults.h"
+#include "store/engine.h"
 #include "store/tdaodatabase.h"
+
+#include <QDir>
 
 namespace {
 
@@ -54,8 +57,19 @@ ImportRun::ImportRun(TDaoDatabase &collection, SearchResults &results, LogLine l
     m_tableMain.setParamCheck(false);
 }
 
+QString ImportRun::damagedSupplementText(const QString &damage) const
+{
+    return QStringLiteral("Cannot import from '%1': the supplement is damaged (%2). Nothing more has been imported "
+                          "from it. Get a sound copy of the supplement and import it again.")
+        .arg(QDir::toNativeSeparators(m_supplementName.isEmpty() ? m_supplementPath : m_supplementName), damage);
+}
+
 void ImportRun::runCommands(TDaoTable &commands)
 {
+    // A damaged supplement is refused whole: its tasks could carry what its damage made of the records.
+    const QString damage = checkDatabasePages(m_supplementPath);
+    if (!damage.isEmpty())
+        throw EEngineError(damagedSupplementText(damage));
     commands.setSortedBy({QStringLiteral("[Command] DESC")});
     commands.Sort();
     for (commands.First(); !commands.Eof(); commands.Next()) {
@@ -104,21 +118,32 @@ void ImportRun::runTask(ImportCommand command, const QString &srcName, const QSt
         m_log(refusal);
         return;
     }
+    // The statements read the source table through its link, which a name with a dot does not share.
+    const QString link = TDaoDatabase::LinkedTableName(srcName);
     try {
-        runStatements(command, *importDestinationOf(destName), srcName);
-    } catch (...) {
+        runStatements(command, *importDestinationOf(destName), srcName, link);
+    } catch (const EEngineError &) {
         // The rollback has dropped the link made inside the task, or brought back one left from before.
-        removeLink(srcName);
+        removeLink(link);
+        // Damage that the check before the first task could not see is still the supplement's, not the
+        // collection's.
+        const QString damage = checkDatabasePages(m_supplementPath);
+        if (!damage.isEmpty())
+            throw EEngineError(damagedSupplementText(damage));
+        throw;
+    } catch (...) {
+        removeLink(link);
         throw;
     }
 }
 
-void ImportRun::runStatements(ImportCommand command, RecordKind destination, const QString &srcName)
+void ImportRun::runStatements(
+    ImportCommand command, RecordKind destination, const QString &srcName, const QString &link)
 {
     EngineTransaction transaction(m_collection.engineDatabase());
-    removeLink(srcName);
+    removeLink(link);
     m_collection.LinkExternalTable(m_supplementPath, srcName, QStringLiteral(";DATABASE=%s"), 0);
-    const ImportStatements statements = importStatements(command, destination, srcName);
+    const ImportStatements statements = importStatements(command, destination, link);
     const ImportLogLines lines = importLogLines(command);
     if (m_updateTopics && !statements.topicQuery.isEmpty()) {
         m_log(lines.topicStep);
@@ -128,9 +153,10 @@ void ImportRun::runStatements(ImportCommand command, RecordKind destination, con
     m_log(lines.beforeStatement);
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
-    m_log(QString::asprintf(lines.afterStatement, changed));
-    m_collection.DeleteTable(srcName);
+    m_collection.DeleteTable(link);
     transaction.commit();
+    // Only a change that stays is reported.
+    m_log(QString::asprintf(lines.afterStatement, changed));
 }
 
 void ImportRun::runTopicStep(ImportCommand command, const QString &topicQuery, TopicTable &topics)
@@ -150,9 +176,9 @@ void ImportRun::runTopicStep(ImportCommand command, const QString &topicQuery, T
     }
 }
 
-void ImportRun::removeLink(const QString &srcName)
+void ImportRun::removeLink(const QString &link)
 {
     // Only a link goes: a real table of that name stays, and linking then refuses to replace it.
-    if (m_collection.Connected() && m_collection.engineDatabase().isLinkedTable(srcName))
-        m_collection.DeleteTable(srcName);
+    if (m_collection.Connected() && m_collection.engineDatabase().isLinkedTable(link))
+        m_collection.DeleteTable(link);
 }

@@ -32,9 +32,12 @@ public:
     void setUpdateTopics(bool on) { m_updateTopics = on; }
     // The supplement file that the tasks link their source tables from.
     void setSupplementPath(const QString &path) { m_supplementPath = path; }
+    // The file the user chose, when the tasks read a copy of it; messages name it.
+    void setSupplementName(const QString &name) { m_supplementName = name; }
 
     // Runs every row of tblCommand, open on `commands`, in descending order of Command: updates, then
-    // deletions, then additions. Rows of any other command do nothing.
+    // deletions, then additions. Rows of any other command do nothing. A supplement whose pages are damaged
+    // is refused before the first task.
     void runCommands(TDaoTable &commands);
 
     void AddRecords(const QString &srcName, const QString &destName);
@@ -43,7 +46,8 @@ public:
 
 private:
     void runTask(ImportCommand command, const QString &srcName, const QString &destName);
-    void runStatements(ImportCommand command, RecordKind destination, const QString &srcName);
+    void runStatements(ImportCommand command, RecordKind destination, const QString &srcName, const QString &link);
+    QString damagedSupplementText(const QString &damage) const;
     void runTopicStep(ImportCommand command, const QString &topicQuery, TopicTable &topics);
     void removeLink(const QString &srcName);
 
@@ -53,6 +57,7 @@ private:
     TaskRunning m_taskRunning;
     bool m_updateTopics = false;
     QString m_supplementPath;
+    QString m_supplementName;
     // Carries every task statement and the topic queries.
     TDaoTable m_tableMain;
 };

@@ -196,6 +196,7 @@ void TDialogImport::BtnInstallClick()
     const WaitCursor wait;
     m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
     m_run.setSupplementPath(ImportDatabase.Database());
+    m_run.setSupplementName(EditDatabaseName->text());
     m_run.runCommands(*TableImportCommand);
 }
 
