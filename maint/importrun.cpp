@@ -1,6 +1,7 @@
 #include "importrun.h"
 #include "topics.h"
 
+#include "platform/offwindowthread.h"
 #include "search/searchresults.h"
 #include "store/engine.h"
 #include "store/tdaodatabase.h"
@@ -16,12 +17,12 @@ public:
         : m_taskRunning(taskRunning)
     {
         if (m_taskRunning)
-            m_taskRunning(true);
+            onWindowThread([this] { m_taskRunning(true); });
     }
     ~TaskRunningScope()
     {
         if (m_taskRunning)
-            m_taskRunning(false);
+            onWindowThread([this] { m_taskRunning(false); });
     }
     TaskRunningScope(const TaskRunningScope &) = delete;
     TaskRunningScope &operator=(const TaskRunningScope &) = delete;
@@ -64,30 +65,42 @@ QString ImportRun::damagedSupplementText(const QString &damage) const
         .arg(QDir::toNativeSeparators(m_supplementName.isEmpty() ? m_supplementPath : m_supplementName), damage);
 }
 
+QList<ImportTask> ImportRun::tasksOf(TDaoTable &commands)
+{
+    commands.setSortedBy({QStringLiteral("[Command] DESC")});
+    commands.Sort();
+    QList<ImportTask> tasks;
+    for (commands.First(); !commands.Eof(); commands.Next()) {
+        const std::optional<ImportCommand> command
+            = importCommandOf(commands.FieldByName(QStringLiteral("Command")).AsString());
+        if (command)
+            tasks.append({*command, commands.FieldByName(QStringLiteral("srcName")).AsString(),
+                commands.FieldByName(QStringLiteral("destName")).AsString()});
+    }
+    return tasks;
+}
+
 void ImportRun::runCommands(TDaoTable &commands)
+{
+    runTasks(tasksOf(commands));
+}
+
+void ImportRun::runTasks(const QList<ImportTask> &tasks)
 {
     // A damaged supplement is refused whole: its tasks could carry what its damage made of the records.
     const QString damage = checkDatabasePages(m_supplementPath);
     if (!damage.isEmpty())
         throw EEngineError(damagedSupplementText(damage));
-    commands.setSortedBy({QStringLiteral("[Command] DESC")});
-    commands.Sort();
-    for (commands.First(); !commands.Eof(); commands.Next()) {
-        const QString srcName = commands.FieldByName(QStringLiteral("srcName")).AsString();
-        const QString destName = commands.FieldByName(QStringLiteral("destName")).AsString();
-        const std::optional<ImportCommand> command
-            = importCommandOf(commands.FieldByName(QStringLiteral("Command")).AsString());
-        if (!command)
-            continue;
-        switch (*command) {
+    for (const ImportTask &task : tasks) {
+        switch (task.command) {
         case ImportCommand::AddRecords:
-            AddRecords(srcName, destName);
+            AddRecords(task.srcName, task.destName);
             break;
         case ImportCommand::UpdateRecords:
-            UpdateRecords(srcName, destName);
+            UpdateRecords(task.srcName, task.destName);
             break;
         case ImportCommand::DeleteRecords:
-            DeleteRecords(srcName, destName);
+            DeleteRecords(task.srcName, task.destName);
             break;
         }
     }
@@ -112,10 +125,10 @@ void ImportRun::runTask(ImportCommand command, const QString &srcName, const QSt
 {
     const TaskRunningScope running(m_taskRunning);
     // The result views would read tables that change under them.
-    m_results.closeResults();
+    onWindowThread([this] { m_results.closeResults(); });
     const QString refusal = importRowRefusal(srcName, destName);
     if (!refusal.isEmpty()) {
-        m_log(refusal);
+        log(refusal);
         return;
     }
     // The statements read the source table through its link, which a name with a dot does not share.
@@ -146,17 +159,17 @@ void ImportRun::runStatements(
     const ImportStatements statements = importStatements(command, destination, link);
     const ImportLogLines lines = importLogLines(command);
     if (m_updateTopics && !statements.topicQuery.isEmpty()) {
-        m_log(lines.topicStep);
+        log(lines.topicStep);
         TopicTable topics(m_collection.engineDatabase());
         runTopicStep(command, statements.topicQuery, topics);
     }
-    m_log(lines.beforeStatement);
+    log(lines.beforeStatement);
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
     m_collection.DeleteTable(link);
     transaction.commit();
     // Only a change that stays is reported.
-    m_log(QString::asprintf(lines.afterStatement, changed));
+    log(QString::asprintf(lines.afterStatement, changed));
 }
 
 void ImportRun::runTopicStep(ImportCommand command, const QString &topicQuery, TopicTable &topics)
@@ -174,6 +187,11 @@ void ImportRun::runTopicStep(ImportCommand command, const QString &topicQuery, T
         else
             topics.addTopics(field.AsString());
     }
+}
+
+void ImportRun::log(const QString &line)
+{
+    onWindowThread([&] { m_log(line); });
 }
 
 void ImportRun::removeLink(const QString &link)

@@ -4,11 +4,20 @@
 
 #include "store/tdaotable.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class SearchResults;
+
+// One row of tblCommand that names a task.
+struct ImportTask
+{
+    ImportCommand command;
+    QString srcName;
+    QString destName;
+};
 class TDaoDatabase;
 class TopicTable;
 
@@ -39,6 +48,11 @@ public:
     // deletions, then additions. Rows of any other command do nothing. A supplement whose pages are damaged
     // is refused before the first task.
     void runCommands(TDaoTable &commands);
+    // The same in two steps: the tasks read from tblCommand in the order they run, on the thread that owns
+    // `commands`, then run, on any thread. The log lines, the task-running calls and the closing of the
+    // result sets reach the window's thread.
+    static QList<ImportTask> tasksOf(TDaoTable &commands);
+    void runTasks(const QList<ImportTask> &tasks);
 
     void AddRecords(const QString &srcName, const QString &destName);
     void UpdateRecords(const QString &srcName, const QString &destName);
@@ -49,7 +63,8 @@ private:
     void runStatements(ImportCommand command, RecordKind destination, const QString &srcName, const QString &link);
     QString damagedSupplementText(const QString &damage) const;
     void runTopicStep(ImportCommand command, const QString &topicQuery, TopicTable &topics);
-    void removeLink(const QString &srcName);
+    void removeLink(const QString &link);
+    void log(const QString &line);
 
     TDaoDatabase &m_collection;
     SearchResults &m_results;

@@ -4,6 +4,7 @@
 #include "dbui/tdatasource.h"
 #include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
+#include "platform/offwindowthread.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 
@@ -194,7 +195,9 @@ void TDialogImport::BtnInstallClick()
     m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
     m_run.setSupplementPath(ImportDatabase.Database());
     m_run.setSupplementName(EditDatabaseName->text());
-    m_run.runCommands(*TableImportCommand);
+    const QList<ImportTask> tasks = ImportRun::tasksOf(*TableImportCommand);
+    // The window repaints and shows each log line as its step ends.
+    runOffWindowThread([&] { m_run.runTasks(tasks); });
 }
 
 void TDialogImport::CheckBoxUpdateTopicsClick()
