@@ -11,5 +11,6 @@
 void runOffWindowThread(const std::function<void()> &work);
 
 // Runs `task` on the window's thread and waits until it is done; at once when called there. What `task`
-// throws is thrown here. For anything that touches widgets or the window's datasets.
+// throws is thrown here. For anything that touches widgets or the window's datasets; never for a question to
+// the user, whose answer could not get through while the work runs.
 void onWindowThread(const std::function<void()> &task);
