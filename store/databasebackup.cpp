@@ -42,16 +42,19 @@ void copyInto(EngineDatabase &source, const QString &file)
 
 void backupDatabase(EngineDatabase &source, const QString &target)
 {
-    const QString shown = QDir::toNativeSeparators(target);
+    const auto failure = [&target](const QString &reason) {
+        return EEngineError(
+            QStringLiteral("Unable to backup database to '%1': %2").arg(QDir::toNativeSeparators(target), reason));
+    };
     if (!source.isOpen())
-        throw EEngineError(QStringLiteral("Unable to backup database to '%1': no database is open").arg(shown));
+        throw failure(QStringLiteral("no database is open"));
     try {
         TemporaryFileBeside file(target);
         copyInto(source, file.path());
         file.commit();
     } catch (const EEngineError &error) {
-        throw EEngineError(QStringLiteral("Unable to backup database to '%1': %2").arg(shown, error.message()));
+        throw failure(error.message());
     } catch (const EFileError &error) {
-        throw EEngineError(QStringLiteral("Unable to backup database to '%1': %2").arg(shown, error.reason()));
+        throw failure(error.reason());
     }
 }

@@ -75,7 +75,10 @@ EFileError::EFileError(const QString &path, const QString &reason)
 TemporaryFileBeside::TemporaryFileBeside(const QString &target)
     : m_target(target)
 {
-    const QFileInfo info(target);
+    // A link stays a link: the file it points to is the one replaced.
+    if (const QFileInfo link(target); link.isSymLink() && link.exists())
+        m_target = link.canonicalFilePath();
+    const QFileInfo info(m_target);
     removeStaleTemporaryFiles(info.absolutePath());
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
@@ -92,7 +95,7 @@ TemporaryFileBeside::TemporaryFileBeside(const QString &target)
         }
         err = errno;
     }
-    throw EFileError(target, systemReason(err));
+    throw EFileError(m_target, systemReason(err));
 }
 
 TemporaryFileBeside::~TemporaryFileBeside()

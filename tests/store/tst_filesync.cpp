@@ -41,6 +41,21 @@ private Q_SLOTS:
         QCOMPARE(filesIn(dir.path()), QStringList {"NUV.INI"});
     }
 
+    // Settings kept elsewhere through a link stay there, and the link stays a link.
+    void aLinkedFileIsWrittenWhereItPoints()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+        const QString real = dir.filePath(QStringLiteral("kept/NUV.INI"));
+        writeFileAtomically(real, "old");
+        const QString link = dir.filePath(QStringLiteral("NUV.INI"));
+        QVERIFY(QFile::link(real, link));
+        writeFileAtomically(link, "new");
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(real), QByteArray("new"));
+        QCOMPARE(filesIn(dir.filePath(QStringLiteral("kept"))), QStringList {"NUV.INI"});
+    }
+
     void failedWriteNamesTheFileAndKeepsTheOld()
     {
         QTemporaryDir dir;
