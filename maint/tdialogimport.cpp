@@ -241,7 +241,8 @@ void TDialogImport::UpdateTopicsTable()
     if (!prompts().askYesNo(MessageIcon::Warning,
             QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")))
         return;
-    updateTopicsTable(m_collection.engineDatabase());
+    // It can take minutes: the window repaints meanwhile.
+    runOffWindowThread([this] { updateTopicsTable(m_collection.engineDatabase()); });
     prompts().showMessage(MessageIcon::Information, QStringLiteral("Topics Table has been updated successfully."));
 }
 

@@ -3,6 +3,8 @@
 #include "maint/backupcommand.h"
 #include "maint/compactcommand.h"
 #include "maint/emptycommands.h"
+#include "maint/tdialogimport.h"
+#include "platform/waitcursor.h"
 #include "store/engine.h"
 
 #include <QGuiApplication>
@@ -15,7 +17,8 @@ enum Command
 {
     Backup,
     Compact,
-    EmptyIllustrations
+    EmptyIllustrations,
+    UpdateTopics
 };
 
 } // namespace
@@ -34,6 +37,7 @@ private Q_SLOTS:
         QTest::newRow("backup") << int(Backup);
         QTest::newRow("compaction") << int(Compact);
         QTest::newRow("emptying the illustrations") << int(EmptyIllustrations);
+        QTest::newRow("updating the topics table") << int(UpdateTopics);
     }
 
     void theWindowLivesWhileTheCommandWaits()
@@ -41,6 +45,8 @@ private Q_SLOTS:
         QFETCH(int, command);
         MaintHost host(smallCollection());
         const QString target = host.dir.filePath(QStringLiteral("backup.mdb"));
+        if (command == UpdateTopics)
+            host.db.engineDatabase().executeNative(QStringLiteral("DELETE FROM tblIllTopics"));
         EngineDatabase other;
         other.open(host.path);
         other.executeNative(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -53,6 +59,7 @@ private Q_SLOTS:
         BackupCommand backup(host.db);
         CompactCommand compact(host.db, host, host);
         EmptyCommands empty(host.db, host);
+        TDialogImport import(host.db, host);
         switch (command) {
         case Backup:
             host.scripted.answerSaveFile(target);
@@ -68,6 +75,14 @@ private Q_SLOTS:
             host.scripted.answerYes();
             empty.MMTEmptyIllustrationTableClick();
             QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), 0);
+            break;
+        case UpdateTopics:
+            host.scripted.answerYes();
+            {
+                const WaitCursor wait;
+                import.UpdateTopicsTable();
+            }
+            QVERIFY(countRows(host.path, QStringLiteral("tblIllTopics")) > 0);
             break;
         }
         QVERIFY(hourglass);
