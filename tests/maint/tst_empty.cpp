@@ -1,4 +1,5 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/emptycommands.h"
 #include "store/errors.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
         QFETCH(qint64, illustrations);
         QFETCH(qint64, sermons);
         QFETCH(qint64, topics);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // A search that shows only some of the records.
         host.search(RecordKind::Illustrations, QStringLiteral(" WHERE [Title] = 'Dog'"));
         host.search(RecordKind::Sermons, QStringLiteral(" WHERE [Title] = 'Hope'"));
@@ -87,7 +88,7 @@ private Q_SLOTS:
         for (int i = 0; i < 60; ++i)
             collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
                 {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
-        MaintHost host(collection);
+        MainWindowHost host(collection);
         if (indexed)
             QVERIFY(TextIndex::build(host.db.engineDatabase()));
         EmptyCommands empty(host.db, host);
@@ -109,7 +110,7 @@ private Q_SLOTS:
 
     void aFailedEmptyingLeavesEveryRow()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // The topics cannot be emptied: the illustrations emptied before them come back.
         host.db.engineDatabase().executeNative(QStringLiteral(
             "CREATE TRIGGER keep BEFORE DELETE ON tblIllTopics BEGIN SELECT RAISE(ABORT, 'topics are kept'); END"));

@@ -1,4 +1,5 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/backupcommand.h"
 #include "maint/compactcommand.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void theWindowLivesWhileTheCommandWaits()
     {
         QFETCH(int, command);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         const QString target = host.dir.filePath(QStringLiteral("backup.mdb"));
         if (command == UpdateTopics)
             host.db.engineDatabase().executeNative(QStringLiteral("DELETE FROM tblIllTopics"));
