@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void throwEngineError(sqlite3 *db)
 {
-    throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))));
+    const QString fullDisk = fullDiskText(db, QStringLiteral("change"));
+    throw EEngineError(fullDisk.isEmpty() ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : fullDisk);
 }
 
 class Statement
@@ -187,7 +188,7 @@ void refuseActionStatement(sqlite3 *db, const QString &sqliteSql)
 
 } // namespace
 
-quint64 DaoRecordset::s_writeGeneration = 0;
+std::atomic<quint64> DaoRecordset::s_writeGeneration = 0;
 
 const QString &DaoRecordset::deletedRecordMessage()
 {
@@ -214,7 +215,7 @@ int DaoRecordset::fieldIndex(const QString &name) const
 
 void DaoRecordset::noteWrite()
 {
-    ++s_writeGeneration;
+    s_writeGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 SqliteRecordset::SqliteRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource)
@@ -438,12 +439,13 @@ const SqliteRecordset::StoredRows::Cell *SqliteRecordset::cellsOf(int row, const
     }
     // The fields of one row are read one after the other: asking the engine whether anything changed
     // once per row is enough, as long as no dataset wrote and no transaction was rolled back in between.
-    if (row != m_lastRow || m_lastRowGeneration != writeGeneration() || m_rollbacksSeen != engineRollbackCount()) {
+    const quint64 generation = writeGeneration();
+    if (row != m_lastRow || m_lastRowGeneration != generation || m_rollbacksSeen != engineRollbackCount()) {
         dropCacheIfStale();
         m_lastRowStore = &page(row / PageSize);
         m_lastRowCells = m_lastRowStore->row(row % PageSize, fieldCount);
         m_lastRow = row;
-        m_lastRowGeneration = writeGeneration();
+        m_lastRowGeneration = generation;
     }
     *rows = m_lastRowStore;
     return m_lastRowCells;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <vector>
 
 struct sqlite3;
@@ -77,12 +78,13 @@ public:
     static const QString &writeConflictMessage();
 
 protected:
-    static quint64 writeGeneration() { return s_writeGeneration; }
+    static quint64 writeGeneration() { return s_writeGeneration.load(std::memory_order_relaxed); }
 
     QList<DaoFieldDef> m_fields;
 
 private:
-    static quint64 s_writeGeneration;
+    // Writes may come from a worker thread while the window's datasets read.
+    static std::atomic<quint64> s_writeGeneration;
 };
 
 // The recordset of the embedded engine, over a SQLite connection.

@@ -326,6 +326,7 @@ ServerResult ServerConnection::run(const ServerSql &sql)
         throw EEngineError(QStringLiteral("The database is not open."));
     const BoundValues bound(sql.parameters);
     const QByteArray text = utf8(sql.sql);
+    const std::lock_guard lock(m_mutex);
     ServerResult result(PQexecParams(m_conn, text.constData(), int(bound.values.size()), nullptr, bound.values.data(),
         bound.lengths.data(), bound.formats.data(), 0));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
@@ -348,6 +349,7 @@ void ServerConnection::runScript(const QString &sql)
 {
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
+    const std::lock_guard lock(m_mutex);
     ServerResult result(PQexec(m_conn, utf8(sql).constData()));
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
@@ -431,6 +433,7 @@ QStringList ServerConnection::tableNames() const
 QStringList ServerConnection::queryNames() const
 {
     QStringList names;
+    const std::lock_guard lock(m_mutex);
     ServerResult rows(PQexec(m_conn,
         "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
         "current_schema() AND c.relkind = 'v' ORDER BY lower(c.relname)"));
@@ -607,6 +610,7 @@ const PGresult *ServerStatement::described() const
         return m_result.get();
     if (!m_description) {
         const QByteArray text = utf8(m_sql.sql);
+        const std::lock_guard lock(m_connection.mutex());
         ServerResult prepared(PQprepare(m_connection.handle(), "", text.constData(), 0, nullptr));
         if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
             throw EEngineError(m_connection.failureText(prepared.get()));

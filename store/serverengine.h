@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -124,6 +125,9 @@ public:
     std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
 
     PGconn *handle() const { return m_conn; }
+    // Held around every exchange with the server: work beside the window (a topics update) and the window's own
+    // datasets may speak on the one connection at once, as they may on a file's.
+    std::recursive_mutex &mutex() const { return m_mutex; }
     // The message of a failed result, in the program's words.
     QString failureText(const PGresult *result) const;
 
@@ -131,6 +135,7 @@ private:
     void connect(const QString &address, ServerPrompts *prompts);
     void createCollectionIfEmpty(ServerPrompts *prompts);
 
+    mutable std::recursive_mutex m_mutex;
     PGconn *m_conn = nullptr;
     PGcancel *m_cancel = nullptr;
     QString m_address;
@@ -138,5 +143,5 @@ private:
     QString m_database;
     ServerCatalog m_catalog;
     int m_depth = 0;
-    quint64 m_changes = 0;
+    std::atomic<quint64> m_changes {0};
 };
