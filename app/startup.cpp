@@ -18,6 +18,7 @@
 #include "platform/prompts.h"
 #include "store/engine.h"
 #include "store/filesync.h"
+#include "store/serverengine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -128,8 +129,10 @@ void TFormMain::LoadSettingsAndConnect()
 
 void TFormMain::setDatabaseFromSetting(const QString &setting)
 {
-    m_databaseSetting = localPathFromStored(setting);
-    m_databaseSettingOpensAs = resolveStoredPath(setting, m_locations.settingsDir);
+    // A server address is no path: it is kept and opened as written.
+    const bool onServer = isServerAddress(setting);
+    m_databaseSetting = onServer ? setting.trimmed() : localPathFromStored(setting);
+    m_databaseSettingOpensAs = onServer ? setting.trimmed() : resolveStoredPath(setting, m_locations.settingsDir);
     MainDatabase.F_Set_Database(m_databaseSettingOpensAs);
 }
 
@@ -181,14 +184,17 @@ int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 
 bool TFormMain::OpenDatabase(const QString &path)
 {
+    // A server address names no file: the connection says what keeps it from opening.
+    const bool onServer = isServerAddress(path);
     // What a conversion of this collection killed before it ended left beside it.
-    removeStaleConversionFiles(path);
-    if (!QFileInfo(path).isFile()) {
+    if (!onServer)
+        removeStaleConversionFiles(path);
+    if (!onServer && !QFileInfo(path).isFile()) {
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;
     }
     // A legacy Access collection is converted first, with the person's consent; No counts as a failed open.
-    if (isJetFile(path) && !offerLegacyConversion(this, path)) {
+    if (!onServer && isJetFile(path) && !offerLegacyConversion(this, path)) {
         prompts().showMessage(QString::fromLatin1(kMsgNotConverted));
         return false;
     }
@@ -203,6 +209,10 @@ bool TFormMain::OpenDatabase(const QString &path)
     }
     if (!MainDatabase.ReadOnly())
         ensureTextIndex(MainDatabase.engineDatabase(), this);
+    if (onServer) {
+        setStatusText(0, QStringLiteral("Connected: ") + MainDatabase.engineDatabase().server()->where());
+        return true;
+    }
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

@@ -120,6 +120,7 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
         move(available.center() - rect().center());
     }
 
+    MainDatabase.setServerPrompts(&m_serverPrompts);
     MainDatabase.setDatabaseType(QStringLiteral("Access"));
     MainDatabase.setUserName(QStringLiteral("Admin"));
     MainDatabase.setSystemDatabase(QStringLiteral("system.mdb"));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "maincommands.h"
+#include "serverprompts.h"
 #include "startuplogic.h"
 #include "tsettingsinifile.h"
 
 #include "platform/applocations.h"
+#include "platform/keyring.h"
 #include "platform/mainwindowservices.h"
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
@@ -216,6 +218,9 @@ private:
     std::unique_ptr<SearchTreeManager> m_searchTree;
     bool m_gridRatioApplied = false;
 
+    // What a collection on a server asks: before the connection, which uses them until it closes.
+    DesktopKeyring m_keyring;
+    AppServerPrompts m_serverPrompts {m_keyring};
     TDaoDatabase MainDatabase;
     TDaoTable *TableIllustrations = nullptr;
     TDaoTable *TableSermons = nullptr;

@@ -101,7 +101,9 @@ private Q_SLOTS:
                 QVERIFY(!d->CheckBoxShowSearchTree->isChecked());
                 QVERIFY(d->CheckBoxShowSearchTabs->isChecked());
                 QCOMPARE(d->EditDatabaseName->text(), m_collection);
-                QVERIFY(d->EditDatabaseName->isReadOnly());
+                // Typed into, it takes a server address.
+                QVERIFY(!d->EditDatabaseName->isReadOnly());
+                QVERIFY(d->LabelDatabaseNote->text().contains(QLatin1String("postgresql://")));
                 QCOMPARE(d->LabelGridFont->text(), fontLabelText(FormMain->gridFont()));
                 QCOMPARE(d->LabelMemoFont->text(), fontLabelText(*FormMain->memoFontSetting()));
             },
