@@ -119,12 +119,10 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     auto *databaseColumn = new QVBoxLayout;
     EditDatabaseName = named(new QLineEdit(GroupBoxDatabase), "EditDatabaseName");
     // A file is chosen with Browse; a server address is typed here and opened with Enter.
-    LabelDatabaseNote = named(new QLabel(QStringLiteral("A file, or the address of a PostgreSQL server "
-                                                        "(postgresql://host/database or service=name), opened with "
-                                                        "Enter"),
-                                  GroupBoxDatabase),
-        "LabelDatabaseNote");
-    LabelDatabaseNote->setWordWrap(true);
+    LabelDatabaseNote
+        = named(new QLabel(QStringLiteral("Or a server: postgresql://host/database or service=name, then Enter"),
+                    GroupBoxDatabase),
+            "LabelDatabaseNote");
     LabelDatabaseNote->setBuddy(EditDatabaseName);
     EditDatabaseName->setAccessibleDescription(LabelDatabaseNote->text());
     BtnOpenDatabse = named(new QPushButton(QStringLiteral("Browse..."), GroupBoxDatabase), "BtnOpenDatabse");

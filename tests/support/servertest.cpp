@@ -91,6 +91,24 @@ QString testServerHost()
     return qEnvironmentVariable("NUV_TEST_PGHOST");
 }
 
+QString serverSchemaAddress(const QString &schema)
+{
+    if (testServerHost().isEmpty())
+        throw EEngineError(QStringLiteral("No test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)."));
+    static bool prepared = false;
+    if (!prepared) {
+        ServerConnection admin;
+        admin.open(addressOf(QStringLiteral("postgres")), nullptr, true, false);
+        if (PQntuples(admin.run(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {testDatabase}).get())
+            == 0)
+            runAllowingRace(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(testDatabase));
+        runAllowingRace(testDatabase, QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
+        prepared = true;
+    }
+    runAllowingRace(testDatabase, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema));
+    return addressOf(testDatabase, schema);
+}
+
 QString createServerDatabase()
 {
     if (testServerHost().isEmpty())

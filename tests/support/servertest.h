@@ -18,6 +18,8 @@
 bool testsOnServer();
 // The socket folder of the test server, or empty when none was started.
 QString testServerHost();
+// The address of `schema` in the shared database of the test server's collections (made when missing).
+QString serverSchemaAddress(const QString &schema);
 // The address of a new, empty database of the test server, dropped when the test program ends. Throws
 // EEngineError when there is no test server.
 QString createServerDatabase();
