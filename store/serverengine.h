@@ -92,7 +92,8 @@ public:
 
     // Runs native SQL with values bound to $1..; throws on failure.
     ServerResult run(const QString &sql, const QVariantList &values = {});
-    ServerResult run(const ServerSql &sql);
+    // With `binary`, the values come in the server's binary form (a bigint as 8 bytes, most significant first).
+    ServerResult run(const ServerSql &sql, bool binary = false);
     // Runs native SQL that may hold several statements, nothing bound.
     void runScript(const QString &sql);
 

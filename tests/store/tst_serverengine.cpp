@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -388,6 +389,50 @@ private Q_SLOTS:
                  QStringList {"[Entered]"}, QStringList {"[Rating] DESC"}}) {
             QCOMPARE(answer(server, QStringLiteral("SELECT * FROM [Illustrations]"), sort),
                 answer(file, QStringLiteral("SELECT * FROM [Illustrations]"), sort));
+        }
+    }
+
+    // A large result opens with its exact count and the keys of its first pages; a later row, a bookmark and a
+    // delete read the rest of the keys, and every row is where the file has it.
+    void largeResultReadsTheRestOfItsKeysWhenNeeded()
+    {
+        TestCollection collection;
+        for (int i = 0; i < 3000; ++i)
+            collection.addIllustration({{"Title", QStringLiteral("t%1").arg(2999 - i, 4, 10, QLatin1Char('0'))}});
+        QTemporaryDir dir;
+        const QString file = static_cast<const TestDatabase &>(collection).write(dir, QStringLiteral("large.mdb"));
+        const QString server = serverCopyOf(file);
+        for (const QStringList &sort : {QStringList(), QStringList {"[Title]"}}) {
+            TDaoDatabase onFile;
+            TDaoDatabase onServer;
+            TDaoTable a;
+            TDaoTable b;
+            for (auto [db, table, where] : {std::tuple {&onFile, &a, file}, std::tuple {&onServer, &b, server}}) {
+                db->F_Set_Database(where);
+                db->Open();
+                table->setDatabase(db);
+                table->setSortedBy(sort);
+                table->F_Set_TableName(QStringLiteral("Illustrations"));
+                table->Open();
+            }
+            QCOMPARE(b.RecordCount(), a.RecordCount());
+            for (const int row : {2998, 0, 2500, 2048, 2047}) {
+                a.moveToRow(row);
+                b.moveToRow(row);
+                QCOMPARE(b.FieldByName(QStringLiteral("Title")).AsString(),
+                    a.FieldByName(QStringLiteral("Title")).AsString());
+            }
+            b.moveToRow(2500);
+            a.moveToRow(2500);
+            const TBookmark mark = b.Bookmark();
+            b.Delete();
+            a.Delete();
+            QCOMPARE(b.RecordCount(), a.RecordCount());
+            QCOMPARE(b.BookmarkValid(mark), false);
+            b.moveToRow(2500);
+            a.moveToRow(2500);
+            QCOMPARE(
+                b.FieldByName(QStringLiteral("Title")).AsString(), a.FieldByName(QStringLiteral("Title")).AsString());
         }
     }
 
