@@ -15,6 +15,10 @@ const QString indexPrefix = QStringLiteral("nuvindex_");
 // Rows indexed between two progress reports: a fraction of a second.
 constexpr int rowsPerStep = 2000;
 
+// Fetching a candidate row by its key and testing the Like on it takes about as long as reading this many
+// entries of a trigram's list of rows.
+constexpr qint64 rowCostInListEntries = 64;
+
 const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 
 QString quoted(const QString &name)
@@ -353,7 +357,12 @@ TrigramChoice chooseTrigrams(EngineDatabase &db, RecordKind kind, const QString 
     choice.trigrams.append(ranked.front().second);
     choice.candidates = ranked.front().first;
     EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH ?1").arg(quoted(index)));
+    qint64 listed = ranked.front().first;
     for (size_t i = 1; i < ranked.size() && choice.candidates > 0; ++i) {
+        // Asking costs a read of every list chosen so far and the new one; once the rows left cost less to
+        // fetch and test than that, a further trigram cannot pay for itself.
+        if (choice.candidates * rowCostInListEntries <= listed + ranked[i].first)
+            break;
         QStringList trial = choice.trigrams;
         trial.append(ranked[i].second);
         count.reset();
@@ -363,6 +372,7 @@ TrigramChoice chooseTrigrams(EngineDatabase &db, RecordKind kind, const QString 
         if (left < choice.candidates) {
             choice.trigrams = trial;
             choice.candidates = left;
+            listed += ranked[i].first;
         }
     }
     return choice;

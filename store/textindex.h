@@ -48,8 +48,10 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
 void drop(EngineDatabase &db);
 
 // The trigrams of a Like pattern that the index is asked for, and how many rows they leave. Each trigram of
-// the pattern is tried from the rarest to the commonest and kept when it leaves fewer rows than those before
-// it; none when the pattern has no run of three characters that the index folds as the Like does.
+// the pattern is tried from the rarest to the commonest (by the index's own count of the rows that hold it)
+// and kept when it leaves fewer rows than those before it, until no row is left or the rows left cost less to
+// test than another trigram's list to read; none when the pattern has no run of three characters that the
+// index folds as the Like does.
 struct TrigramChoice
 {
     QStringList trigrams;
