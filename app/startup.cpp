@@ -181,7 +181,7 @@ bool TFormMain::OpenDatabase(const QString &path)
         return false;
     }
     if (!MainDatabase.ReadOnly())
-        ensureTextIndex(MainDatabase.engineDatabase(), this);
+        m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

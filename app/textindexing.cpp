@@ -7,7 +7,7 @@
 
 #include <QProgressDialog>
 
-void ensureTextIndex(EngineDatabase &db, QWidget *parent)
+bool buildTextIndex(EngineDatabase &db, QWidget *parent)
 {
     constexpr int steps = 1000;
     QProgressDialog progress(
@@ -16,7 +16,7 @@ void ensureTextIndex(EngineDatabase &db, QWidget *parent)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000);
     try {
-        TextIndex::build(db, [&](qint64 done, qint64 total) {
+        return TextIndex::build(db, [&](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * steps / total) : steps);
             // The start-up picture stays above every window; the progress and its Cancel must be seen.
             if (progress.isVisible() && FormSplash && FormSplash->isVisible())
@@ -25,5 +25,27 @@ void ensureTextIndex(EngineDatabase &db, QWidget *parent)
         });
     } catch (const EEngineError &) {
         // The index only speeds searches up; without it they scan.
+        return true;
     }
+}
+
+TextIndexOffer::TextIndexOffer(std::function<bool(EngineDatabase &)> build)
+    : m_build(std::move(build))
+{ }
+
+void TextIndexOffer::collectionOpened(EngineDatabase &db)
+{
+    // A person who cancelled once is not kept waiting again by the next collection opened.
+    if (!m_cancelled)
+        run(db);
+}
+
+void TextIndexOffer::buildAsked(EngineDatabase &db)
+{
+    run(db);
+}
+
+void TextIndexOffer::run(EngineDatabase &db)
+{
+    m_cancelled = !m_build(db);
 }

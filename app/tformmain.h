@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startuplogic.h"
+#include "textindexing.h"
 #include "tsettingsinifile.h"
 
 #include "platform/applocations.h"
@@ -212,6 +213,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
+    TextIndexOffer m_textIndexOffer {[this](EngineDatabase &db) { return buildTextIndex(db, this); }};
     std::vector<QToolButton *> m_searchToolButtons;
     QMetaObject::Connection m_focusHook;
 
