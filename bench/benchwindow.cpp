@@ -9,8 +9,10 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,6 +113,27 @@ int benchReadShownRows(TDaoDBGrid *grid)
     if (last >= first && filled == 0)
         throw std::runtime_error("the rows shown are empty");
     return last - first + 1;
+}
+
+double benchLongestWindowWaitMs(const std::function<void()> &action)
+{
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, &beat, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - lastBeat);
+        lastBeat = now;
+    });
+    clock.start();
+    beat.start();
+    action();
+    beat.stop();
+    // The stretch from the last beat to the action's end held the window too.
+    longest = std::max(longest, clock.nsecsElapsed() - lastBeat);
+    return longest / 1e6;
 }
 
 int benchWindowChild(int &argc, char **argv, const std::function<QString(const QStringList &args)> &measure)

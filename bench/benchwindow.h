@@ -43,6 +43,10 @@ public:
 // Returns the number of rows shown.
 int benchReadShownRows(TDaoDBGrid *grid);
 
+// Runs `action` while a zero-interval timer beats on the window's thread, and returns the longest the timer
+// waited between two beats, in milliseconds: how long the action held the window at a stretch.
+double benchLongestWindowWaitMs(const std::function<void()> &action);
+
 // The entry of a child process that has widgets: makes the application, answers prompts from an empty
 // script, runs `measure` on the collection named by the first argument after the entry's name, and prints
 // what it returns. Fails when anything asked the user.

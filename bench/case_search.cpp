@@ -56,14 +56,19 @@ QString measureSearch(const QStringList &args)
             QStringLiteral("the search showed %1 records, the count is %2").arg(shown).arg(expected).toStdString());
     const BenchTimes times = benchBestByTurns(
         repeats, [&] { bareCount(reference, text); }, [&] { runSearch(window, text); });
-    return QStringLiteral("%1 %2 %3").arg(times.oursMs, 0, 'f', 3).arg(times.referenceMs, 0, 'f', 3).arg(expected);
+    const double waitMs = benchLongestWindowWaitMs([&] { runSearch(window, text); });
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(times.oursMs, 0, 'f', 3)
+        .arg(times.referenceMs, 0, 'f', 3)
+        .arg(expected)
+        .arg(waitMs, 0, 'f', 1);
 }
 
 // The search timed in a child process on the collection at `path`; returns the ratio.
 double searchRatio(const QString &path, int records, const QString &text)
 {
     QTextStream out(stdout);
-    const QStringList figures = benchChildFigures(QString::fromLatin1(searchChild), {path, text}, 3);
+    const QStringList figures = benchChildFigures(QString::fromLatin1(searchChild), {path, text}, 4);
     const double oursMs = figures.at(0).toDouble();
     const double referenceMs = figures.at(1).toDouble();
 
@@ -71,7 +76,11 @@ double searchRatio(const QString &path, int records, const QString &text)
     out << "ExecuteSearch \"Illustration Body\" Like " << text
         << ", count shown and first grid page read: " << QString::number(oursMs, 'f', 1) << " ms\n";
     out << "engine SELECT COUNT(*) ... LIKE '%" << text << "%': " << QString::number(referenceMs, 'f', 1) << " ms\n";
+    out << "the window waited at most " << figures.at(3) << " ms during the search\n";
     out.flush();
+    // At a million records no search may hold the window longer than this.
+    if (records == million && figures.at(3).toDouble() > 100)
+        throw std::runtime_error("the search held the window too long");
     return oursMs / referenceMs;
 }
 
