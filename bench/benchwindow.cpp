@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,6 +135,15 @@ double benchLongestWindowWaitMs(const std::function<void()> &action)
     // The stretch from the last beat to the action's end held the window too.
     longest = std::max(longest, clock.nsecsElapsed() - lastBeat);
     return longest / 1e6;
+}
+
+void benchCheckWindowWait(QTextStream &out, const QString &waitMs)
+{
+    constexpr double limitMs = 100;
+    out << "the window waited at most " << waitMs << " ms during it (limit " << limitMs << " ms)\n";
+    out.flush();
+    if (waitMs.toDouble() > limitMs)
+        throw std::runtime_error("the action held the window too long");
 }
 
 int benchWindowChild(int &argc, char **argv, const std::function<QString(const QStringList &args)> &measure)

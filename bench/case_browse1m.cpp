@@ -78,10 +78,7 @@ double runBrowse(const QStringList &)
     out << "records: " << million << ", authors: " << figures.value(2) << "\n";
     out << "browse list of Author filled, read off the window's thread: " << figures.value(0) << " ms\n";
     out << "engine SELECT DISTINCT Author ... ORDER BY Author: " << figures.value(1) << " ms\n";
-    out << "the window waited at most " << figures.value(3) << " ms during it (limit 100 ms)\n";
-    out.flush();
-    if (figures.value(3).toDouble() > 100)
-        throw std::runtime_error("filling the browse list held the window too long");
+    benchCheckWindowWait(out, figures.value(3));
     return figures.value(0).toDouble() / figures.value(1).toDouble();
 }
 

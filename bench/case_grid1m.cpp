@@ -178,17 +178,6 @@ QString measureGrid(const QStringList &args)
     return measureScroll(result, path);
 }
 
-// No action may hold the window longer than this at a million records.
-constexpr double longestWindowWaitMs = 100;
-
-void checkWindowWait(QTextStream &out, const QString &waitMs)
-{
-    out << "the window waited at most " << waitMs << " ms during it (limit " << longestWindowWaitMs << " ms)\n";
-    out.flush();
-    if (waitMs.toDouble() > longestWindowWaitMs)
-        throw std::runtime_error("the action held the window too long");
-}
-
 double runSort(const QStringList &)
 {
     const QStringList figures
@@ -198,7 +187,7 @@ double runSort(const QStringList &)
     out << "title click on Title to the first page shown, sorted off the window's thread: " << figures.value(0)
         << " ms\n";
     out << "engine SELECT rowid ... ORDER BY Title: " << figures.value(1) << " ms\n";
-    checkWindowWait(out, figures.value(2));
+    benchCheckWindowWait(out, figures.value(2));
     return figures.value(0).toDouble() / figures.value(1).toDouble();
 }
 

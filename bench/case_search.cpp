@@ -76,11 +76,7 @@ double searchRatio(const QString &path, int records, const QString &text)
     out << "ExecuteSearch \"Illustration Body\" Like " << text
         << ", count shown and first grid page read: " << QString::number(oursMs, 'f', 1) << " ms\n";
     out << "engine SELECT COUNT(*) ... LIKE '%" << text << "%': " << QString::number(referenceMs, 'f', 1) << " ms\n";
-    out << "the window waited at most " << figures.at(3) << " ms during the search\n";
-    out.flush();
-    // At a million records no search may hold the window longer than this.
-    if (records == million && figures.at(3).toDouble() > 100)
-        throw std::runtime_error("the search held the window too long");
+    benchCheckWindowWait(out, figures.at(3));
     return oursMs / referenceMs;
 }
 
