@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -230,15 +232,36 @@ QString matchExpression(const QStringList &trigrams)
     return phrases.join(QStringLiteral(" AND "));
 }
 
-// The connection's own table of the index's terms and how many rows hold each; it lives in the temporary
-// schema, so the file never holds it.
-QString vocabularyTable(EngineDatabase &db, const QString &index)
+// How many rows hold a trigram, read from the index's own table of its terms without reading any row. The
+// connection makes that table in its temporary schema, so the file never holds it; a read-only connection
+// writes nothing, not even there, and counts the rows through the index itself.
+class TermRows
 {
-    const QString name = index + QStringLiteral("_terms");
-    db.executeNative(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.%1 USING fts5vocab(main, %2, row)")
-                         .arg(quoted(name), sqliteQuoteText(index)));
-    return name;
-}
+public:
+    TermRows(EngineDatabase &db, const QString &index)
+        : m_vocabulary(sqlite3_db_readonly(db.handle(), "main") != 1)
+    {
+        if (m_vocabulary) {
+            const QString terms = quoted(index + QStringLiteral("_terms"));
+            db.executeNative(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.%1 USING fts5vocab(main, %2, row)")
+                                 .arg(terms, sqliteQuoteText(index)));
+            m_count = db.prepare(QStringLiteral("SELECT doc FROM temp.%1 WHERE term = ?1").arg(terms));
+        } else {
+            m_count = db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH ?1").arg(quoted(index)));
+        }
+    }
+
+    qint64 of(const QString &trigram)
+    {
+        m_count.reset();
+        m_count.bind(1, m_vocabulary ? trigram : matchExpression({trigram}));
+        return m_count.step() ? m_count.int64(0) : 0;
+    }
+
+private:
+    bool m_vocabulary;
+    EngineStatement m_count;
+};
 
 } // namespace
 
@@ -341,13 +364,9 @@ TrigramChoice chooseTrigrams(EngineDatabase &db, RecordKind kind, const QString 
     const QString index = indexTableName(kind, column);
     std::vector<std::pair<qint64, QString>> ranked;
     {
-        EngineStatement rows = db.prepare(
-            QStringLiteral("SELECT doc FROM temp.%1 WHERE term = ?1").arg(quoted(vocabularyTable(db, index))));
-        for (const QString &trigram : patternTrigrams(pattern)) {
-            rows.reset();
-            rows.bind(1, trigram);
-            ranked.emplace_back(rows.step() ? rows.int64(0) : 0, trigram);
-        }
+        TermRows rows(db, index);
+        for (const QString &trigram : patternTrigrams(pattern))
+            ranked.emplace_back(rows.of(trigram), trigram);
     }
     if (ranked.empty())
         return choice;

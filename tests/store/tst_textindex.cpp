@@ -215,6 +215,14 @@ private Q_SLOTS:
         QCOMPARE(choice.candidates, candidates);
         const QString where = u"[Illustration] Like %1"_s.arg(jetText(pattern));
         QCOMPARE(keys(db, where, true), keys(db, where, false));
+        // A read-only file chooses the same.
+        EngineDatabase readOnly;
+        readOnly.open(db.path(), false, true);
+        const TextIndex::TrigramChoice readOnlyChoice = TextIndex::chooseTrigrams(
+            readOnly, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(pattern));
+        QCOMPARE(readOnlyChoice.trigrams, trigrams);
+        QCOMPARE(readOnlyChoice.candidates, candidates);
+        QCOMPARE(keys(readOnly, where, true), keys(db, where, false));
     }
 
     // A served pattern really narrows: a result of one row reads one row, not the table.
