@@ -224,6 +224,12 @@ TDBRichEdit *ResultsView::body()
     return m_body;
 }
 
+QWidget *ResultsView::titleEdit()
+{
+    ensureBuilt();
+    return m_titleEdit;
+}
+
 QWidget *ResultsView::topArea()
 {
     ensureBuilt();
@@ -438,6 +444,8 @@ void ResultsView::buildTopDetail(const std::vector<ResultFieldDef> &fields)
             continue;
         auto *label = new QLabel(QLatin1String(def.label), m_topDetail);
         QWidget *control = makeField(def, m_topDetail);
+        if (qstrcmp(def.column, "Title") == 0)
+            m_titleEdit = control;
         label->setBuddy(control);
         m_topDetailFields.emplace_back(label, control);
     }
