@@ -203,6 +203,12 @@ bool TFormMain::OpenDatabase(const QString &path)
     return true;
 }
 
+void TFormMain::MMTBuildSearchIndexClick()
+{
+    if (MainDatabase.Connected() && !MainDatabase.ReadOnly())
+        m_textIndexOffer.buildAsked(MainDatabase.engineDatabase());
+}
+
 // Reading every page takes a while on a large collection, so it happens beside the work, and begins once the
 // window is up: the start does not share the machine with it.
 void TFormMain::checkCollectionPages(const QString &path)

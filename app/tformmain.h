@@ -63,6 +63,8 @@ public:
     void ActiveControlChanged(QWidget *old, QWidget *now);
     void MMFExitClick();
     void MMFOptionsClick();
+    // Builds the missing text index of the open collection, also after a Cancel.
+    void MMTBuildSearchIndexClick();
 
     void SetSearchTabsVisible(bool show);
     void SetTreeToolBarCaptions(bool on);

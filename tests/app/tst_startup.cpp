@@ -367,6 +367,8 @@ private Q_SLOTS:
             qPrintable(texts.first()));
         QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(statusPanelText(2), QStringLiteral("Read-only"));
+        // Nothing may write into it, the index neither.
+        QVERIFY(!FormMain->findChild<QAction *>(QStringLiteral("MMTBuildSearchIndex"))->isEnabled());
         FormMain->close();
     }
 
@@ -507,6 +509,27 @@ private Q_SLOTS:
         TextIndexOffer nextStart(build);
         nextStart.collectionOpened(thirdDb);
         QCOMPARE(textIndexTriggers(third), 6);
+    }
+
+    // Tools > Build Search Index gives the open collection the index it lacks.
+    void buildSearchIndexCommand()
+    {
+        writeIni(kIniVersion201);
+        start();
+        QCOMPARE(textIndexTriggers(m_collection), 6);
+        {
+            EngineDatabase db;
+            db.open(m_collection);
+            TextIndex::drop(db);
+        }
+        QCOMPARE(textIndexTriggers(m_collection), 0);
+        auto *build = FormMain->findChild<QAction *>(QStringLiteral("MMTBuildSearchIndex"));
+        QVERIFY(build);
+        QCOMPARE(build->text(), QStringLiteral("Build Search Index"));
+        QVERIFY(build->isEnabled());
+        build->trigger();
+        QCOMPARE(textIndexTriggers(m_collection), 6);
+        QVERIFY(m_scripted->texts().isEmpty());
     }
 
     void reconnectShowsTheNewFile()
