@@ -4,7 +4,10 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <climits>
@@ -13,8 +16,10 @@ namespace rtfdetail {
 
 namespace {
 
-// Deeper nesting than any writer produces; beyond it the bytes are taken for something else.
+// Deeper nesting than most writers produce; the groups beyond it are read as part of the deepest one, so that
+// hostile input cannot make the reader keep a state for each of its groups.
 constexpr qsizetype MaxGroupDepth = 1000;
+constexpr int MaxPlaceholderSide = 1024;
 constexpr qsizetype MaxWordLength = 32;
 constexpr int MaxHalfPoints = 3276;
 constexpr int MaxTwips = 31680; // 22 inches
@@ -44,12 +49,145 @@ constexpr bool endsText(unsigned char c)
     return c < 0x20 || c == '{' || c == '}' || c == '\\';
 }
 
+QString romanNumber(int n)
+{
+    static const std::pair<int, const char *> digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+        {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    QString out;
+    for (const auto &[value, text] : digits) {
+        for (; n >= value; n -= value)
+            out += QLatin1String(text);
+    }
+    return out;
+}
+
+QString letterNumber(int n)
+{
+    QString out;
+    for (; n > 0; n = (n - 1) / 26)
+        out.prepend(QChar(u'a' + (n - 1) % 26));
+    return out;
+}
+
+// A number as a list level of the numbering kind (\levelnfc) shows it.
+QString numberText(int n, int nfc)
+{
+    n = std::clamp(n, 0, 3999);
+    switch (nfc) {
+    case 1:
+        return romanNumber(n).toUpper();
+    case 2:
+        return romanNumber(n);
+    case 3:
+        return letterNumber(n).toUpper();
+    case 4:
+        return letterNumber(n);
+    default:
+        return QString::number(n);
+    }
+}
+
+QTextListFormat listFormat(const ListLevelDef &level, int ilvl)
+{
+    QTextListFormat f;
+    f.setIndent(ilvl + 1);
+    if (level.nfc == 23) {
+        // The bullet by what the template shows: the PUA forms are those of the symbol fonts.
+        const QString glyph = level.text.size() > 1 ? level.text.mid(1, 1) : QString();
+        const char16_t c = glyph.isEmpty() ? u'\x2022' : glyph.at(0).unicode();
+        if (c == u'o' || c == 0x25E6 || c == 0x25CB || c == 0xF06F)
+            f.setStyle(QTextListFormat::ListCircle);
+        else if (c == 0xF0A7 || c == 0x25AA || c == 0x25A0 || c == 0xF06E || c == u'\xA7')
+            f.setStyle(QTextListFormat::ListSquare);
+        else
+            f.setStyle(QTextListFormat::ListDisc);
+        return f;
+    }
+    switch (level.nfc) {
+    case 1:
+        f.setStyle(QTextListFormat::ListUpperRoman);
+        break;
+    case 2:
+        f.setStyle(QTextListFormat::ListLowerRoman);
+        break;
+    case 3:
+        f.setStyle(QTextListFormat::ListUpperAlpha);
+        break;
+    case 4:
+        f.setStyle(QTextListFormat::ListLowerAlpha);
+        break;
+    default:
+        f.setStyle(QTextListFormat::ListDecimal);
+        break;
+    }
+    // The template around the placeholder of this level; Qt puts "." after the number unless told otherwise.
+    const QString text = level.text.mid(1);
+    const qsizetype at = text.indexOf(QChar(char16_t(std::clamp(ilvl, 0, 8))));
+    if (at >= 0) {
+        qsizetype begin = at;
+        while (begin > 0 && text.at(begin - 1).unicode() >= 9)
+            --begin;
+        qsizetype end = at + 1;
+        while (end < text.size() && text.at(end).unicode() >= 9)
+            ++end;
+        f.setNumberPrefix(text.mid(begin, at - begin));
+        f.setNumberSuffix(text.mid(at + 1, end - at - 1));
+    }
+    return f;
+}
+
+// A bitmap without its file header (\dibitmap) as a BMP file.
+QByteArray bmpFromDib(const QByteArray &dib)
+{
+    if (dib.size() < 40)
+        return {};
+    const auto *p = reinterpret_cast<const uchar *>(dib.constData());
+    const quint32 headerSize = qFromLittleEndian<quint32>(p);
+    const quint16 bitCount = qFromLittleEndian<quint16>(p + 14);
+    const quint32 compression = qFromLittleEndian<quint32>(p + 16);
+    const quint32 colorsUsed = qFromLittleEndian<quint32>(p + 32);
+    if (headerSize < 40 || headerSize > quint32(dib.size()) || colorsUsed > 256)
+        return {};
+    const quint32 palette = colorsUsed ? colorsUsed : (bitCount <= 8 ? 1u << bitCount : 0u);
+    const quint32 masks = compression == 3 && headerSize == 40 ? 12 : 0;
+    const quint32 offset = 14 + headerSize + palette * 4 + masks;
+    QByteArray bmp("BM");
+    uchar field[4];
+    qToLittleEndian<quint32>(quint32(14 + dib.size()), field);
+    bmp.append(reinterpret_cast<const char *>(field), 4);
+    bmp.append(4, '\0');
+    qToLittleEndian<quint32>(offset, field);
+    bmp.append(reinterpret_cast<const char *>(field), 4);
+    return bmp + dib;
+}
+
+// A grey frame with a cross, where a picture stands that cannot be drawn.
+QByteArray placeholderPng(QSize size)
+{
+    QImage image(size.boundedTo(QSize(MaxPlaceholderSide, MaxPlaceholderSide)).expandedTo(QSize(2, 2)),
+        QImage::Format_RGB32);
+    image.fill(QColor(0xf0, 0xf0, 0xf0));
+    {
+        QPainter painter(&image);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+        painter.drawLine(image.rect().bottomLeft(), image.rect().topRight());
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 RtfParser::RtfParser(const QByteArray &bytes)
     : m_p(bytes.constData())
     , m_end(bytes.constData() + bytes.size())
     , m_docCodePage(&CodePage::forNumber(1252))
+    , m_tables(m_content, m_colors)
 {
     m_groups.reserve(MaxGroupDepth + 1);
 }
@@ -137,13 +275,15 @@ void RtfParser::openGroup()
 {
     flushPending();
     m_skip = 0;
+    m_groupStart = true;
     if (qsizetype(m_groups.size()) > MaxGroupDepth) {
-        fail(QStringLiteral("The RTF groups are nested more than %1 deep.").arg(MaxGroupDepth));
+        if (m_excessDepth++ == 0)
+            m_excessSaved = *m_g;
         return;
     }
     m_groups.push_back(m_groups.back());
     m_g = &m_groups.back();
-    m_g->pictureStart = false;
+    m_g->opened = Opened::Nothing;
 }
 
 void RtfParser::closeGroup()
@@ -151,20 +291,65 @@ void RtfParser::closeGroup()
     flushPending();
     m_skip = 0;
     m_ignorable = false;
+    m_groupStart = false;
+    if (m_excessDepth > 0) {
+        if (--m_excessDepth == 0)
+            *m_g = m_excessSaved;
+        return;
+    }
     if (m_g->dest == Dest::FontTable && m_fontPending && m_groups.size() <= m_fontDepth)
         commitFont();
-    if (m_g->pictureStart)
-        finishPicture();
+    if (m_g->opened != Opened::Nothing)
+        closeSpecialGroup(m_g->opened);
     if (m_groups.size() == 1) {
         finishDocument();
         m_done = true;
         return;
     }
     const Dest closed = m_g->dest;
+    const bool note = m_g->note;
     m_groups.pop_back();
     m_g = &m_groups.back();
     if (closed == Dest::FontTable && m_g->dest != Dest::FontTable)
         m_g->codePage = fontCodePage(m_g->ch.font);
+    if (note && !m_g->note)
+        m_noteStart = false;
+}
+
+void RtfParser::closeSpecialGroup(Opened opened)
+{
+    switch (opened) {
+    case Opened::Nothing:
+        break;
+    case Opened::Picture:
+        finishPicture();
+        break;
+    case Opened::Note:
+        closeRun();
+        if (m_notes.pieces.size() > m_notes.paraFirstPiece)
+            endParagraph();
+        break;
+    case Opened::Label:
+        closeRun();
+        m_labelTo = pieces().size();
+        m_labelParagraph = m_g->note ? SIZE_MAX : m_content.paragraphs.size();
+        break;
+    case Opened::Pn:
+        appendPnLabel();
+        break;
+    case Opened::List:
+        if (m_listId != 0 && !m_list.empty())
+            m_listDefs[m_listId] = std::move(m_list);
+        m_list.clear();
+        m_listId = 0;
+        break;
+    case Opened::ListOverride:
+        if (m_overrideLs > 0)
+            m_listOverrides[m_overrideLs] = m_listId;
+        m_listId = 0;
+        m_overrideLs = 0;
+        break;
+    }
 }
 
 void RtfParser::controlSequence()
@@ -214,13 +399,28 @@ void RtfParser::controlWord(const Word &w)
     const Keyword k = it == table.end() ? Keyword {Kw::Unknown} : it->second;
     if (m_ignorable) {
         m_ignorable = false;
-        if (k.kw != Kw::ShpPict && k.kw != Kw::Ud) {
+        // \* marks the destination that opens its group; elsewhere the word is read as any other.
+        const bool readable = k.kw == Kw::ShpPict || k.kw == Kw::Ud || k.kw == Kw::ShpInst
+            || k.kw == Kw::NestTableProps || k.kw == Kw::Pn || k.kw == Kw::ListTable || k.kw == Kw::ListOverrideTable
+            || k.kw == Kw::Footnote || k.kw == Kw::ListLabel;
+        if (m_ignorableAtStart && !readable) {
             skipGroup();
             return;
         }
     }
+    m_groupStart = false;
+    if (m_excessDepth > 0 && opensDestination(k.kw)) {
+        skipGroup();
+        return;
+    }
+    if (m_g->dest == Dest::Picture && m_groups.size() == m_pictDepth && k.kw != Kw::Bin) {
+        m_pictWords += '\\';
+        m_pictWords.append(w.name.data(), qsizetype(w.name.size()));
+        if (w.hasParam)
+            m_pictWords += QByteArray::number(w.param);
+    }
     if (k.kw == Kw::Bin) {
-        const bool keep = m_skip == 0 && m_g->dest == Dest::Picture && m_pictType != PictureType::Other;
+        const bool keep = m_skip == 0 && m_g->dest == Dest::Picture;
         if (m_skip > 0)
             --m_skip;
         skipBinary(w.hasParam ? w.param : 0, keep);
@@ -237,9 +437,11 @@ void RtfParser::controlSymbol(char c)
 {
     if (c == '*') {
         m_ignorable = true;
+        m_ignorableAtStart = m_groupStart;
         return;
     }
     m_ignorable = false;
+    m_groupStart = false;
     if (m_skip > 0) {
         --m_skip;
         return;
@@ -320,6 +522,7 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
             m_fontCharset = -1;
             m_fontCpg = 0;
             m_fontName.clear();
+            m_fontNameText.clear();
         } else {
             g.ch.font = param;
             g.codePage = fontCodePage(param);
@@ -341,11 +544,21 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         }
         break;
     case Kw::U: {
-        const int unit = param < 0 ? param + 65536 : param;
-        if (unit >= 0x20 && unit <= 0xFFFF)
-            appendUnit(char16_t(unit));
-        else if (unit == '\t')
+        int unit = param < 0 ? param + 65536 : param;
+        // Symbol fonts are written as private-use characters at 0xF000 plus their byte.
+        if (g.codePage->isSymbolFont() && unit >= 0xF020 && unit <= 0xF0FF)
+            unit = g.codePage->unit(static_cast<unsigned char>(unit - 0xF000));
+        if (unit >= 0x20 && unit <= 0xFFFF) {
+            if (g.dest == Dest::FontTable && m_fontPending) {
+                fontNameCodePage()->appendDecoded(m_fontNameText, m_fontName.constData(), m_fontName.size());
+                m_fontName.clear();
+                m_fontNameText.append(QChar(char16_t(unit)));
+            } else {
+                appendUnit(char16_t(unit));
+            }
+        } else if (unit == '\t') {
             appendUnit(u'\t');
+        }
         m_skip = g.uc;
         break;
     }
@@ -394,7 +607,8 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         g.para = ParaState {};
         break;
     case Kw::Par:
-        endParagraph();
+        if (g.dest == Dest::Text)
+            endParagraph();
         break;
     case Kw::Line:
         appendUnit(QChar::LineSeparator);
@@ -436,15 +650,24 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         appendUnit(k.unit);
         break;
     case Kw::Pict:
-        if (g.dest == Dest::Text) {
+        if (g.dest == Dest::Text || g.dest == Dest::Ignore) {
             g.dest = Dest::Picture;
-            g.pictureStart = true;
+            g.opened = Opened::Picture;
             m_pictType = PictureType::None;
             m_pictData.clear();
             m_pictNibble = -1;
             m_picWGoal = m_picHGoal = 0;
+            m_picW = m_picH = 0;
             m_picScaleX = m_picScaleY = 100;
+            m_pictDepth = m_groups.size();
+            m_pictWords.clear();
         }
+        break;
+    case Kw::PicW:
+        m_picW = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::PicH:
+        m_picH = std::clamp(param, 0, 1 << 20);
         break;
     case Kw::PngBlip:
     case Kw::JpegBlip:
@@ -452,9 +675,8 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         if (g.dest == Dest::Picture) {
             m_pictType = k.kw == Kw::PngBlip ? PictureType::Png
                 : k.kw == Kw::JpegBlip       ? PictureType::Jpeg
+                : w.name == "dibitmap"       ? PictureType::Dib
                                              : PictureType::Other;
-            if (m_pictType == PictureType::Other)
-                m_pictData.clear();
         }
         break;
     case Kw::PicWGoal:
@@ -482,6 +704,211 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         break;
     case Kw::Bin:
         break;
+    case Kw::InTable:
+        g.para.level = std::max(g.para.level, 1);
+        break;
+    case Kw::Itap:
+        g.para.level = std::clamp(param, 0, 64);
+        break;
+    case Kw::RowDefaults:
+        // Rows of writers that give no \intbl are in the table from their definition on.
+        g.para.level = std::max(g.para.level, 1);
+        m_tables.startRowDefinition(g.para.level);
+        break;
+    case Kw::CellX:
+        m_tables.cellRight(param);
+        break;
+    case Kw::Cell:
+        if (g.note)
+            appendUnit(u'\t');
+        else
+            endCell();
+        break;
+    case Kw::Row:
+        if (g.note)
+            endParagraph();
+        else
+            endRow();
+        break;
+    case Kw::CellBorder:
+        m_tables.cellBorder(BorderSide(k.unit));
+        break;
+    case Kw::RowBorder:
+        m_tables.rowBorder(BorderSide(k.unit));
+        break;
+    case Kw::ParaBorder:
+        m_tables.paragraphBorder();
+        break;
+    case Kw::BorderStyle:
+        m_tables.borderStyle(k.unit);
+        break;
+    case Kw::BorderNone:
+        m_tables.borderStyle(-1);
+        break;
+    case Kw::BorderWidth:
+        m_tables.borderWidth(param);
+        break;
+    case Kw::BorderColor:
+        m_tables.borderColor(param);
+        break;
+    case Kw::CellShading:
+        m_tables.cellShading(param);
+        break;
+    case Kw::CellMerge:
+        m_tables.cellMerge(k.unit);
+        break;
+    case Kw::RowLeft:
+        m_tables.rowLeft(param);
+        break;
+    case Kw::RowGap:
+        m_tables.rowGap(param);
+        break;
+    case Kw::NestTableProps:
+    case Kw::ShpInst:
+    case Kw::ShapeText:
+        break; // read as text: the words and any text a writer put there
+    case Kw::ShapeProperty:
+        if (g.dest == Dest::Text)
+            g.dest = Dest::Ignore;
+        break;
+    case Kw::Footnote:
+        if (m_groups.size() == 1)
+            break;
+        if (g.dest == Dest::Text && !g.note)
+            startNote();
+        else
+            skipGroup();
+        break;
+    case Kw::FootnoteMark:
+        if (g.dest == Dest::Text && !g.note)
+            appendNoteMark();
+        break;
+    case Kw::ListLabel:
+        if (g.dest == Dest::Text && m_groups.size() > 1) {
+            closeRun();
+            g.opened = Opened::Label;
+            m_labelFrom = pieces().size();
+            m_labelTo = m_labelFrom;
+            m_labelParagraph = SIZE_MAX;
+        }
+        break;
+    case Kw::Pn:
+        if (m_groups.size() == 1)
+            break;
+        if (g.dest != Dest::Text) {
+            skipGroup();
+            break;
+        }
+        g.dest = Dest::Ignore;
+        g.opened = Opened::Pn;
+        m_pn = PnState {};
+        break;
+    case Kw::PnLevelBullet:
+        m_pn.level = 0;
+        m_pn.numbering = 23;
+        break;
+    case Kw::PnLevelBody:
+        m_pn.level = 10;
+        break;
+    case Kw::PnLevel:
+        m_pn.level = std::clamp(param, 1, 9);
+        break;
+    case Kw::PnLevelCont:
+        m_pn.level = -1;
+        break;
+    case Kw::PnNumbering:
+        if (m_pn.numbering != 23)
+            m_pn.numbering = k.unit;
+        break;
+    case Kw::PnStart:
+        m_pn.start = std::clamp(param, 0, 32767);
+        break;
+    case Kw::PnFont:
+        g.codePage = fontCodePage(param);
+        break;
+    case Kw::PnHang:
+        m_pn.hang = on;
+        break;
+    case Kw::PnTextBefore:
+    case Kw::PnTextAfter:
+        if (g.opened == Opened::Nothing && g.dest == Dest::Ignore) {
+            g.dest = Dest::PnText;
+            m_pnTarget = k.kw == Kw::PnTextBefore ? &m_pn.before : &m_pn.after;
+            m_pnTarget->clear();
+        }
+        break;
+    case Kw::ListTable:
+    case Kw::ListOverrideTable:
+        g.dest = Dest::Ignore;
+        break;
+    case Kw::List:
+        if (g.dest == Dest::Ignore) {
+            g.opened = Opened::List;
+            m_list.clear();
+            m_listId = 0;
+        }
+        break;
+    case Kw::ListLevel:
+        if (g.dest == Dest::Ignore && m_list.size() < 9)
+            m_list.emplace_back();
+        break;
+    case Kw::LevelNfc:
+        if (!m_list.empty())
+            m_list.back().nfc = std::clamp(param, 0, 255);
+        break;
+    case Kw::LevelStartAt:
+        break;
+    case Kw::LevelText:
+        if (g.dest == Dest::Ignore && !m_list.empty()) {
+            g.dest = Dest::LevelText;
+            m_list.back().text.clear();
+        }
+        break;
+    case Kw::ListId:
+        m_listId = param;
+        break;
+    case Kw::ListOverride:
+        if (g.dest == Dest::Ignore) {
+            g.opened = Opened::ListOverride;
+            m_listId = 0;
+            m_overrideLs = 0;
+        }
+        break;
+    case Kw::Ls:
+        if (g.opened == Opened::ListOverride)
+            m_overrideLs = param;
+        else if (g.dest == Dest::Text)
+            g.para.list = std::max(param, 0);
+        break;
+    case Kw::Ilvl:
+        if (g.dest == Dest::Text)
+            g.para.listLevel = std::clamp(param, 0, 8);
+        break;
+    }
+}
+
+bool RtfParser::opensDestination(Kw kw) const
+{
+    switch (kw) {
+    case Kw::FontTable:
+    case Kw::ColorTable:
+    case Kw::Pict:
+    case Kw::Upr:
+    case Kw::SkipDest:
+    case Kw::Footnote:
+    case Kw::ListLabel:
+    case Kw::Pn:
+    case Kw::PnTextBefore:
+    case Kw::PnTextAfter:
+    case Kw::ShapeProperty:
+    case Kw::ListTable:
+    case Kw::ListOverrideTable:
+    case Kw::List:
+    case Kw::ListOverride:
+    case Kw::LevelText:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -534,12 +961,21 @@ void RtfParser::textSpan()
     while (m_p < m_end && !endsText(static_cast<unsigned char>(*m_p)))
         ++m_p;
     m_ignorable = false;
+    m_groupStart = false;
     qsizetype n = m_p - start;
     if (m_skip > 0) {
         const qsizetype skipped = std::min<qsizetype>(m_skip, n);
         m_skip -= int(skipped);
         start += skipped;
         n -= skipped;
+        if (n == 0)
+            return;
+    }
+    if (m_noteStart && m_g->dest == Dest::Text) {
+        while (n > 0 && *start == ' ') {
+            ++start;
+            --n;
+        }
         if (n == 0)
             return;
     }
@@ -556,13 +992,51 @@ void RtfParser::textSpan()
     case Dest::Picture:
         pictureText(start, n);
         break;
+    case Dest::PnText:
+    case Dest::LevelText:
+        appendSpecialText(start, n);
+        break;
     case Dest::Upr:
+    case Dest::Ignore:
         break;
     }
 }
 
+// Text that is no body text: a \pn label or a list level template, decoded in the group's code page.
+void RtfParser::appendSpecialText(const char *s, qsizetype n)
+{
+    if (m_g->dest == Dest::LevelText) {
+        if (m_list.empty())
+            return;
+        QString &text = m_list.back().text;
+        // The template ends at its ';'.
+        const qsizetype end = std::find(s, s + n, ';') - s;
+        m_g->codePage->appendDecoded(text, s, end);
+        return;
+    }
+    if (m_pnTarget)
+        m_g->codePage->appendDecoded(*m_pnTarget, s, n);
+}
+
+void RtfParser::appendSpecialUnit(char16_t unit)
+{
+    if (m_g->dest == Dest::LevelText && !m_list.empty())
+        m_list.back().text.append(QChar(unit));
+    else if (m_g->dest == Dest::PnText && m_pnTarget)
+        m_pnTarget->append(QChar(unit));
+}
+
 void RtfParser::escapedByte(char byte)
 {
+    m_groupStart = false;
+    if (m_g->dest == Dest::LevelText) {
+        // The template's length and its level placeholders are bytes below 0x20.
+        if (static_cast<unsigned char>(byte) < 0x20)
+            appendSpecialUnit(char16_t(static_cast<unsigned char>(byte)));
+        else
+            appendSpecialText(&byte, 1);
+        return;
+    }
     if (static_cast<unsigned char>(byte) < 0x20) {
         // Control bytes would break the paragraph structure; only a tab is text.
         if (byte == '\t')
@@ -573,6 +1047,8 @@ void RtfParser::escapedByte(char byte)
         appendBytes(&byte, 1);
     else if (m_g->dest == Dest::FontTable && m_fontPending)
         m_fontName.append(byte);
+    else if (m_g->dest == Dest::PnText)
+        appendSpecialText(&byte, 1);
 }
 
 void RtfParser::fontTableText(const char *s, qsizetype n)
@@ -600,8 +1076,6 @@ void RtfParser::colorTableText(const char *s, qsizetype n)
 
 void RtfParser::pictureText(const char *s, qsizetype n)
 {
-    if (m_pictType == PictureType::Other)
-        return;
     for (qsizetype i = 0; i < n; ++i) {
         const int v = hexValue(static_cast<unsigned char>(s[i]));
         if (v < 0)
@@ -617,6 +1091,7 @@ void RtfParser::pictureText(const char *s, qsizetype n)
 
 void RtfParser::appendBytes(const char *s, qsizetype n)
 {
+    m_noteStart = false;
     ensureRun();
     const CodePage *cp = m_g->codePage;
     if (cp->isMultiByte()) {
@@ -631,8 +1106,11 @@ void RtfParser::appendBytes(const char *s, qsizetype n)
 
 void RtfParser::appendUnit(char16_t unit)
 {
-    if (m_g->dest != Dest::Text)
+    if (m_g->dest != Dest::Text) {
+        appendSpecialUnit(unit);
         return;
+    }
+    m_noteStart = false;
     flushPending();
     ensureRun();
     m_content.text.append(QChar(unit));
@@ -661,15 +1139,39 @@ void RtfParser::closeRun()
     flushPending();
     const qsizetype length = m_content.text.size() - m_runStart;
     if (m_runOpen && length > 0)
-        m_content.pieces.push_back(Piece {charFormatIndex(m_runState), -1, m_runStart, length});
+        pieces().push_back(Piece {charFormatIndex(m_runState), -1, m_runStart, length});
     m_runOpen = false;
 }
 
 void RtfParser::endParagraph()
 {
     closeRun();
-    m_content.paragraphs.push_back(Paragraph {blockFormatIndex(m_g->para), charFormatIndex(m_g->ch), m_paraFirstPiece});
+    ParaState para = m_g->para;
+    if (m_g->note) {
+        para.level = para.list = para.listLevel = 0;
+        m_notes.paragraphs.push_back(Paragraph {blockFormatIndex(para), charFormatIndex(m_g->ch), m_notes.paraFirstPiece});
+        m_notes.paraFirstPiece = m_notes.pieces.size();
+        return;
+    }
+    const int cell = m_tables.cellFor(para.level);
+    const int list = listIndex(para);
+    if (list >= 0) {
+        // The list draws its own label; the one the writer wrote out for older readers goes.
+        if (m_labelParagraph == m_content.paragraphs.size() && m_labelFrom >= m_paraFirstPiece
+            && m_labelTo <= m_content.pieces.size() && m_labelFrom < m_labelTo)
+            m_content.pieces.erase(
+                m_content.pieces.begin() + qsizetype(m_labelFrom), m_content.pieces.begin() + qsizetype(m_labelTo));
+        // Its indent is the list's.
+        para.left = para.firstLine = 0;
+    }
+    const bool numbered = m_lastPnParagraph == m_content.paragraphs.size();
+    para.level = para.list = para.listLevel = 0;
+    m_content.paragraphs.push_back(
+        Paragraph {blockFormatIndex(para), charFormatIndex(m_g->ch), m_paraFirstPiece, cell, list});
     m_paraFirstPiece = m_content.pieces.size();
+    m_labelParagraph = SIZE_MAX;
+    if (!numbered)
+        m_pnCounting.fill(false);
     // A page break belongs to the paragraph it was given in, not to the paragraph state.
     if (m_pageBreakGiven) {
         for (Group &g : m_groups)
@@ -681,7 +1183,7 @@ void RtfParser::endParagraph()
 void RtfParser::pageBreak()
 {
     closeRun();
-    if (m_content.pieces.size() > m_paraFirstPiece)
+    if (pieces().size() > paraFirstPiece())
         endParagraph();
     m_g->para.pageBreakBefore = true;
     m_pageBreakGiven = true;
@@ -690,10 +1192,141 @@ void RtfParser::pageBreak()
 void RtfParser::finishDocument()
 {
     closeRun();
+    if (m_g->note) {
+        // Cut off inside a note: the note ends here.
+        if (m_notes.pieces.size() > m_notes.paraFirstPiece)
+            endParagraph();
+        while (m_groups.size() > 1 && m_g->note) {
+            m_groups.pop_back();
+            m_g = &m_groups.back();
+        }
+    }
+    m_excessDepth = 0;
     if (m_content.pieces.size() > m_paraFirstPiece || m_content.paragraphs.empty())
         endParagraph();
-    else
+    else if (m_content.paragraphs.back().cell < 0)
         m_content.endsWithParagraphMark = true;
+    m_tables.finish();
+    // The notes follow the body, each a paragraph of its own.
+    const size_t offset = m_content.pieces.size();
+    m_content.pieces.insert(m_content.pieces.end(), m_notes.pieces.begin(), m_notes.pieces.end());
+    for (Paragraph paragraph : m_notes.paragraphs) {
+        paragraph.firstPiece += offset;
+        m_content.paragraphs.push_back(paragraph);
+    }
+}
+
+void RtfParser::startNote()
+{
+    closeRun();
+    m_g->note = true;
+    m_g->opened = Opened::Note;
+    ++m_noteCount;
+    if (m_notes.pieces.size() > m_notes.paraFirstPiece)
+        endParagraph();
+    const CharState saved = m_g->ch;
+    m_g->ch = CharState {};
+    m_g->ch.font = m_defaultFont;
+    for (const QChar c : QString::number(m_noteCount) + QStringLiteral(". "))
+        appendUnit(c.unicode());
+    closeRun();
+    m_g->ch = saved;
+    m_noteStart = true;
+}
+
+// The mark of the next note in the text, raised as word processors show it.
+void RtfParser::appendNoteMark()
+{
+    const CharState saved = m_g->ch;
+    m_g->ch.vertical = Vertical::Super;
+    for (const QChar c : QString::number(m_noteCount + 1))
+        appendUnit(c.unicode());
+    m_g->ch = saved;
+}
+
+// A Word 95 number: the label as Word shows it, unless the writer wrote it out or the paragraph is a list item.
+void RtfParser::appendPnLabel()
+{
+    if (m_groups.size() < 2)
+        return;
+    Group &g = m_groups[m_groups.size() - 2];
+    const size_t paragraph = m_content.paragraphs.size();
+    if (m_g->note || g.dest != Dest::Text || m_pn.level < 0 || g.para.list > 0 || m_labelParagraph == paragraph
+        || m_lastPnParagraph == paragraph)
+        return;
+    const bool continues = m_lastPnParagraph != SIZE_MAX && m_lastPnParagraph + 1 == paragraph;
+    QString label = m_pn.before;
+    if (m_pn.numbering != 23) {
+        const size_t level = size_t(m_pn.level);
+        if (!continues || !m_pnCounting[level])
+            m_pnCounters[level] = m_pn.start;
+        else
+            ++m_pnCounters[level];
+        m_pnCounting[level] = true;
+        for (size_t deeper = level + 1; deeper < 10; ++deeper)
+            m_pnCounting[deeper] = false;
+        label += numberText(m_pnCounters[level], m_pn.numbering);
+    }
+    label += m_pn.after;
+    label += m_pn.hang ? u'\t' : u' ';
+    m_lastPnParagraph = paragraph;
+    // The label is text of the paragraph, in the paragraph's character format.
+    Group *inner = m_g;
+    m_g = &g;
+    for (const QChar c : label)
+        appendUnit(c.unicode());
+    m_g = inner;
+}
+
+void RtfParser::endCell()
+{
+    Group &g = *m_g;
+    g.para.level = std::max(g.para.level, 1);
+    endParagraph();
+    m_tables.endCell();
+}
+
+void RtfParser::endRow()
+{
+    Group &g = *m_g;
+    const int level = std::max(g.para.level, 1);
+    // Text after the last \cell of the row still belongs to a cell.
+    if (m_content.pieces.size() > m_paraFirstPiece || (m_runOpen && m_content.text.size() > m_runStart)) {
+        g.para.level = level;
+        endCell();
+    }
+    m_tables.endRow(level);
+    g.para.level = level - 1;
+}
+
+int RtfParser::listIndex(const ParaState &para)
+{
+    if (para.list <= 0)
+        return -1;
+    const auto override = m_listOverrides.find(para.list);
+    if (override == m_listOverrides.end())
+        return -1;
+    const auto def = m_listDefs.find(override->second);
+    if (def == m_listDefs.end() || def->second.empty())
+        return -1;
+    const int level = std::min(para.listLevel, int(def->second.size()) - 1);
+    const ListLevelDef &levelDef = def->second[size_t(level)];
+    if (levelDef.nfc == 255)
+        return -1; // a level without a label
+    const auto key = std::make_pair(para.list, level);
+    const auto it = m_listIndex.find(key);
+    if (it != m_listIndex.end())
+        return it->second;
+    const int index = int(m_content.lists.size());
+    m_content.lists.push_back(listFormat(levelDef, level));
+    m_listIndex.emplace(key, index);
+    return index;
+}
+
+const CodePage *RtfParser::fontNameCodePage() const
+{
+    const int number = m_fontCpg > 0 ? m_fontCpg : codePageForCharset(m_fontCharset);
+    return number > 0 ? &CodePage::forNumber(number) : m_docCodePage;
 }
 
 void RtfParser::commitFont()
@@ -703,9 +1336,17 @@ void RtfParser::commitFont()
     const int number = m_fontCpg > 0 ? m_fontCpg : codePageForCharset(m_fontCharset);
     if (number > 0)
         font.codePage = &CodePage::forNumber(number);
-    const CodePage *nameCodePage = font.codePage ? font.codePage : m_docCodePage;
-    nameCodePage->appendDecoded(font.family, m_fontName.constData(), m_fontName.size());
+    font.family = std::move(m_fontNameText);
+    m_fontNameText.clear();
+    fontNameCodePage()->appendDecoded(font.family, m_fontName.constData(), m_fontName.size());
     font.family = font.family.trimmed();
+    if (const int symbol = symbolCodePage(font.family)) {
+        font.codePage = &CodePage::forNumber(symbol);
+        // Every Symbol glyph has its Unicode character, which any font shows; Wingdings keeps its family for
+        // the glyphs that have none.
+        if (symbol == CodePage::SymbolFont)
+            font.family.clear();
+    }
     m_fonts.insert(m_fontNumber, font);
     m_fontName.clear();
 }
@@ -724,29 +1365,53 @@ const CodePage *RtfParser::fontCodePage(int number) const
 
 void RtfParser::finishPicture()
 {
-    const QByteArray data = std::move(m_pictData);
+    QByteArray data = std::move(m_pictData);
     m_pictData = QByteArray();
-    const bool png = m_pictType == PictureType::Png && data.startsWith("\x89PNG\r\n\x1a\n");
+    bool png = m_pictType == PictureType::Png && data.startsWith("\x89PNG\r\n\x1a\n");
     const bool jpeg = m_pictType == PictureType::Jpeg && data.startsWith("\xFF\xD8\xFF");
-    if (!png && !jpeg)
-        return;
-    QBuffer buffer;
-    buffer.setData(data);
-    QImageReader reader(&buffer, png ? "png" : "jpeg");
-    const QSize intrinsic = reader.size();
-    if (!intrinsic.isValid() || intrinsic.isEmpty())
-        return;
-    const double width = m_picWGoal > 0 ? m_picWGoal / TwipsPerPixel : intrinsic.width();
-    const double height = m_picHGoal > 0 ? m_picHGoal / TwipsPerPixel : intrinsic.height();
+    if (m_pictType == PictureType::Dib) {
+        // Drawn as the bitmap it is, kept as a PNG.
+        QImage image;
+        if (image.loadFromData(bmpFromDib(data), "BMP")) {
+            data.clear();
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            png = image.save(&buffer, "PNG");
+        }
+    }
     Picture picture;
+    QSizeF size;
+    if (png || jpeg) {
+        QBuffer buffer;
+        buffer.setData(data);
+        QImageReader reader(&buffer, png ? "png" : "jpeg");
+        const QSize intrinsic = reader.size();
+        if (!intrinsic.isValid() || intrinsic.isEmpty())
+            return;
+        size = QSizeF(m_picWGoal > 0 ? m_picWGoal / TwipsPerPixel : intrinsic.width(),
+            m_picHGoal > 0 ? m_picHGoal / TwipsPerPixel : intrinsic.height());
+    } else if (m_pictType == PictureType::Other && !data.isEmpty()) {
+        // A metafile's own size is in hundredths of a millimetre.
+        constexpr double HimetricPerPixel = 2540.0 / 96.0;
+        size = QSizeF(m_picWGoal > 0 ? m_picWGoal / TwipsPerPixel : m_picW / HimetricPerPixel,
+            m_picHGoal > 0 ? m_picHGoal / TwipsPerPixel : m_picH / HimetricPerPixel);
+        if (size.width() < 1 || size.height() < 1)
+            size = QSizeF(96, 96);
+        picture.words = std::move(m_pictWords);
+        picture.original = std::move(data);
+        data = placeholderPng(QSizeF(size.width() * m_picScaleX / 100.0, size.height() * m_picScaleY / 100.0).toSize());
+    } else {
+        return;
+    }
     // Named by content, so that several bodies in one document never clash and equal pictures are stored once.
+    const QByteArray &identity = picture.original.isEmpty() ? data : picture.original;
     picture.name = QStringLiteral("rtf-image-%1.%2")
-                       .arg(QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex()),
-                           png ? QStringLiteral("png") : QStringLiteral("jpg"));
-    picture.data = data;
-    picture.size = QSizeF(width * m_picScaleX / 100.0, height * m_picScaleY / 100.0);
+                       .arg(QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex()),
+                           jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
+    picture.data = std::move(data);
+    picture.size = QSizeF(size.width() * m_picScaleX / 100.0, size.height() * m_picScaleY / 100.0);
     closeRun();
-    m_content.pieces.push_back(Piece {charFormatIndex(m_g->ch), int(m_content.pictures.size())});
+    pieces().push_back(Piece {charFormatIndex(m_g->ch), int(m_content.pictures.size())});
     m_content.pictures.push_back(std::move(picture));
 }
 

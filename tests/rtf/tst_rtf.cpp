@@ -10,16 +10,44 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 
 namespace {
 
 // One line per document: paragraphs joined by ¶, each "<paragraph format>" then "[text|character format]"
 // runs. Defaults are left out (left alignment, no margins, 12 pt, the document's own font family).
+QString describeBlock(const QTextBlock &block, const QString &defaultFamily);
+
+// A table is "{cell|cell/cell|cell}", its cells described as the document is.
+QString describeFrame(QTextFrame::iterator it, const QString &defaultFamily)
+{
+    QStringList parts;
+    for (; !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QStringList rows;
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c)
+                    cells << describeFrame(table->cellAt(r, c).begin(), defaultFamily);
+                rows << cells.join(u'|');
+            }
+            parts << "{" + rows.join(u'/') + "}";
+        } else if (it.currentBlock().isValid()) {
+            parts << describeBlock(it.currentBlock(), defaultFamily);
+        }
+    }
+    return parts.join(u'¶');
+}
+
 QString describe(const QTextDocument &doc)
 {
-    const QString defaultFamily = doc.defaultFont().family();
-    QStringList blocks;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    return describeFrame(doc.rootFrame()->begin(), doc.defaultFont().family());
+}
+
+QString describeBlock(const QTextBlock &block, const QString &defaultFamily)
+{
+    {
         const QTextBlockFormat bf = block.blockFormat();
         QStringList para;
         if (bf.hasProperty(QTextFormat::BlockAlignment)) {
@@ -34,6 +62,8 @@ QString describe(const QTextDocument &doc)
         }
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             para << "page";
+        if (const QTextList *list = block.textList())
+            para << QStringLiteral("list%1:%2").arg(list->format().indent()).arg(list->itemText(block));
         QString out = para.isEmpty() ? QString() : "<" + para.join(' ') + ">";
         QString runText;
         QString runProps;
@@ -80,9 +110,8 @@ QString describe(const QTextDocument &doc)
             runText += it.fragment().text().replace(QChar::LineSeparator, u'↵');
         }
         flush();
-        blocks << out;
+        return out;
     }
-    return blocks.join(u'¶');
 }
 
 QByteArray pictureBytes(const char *format)
@@ -196,7 +225,7 @@ void TestRtf::readsSnippet_data()
         << QByteArray(R"({\rtf1\u-10179?\u-8704?})") << QString::fromUtf8("[😀]");
     QTest::newRow("skipped destinations")
         << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\*\generator G;}{\stylesheet{\s0 Normal;}})"
-                      R"({\header H}{\footerl F}{\footnote N}{\*\unknown U{x}}a{\*\bkmkstart m}b})")
+                      R"({\header H}{\footerl F}{\*\unknown U{x}}a{\*\bkmkstart m}b})")
         << "[ab]";
     QTest::newRow("unknown word without star keeps its text") << QByteArray(R"({\rtf1{\foo a}b})") << "[ab]";
     QTest::newRow("field keeps its result")
@@ -207,7 +236,7 @@ void TestRtf::readsSnippet_data()
         << QByteArray(R"({\rtf1{\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}item})") << "[·\titem]";
     QTest::newRow("binary data in a skipped group") << QByteArray(R"({\rtf1 a{\*\objdata \bin2 }{}b})") << "[ab]";
     QTest::newRow("table cells") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 a\cell b\cell\row c})")
-                                 << "[a\tb\t]¶[c]";
+                                 << "{[a]|[b]}¶[c]";
 
     const QByteArray pngHex = pictureBytes("PNG").toHex();
     QTest::newRow("png picture at its goal size")
@@ -219,8 +248,9 @@ void TestRtf::readsSnippet_data()
     QTest::newRow("jpeg picture scaled") << QByteArray(
         R"({\rtf1{\pict\jpegblip\picscalex50\picscaley200 )" + pictureBytes("JPEG").toHex() + "}}")
                                          << "[img 10x20]";
-    QTest::newRow("metafile skipped") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw10\pich10 0102030405}b})")
-                                      << "[ab]";
+    QTest::newRow("metafile as a placeholder of its size")
+        << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw2540\pich1270\picwgoal720 0102030405}b})")
+        << "[a][img 48x48][b]";
     QTest::newRow("broken png skipped") << QByteArray(R"({\rtf1 a{\pict\pngblip 89504e47}b})") << "[ab]";
 }
 
@@ -270,7 +300,7 @@ void TestRtf::fallsBack_data()
     QTest::newRow("overlong control word") << QByteArray("{\\rtf1 \\" + QByteArray(40, 'x') + " a}") << error << false
                                            << "{\\rtf1 \\" + QString(40, u'x') + " a}";
     const QByteArray deep = "{\\rtf1" + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "}";
-    QTest::newRow("nesting 100000 deep") << deep << error << false << QString::fromLatin1(deep);
+    QTest::newRow("nesting 100000 deep") << deep << rich << false << "x";
     QTest::newRow("nesting at the limit")
         << QByteArray("{\\rtf1" + QByteArray(999, '{') + "x" + QByteArray(999, '}') + "}") << rich << false << "x";
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin99999999999 xyz}") << rich << true << "a";
