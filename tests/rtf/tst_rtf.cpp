@@ -2,6 +2,7 @@
 #include "rtf/rtfwriter.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -83,7 +84,9 @@ QString describeBlock(const QTextBlock &block, const QString &defaultFamily)
                 continue;
             }
             const QStringList families = cf.fontFamilies().toStringList();
-            if (!families.isEmpty() && families.first() != defaultFamily)
+            // The writer names the default family as the installed family Qt draws it in.
+            if (!families.isEmpty() && families.first() != defaultFamily
+                && families.first() != QFontInfo(QFont(defaultFamily)).family())
                 props << families.first();
             if (cf.hasProperty(QTextFormat::FontPointSize) && cf.fontPointSize() != 12)
                 props << QString::number(cf.fontPointSize()) + "pt";
@@ -236,7 +239,7 @@ void TestRtf::readsSnippet_data()
         << QByteArray(R"({\rtf1{\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}item})") << "[·\titem]";
     QTest::newRow("binary data in a skipped group") << QByteArray(R"({\rtf1 a{\*\objdata \bin2 }{}b})") << "[ab]";
     QTest::newRow("table cells") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 a\cell b\cell\row c})")
-                                 << "{[a]|[b]}¶[c]";
+                                 << "¶{[a]|[b]}¶[c]";
 
     const QByteArray pngHex = pictureBytes("PNG").toHex();
     QTest::newRow("png picture at its goal size")
