@@ -123,6 +123,7 @@ private:
     std::vector<QTextList *> m_lists;
     // The cursor stands in an empty paragraph that the next paragraph fills: a new cell or after a table.
     bool m_fresh = false;
+    bool m_inNewCell = false;
 };
 
 void Builder::leaveTables(size_t depth)
@@ -133,6 +134,7 @@ void Builder::leaveTables(size_t depth)
         m_cursor = table->lastCursorPosition();
         m_cursor.movePosition(QTextCursor::NextBlock);
         m_fresh = true;
+        m_inNewCell = false;
     }
 }
 
@@ -182,6 +184,7 @@ void Builder::enterCells(int cell)
             m_levels[d].cell = chain[d];
             m_cursor = m_levels[d].qtable->cellAt(tc.row, tc.column).firstCursorPosition();
             m_fresh = true;
+            m_inNewCell = true;
         }
     }
 }
@@ -228,13 +231,18 @@ void Builder::run()
             enterCells(paragraph.cell);
         else
             leaveTables(0);
-        if (m_fresh || (i == 0 && firstFormatted)) {
+        if (m_fresh && m_inNewCell) {
+            // A cell keeps its own format in the character format of its first paragraph's mark.
+            m_cursor.setBlockFormat(blockFormat);
+            m_cursor.mergeBlockCharFormat(blockCharFormat);
+        } else if (m_fresh || (i == 0 && firstFormatted)) {
             m_cursor.setBlockFormat(blockFormat);
             m_cursor.setBlockCharFormat(blockCharFormat);
         } else if (i > 0) {
             m_cursor.insertBlock(blockFormat, blockCharFormat);
         }
         m_fresh = false;
+        m_inNewCell = false;
         if (paragraph.list >= 0) {
             QTextList *&list = m_lists[paragraph.list];
             if (list)

@@ -200,12 +200,12 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
         for (const auto &[name, unit] : chars)
             t.emplace(name, Keyword {Kw::Char, unit});
         // Destinations whose content is not body text; any other one a writer marks with \* is skipped too.
-        for (std::string_view name :
-            {"info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-                "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "annotation", "atnid",
-                "atnauthor", "xe", "tc", "txe", "rxe", "fldinst", "nonshppict", "objdata", "revtbl", "rsidtbl", "filetbl", "pnseclvl", "nonesttables", "shprslt", "template", "private", "comment",
-                "bkmkstart", "bkmkend", "falt", "panose", "themedata", "colorschememapping", "latentstyles",
-                "datastore", "xmlnstbl", "generator", "pgdsctbl", "userprops", "docvar"})
+        for (std::string_view name : {"info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer",
+                 "footerl", "footerr", "footerf", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
+                 "annotation", "atnid", "atnauthor", "xe", "tc", "txe", "rxe", "fldinst", "nonshppict", "objdata",
+                 "revtbl", "rsidtbl", "filetbl", "pnseclvl", "nonesttables", "shprslt", "template", "private",
+                 "comment", "bkmkstart", "bkmkend", "falt", "panose", "themedata", "colorschememapping", "latentstyles",
+                 "datastore", "xmlnstbl", "generator", "pgdsctbl", "userprops", "docvar"})
             t.emplace(name, Keyword {Kw::SkipDest});
         return t;
     }();

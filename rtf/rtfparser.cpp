@@ -51,8 +51,8 @@ constexpr bool endsText(unsigned char c)
 
 QString romanNumber(int n)
 {
-    static const std::pair<int, const char *> digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-        {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    static const std::pair<int, const char *> digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+        {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
     QString out;
     for (const auto &[value, text] : digits) {
         for (; n >= value; n -= value)
@@ -164,8 +164,8 @@ QByteArray bmpFromDib(const QByteArray &dib)
 // A grey frame with a cross, where a picture stands that cannot be drawn.
 QByteArray placeholderPng(QSize size)
 {
-    QImage image(size.boundedTo(QSize(MaxPlaceholderSide, MaxPlaceholderSide)).expandedTo(QSize(2, 2)),
-        QImage::Format_RGB32);
+    QImage image(
+        size.boundedTo(QSize(MaxPlaceholderSide, MaxPlaceholderSide)).expandedTo(QSize(2, 2)), QImage::Format_RGB32);
     image.fill(QColor(0xf0, 0xf0, 0xf0));
     {
         QPainter painter(&image);
@@ -400,9 +400,9 @@ void RtfParser::controlWord(const Word &w)
     if (m_ignorable) {
         m_ignorable = false;
         // \* marks the destination that opens its group; elsewhere the word is read as any other.
-        const bool readable = k.kw == Kw::ShpPict || k.kw == Kw::Ud || k.kw == Kw::ShpInst
-            || k.kw == Kw::NestTableProps || k.kw == Kw::Pn || k.kw == Kw::ListTable || k.kw == Kw::ListOverrideTable
-            || k.kw == Kw::Footnote || k.kw == Kw::ListLabel;
+        const bool readable = k.kw == Kw::ShpPict || k.kw == Kw::Ud || k.kw == Kw::ShpInst || k.kw == Kw::NestTableProps
+            || k.kw == Kw::Pn || k.kw == Kw::ListTable || k.kw == Kw::ListOverrideTable || k.kw == Kw::Footnote
+            || k.kw == Kw::ListLabel;
         if (m_ignorableAtStart && !readable) {
             skipGroup();
             return;
@@ -1149,7 +1149,8 @@ void RtfParser::endParagraph()
     ParaState para = m_g->para;
     if (m_g->note) {
         para.level = para.list = para.listLevel = 0;
-        m_notes.paragraphs.push_back(Paragraph {blockFormatIndex(para), charFormatIndex(m_g->ch), m_notes.paraFirstPiece});
+        m_notes.paragraphs.push_back(
+            Paragraph {blockFormatIndex(para), charFormatIndex(m_g->ch), m_notes.paraFirstPiece});
         m_notes.paraFirstPiece = m_notes.pieces.size();
         return;
     }

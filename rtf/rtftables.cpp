@@ -142,8 +142,7 @@ void TableReader::endRow(int level)
     finishRow(m_open.back(), rowDef(level));
 }
 
-QTextTableCellFormat TableReader::cellFormat(
-    const CellDef &cell, const RowDef &row, size_t index, size_t count) const
+QTextTableCellFormat TableReader::cellFormat(const CellDef &cell, const RowDef &row, size_t index, size_t count) const
 {
     QTextTableCellFormat f;
     for (int side = BorderTop; side <= BorderRight; ++side) {
@@ -159,7 +158,8 @@ QTextTableCellFormat TableReader::cellFormat(
         const bool drawn = border.style >= 0;
         const qreal width = drawn ? std::max(1.0, border.width / TwipsPerPixel) : 0.0;
         const auto style = QTextFrameFormat::BorderStyle(drawn ? border.style : QTextFrameFormat::BorderStyle_None);
-        const QBrush brush(border.color >= 0 && size_t(border.color) < m_colors.size() && m_colors[border.color].isValid()
+        const QBrush brush(
+            border.color >= 0 && size_t(border.color) < m_colors.size() && m_colors[border.color].isValid()
                 ? m_colors[border.color]
                 : QColor(Qt::black));
         switch (side) {
@@ -234,7 +234,8 @@ void TableReader::closeTable()
         for (size_t c = 0; c < row.size(); ++c) {
             TableCell &cell = m_content.cells[row[c]];
             if (cell.merge & MergeFirst) {
-                while (c + cell.columnSpan < row.size() && (m_content.cells[row[c + cell.columnSpan]].merge & MergeNext))
+                while (
+                    c + cell.columnSpan < row.size() && (m_content.cells[row[c + cell.columnSpan]].merge & MergeNext))
                     ++cell.columnSpan;
             }
             if (cell.merge & MergeVerticalFirst) {

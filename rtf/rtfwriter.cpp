@@ -36,9 +36,9 @@ constexpr int PictureDataProperty = QTextFormat::UserProperty + 3;
 // programs fall back to a font of their own choice: they are written as the family Qt draws them in.
 QString installedFamily(const QString &family)
 {
-    static const QStringList generic {QStringLiteral("Sans Serif"), QStringLiteral("SansSerif"),
-        QStringLiteral("Sans"), QStringLiteral("Serif"), QStringLiteral("Monospace"), QStringLiteral("Mono"),
-        QStringLiteral("Cursive"), QStringLiteral("Fantasy"), QStringLiteral("system-ui")};
+    static const QStringList generic {QStringLiteral("Sans Serif"), QStringLiteral("SansSerif"), QStringLiteral("Sans"),
+        QStringLiteral("Serif"), QStringLiteral("Monospace"), QStringLiteral("Mono"), QStringLiteral("Cursive"),
+        QStringLiteral("Fantasy"), QStringLiteral("system-ui")};
     if (!family.isEmpty() && !generic.contains(family, Qt::CaseInsensitive))
         return family;
     const QString resolved = QFontInfo(QFont(family)).family();
@@ -186,8 +186,9 @@ void RtfWriter::writeBlock(const QTextBlock &block, int level, const char *end)
         m_body += ' ';
         writeText(listLabel(list, block));
         m_body += "\\tab}";
+    } else {
+        m_body += ' ';
     }
-    m_body += ' ';
     bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -262,7 +263,7 @@ QByteArray RtfWriter::rowDefinition(const QTextTable *table, int row)
             const bool own = format.hasProperty(widthProperty);
             const double borderWidth = own ? format.doubleProperty(widthProperty) : tableFormat.border();
             const int style = own && format.hasProperty(styleProperty) ? format.intProperty(styleProperty)
-                                                                        : int(tableFormat.borderStyle());
+                                                                       : int(tableFormat.borderStyle());
             if (borderWidth <= 0 || style == QTextFrameFormat::BorderStyle_None)
                 continue;
             out += word;
@@ -323,8 +324,7 @@ void RtfWriter::writeTable(const QTextTable *table, int level)
                 QTextFrame::iterator next = it;
                 ++next;
                 if (block.length() == 1 && block != last && !next.atEnd()
-                    && qobject_cast<QTextTable *>(next.currentFrame())
-                    && block.position() == cell.firstPosition())
+                    && qobject_cast<QTextTable *>(next.currentFrame()) && block.position() == cell.firstPosition())
                     continue;
                 writeBlock(block, level, block == last ? cellEnd : "\\par");
             }
@@ -371,8 +371,8 @@ QByteArray RtfWriter::listTables() const
                 table += "{\\leveltext\\'01" + escaped(bullet) + ";}{\\levelnumbers;}";
             } else {
                 const QString prefix = format.numberPrefix();
-                const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
-                                                                                         : QStringLiteral(".");
+                const QString suffix
+                    = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
                 table += "{\\leveltext";
                 appendHexByte(table, int(std::min<qsizetype>(prefix.size() + 1 + suffix.size(), 255)));
                 table += escaped(prefix);

@@ -141,7 +141,7 @@ void TestRecordClipboard::theSystemClipboardKeepsItsRecordsAfterTheRecordClipboa
     QTextDocument pasted;
     QVERIFY(readRtf(system->data(QStringLiteral("text/rtf")), &pasted).isRich());
     QCOMPARE(pasted.toPlainText(), expected);
-    QVERIFY(system->html().startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    QVERIFY(system->html().startsWith(QStringLiteral("<!DOCTYPE HTML"), Qt::CaseInsensitive));
     QGuiApplication::clipboard()->clear();
 }
 
