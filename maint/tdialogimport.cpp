@@ -2,20 +2,20 @@
 #include "topics.h"
 
 #include "dbui/tdatasource.h"
+#include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TDialogImport *DialogImport = nullptr;
@@ -76,7 +76,6 @@ TDialogImport::TDialogImport(
     BtnInstall = named(new QPushButton(QStringLiteral("Import"), this), "BtnInstall");
     BtnInstall->setToolTip(QStringLiteral("Install Imported database records"));
     BtnInstall->setEnabled(false);
-    BtnInstall->setAutoDefault(false);
     OKBtn = named(new QPushButton(QStringLiteral("&Close"), this), "OKBtn");
     OKBtn->setDefault(true);
     buttons->addWidget(BtnInstall);
@@ -122,8 +121,7 @@ void TDialogImport::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The first thing to do here is to choose a file.
     BtnOpenDatabse->setFocus();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 void TDialogImport::done(int result)
@@ -193,10 +191,31 @@ void TDialogImport::ListImportTasks()
 
 void TDialogImport::BtnInstallClick()
 {
-    const WaitCursor wait;
-    m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
-    m_run.setSupplementPath(ImportDatabase.Database());
-    m_run.runCommands(*TableImportCommand);
+    const int firstLine = MemoImportEvents->document()->blockCount();
+    {
+        const WaitCursor wait;
+        m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
+        m_run.setSupplementPath(ImportDatabase.Database());
+        m_run.runCommands(*TableImportCommand);
+    }
+    announceImportEnd(firstLine);
+}
+
+void TDialogImport::announceImportEnd(int firstLine)
+{
+    // The run ends without a message of its own; a screen reader is told how it ended, from the log.
+    QStringList results;
+    const QStringList lines = MemoImportEvents->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype i = std::max(0, firstLine - 1); i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QLatin1String("RESULT:")) || lines.at(i).startsWith(QLatin1String("ERR:")))
+            results << lines.at(i);
+    }
+    const QString summary = QStringLiteral("Import finished. %1").arg(results.join(QLatin1Char(' ')));
+    MemoImportEvents->setAccessibleDescription(summary);
+    QAccessibleEvent changed(MemoImportEvents, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent alert(MemoImportEvents, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TDialogImport::CheckBoxUpdateTopicsClick()
