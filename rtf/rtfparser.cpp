@@ -1092,8 +1092,13 @@ void RtfParser::pictureText(const char *s, qsizetype n)
 void RtfParser::appendBytes(const char *s, qsizetype n)
 {
     m_noteStart = false;
-    ensureRun();
     const CodePage *cp = m_g->codePage;
+    if (cp->isSymbolFont()) {
+        for (qsizetype i = 0; i < n; ++i)
+            appendUnit(cp->unit(static_cast<unsigned char>(s[i])));
+        return;
+    }
+    ensureRun(m_g->ch);
     if (cp->isMultiByte()) {
         if (m_pendingCodePage != cp)
             flushPending();
@@ -1112,16 +1117,23 @@ void RtfParser::appendUnit(char16_t unit)
     }
     m_noteStart = false;
     flushPending();
-    ensureRun();
+    // A symbol font's character that has its Unicode form shows in any font; the rest only in the symbol font.
+    if (m_g->codePage->isSymbolFont() && (unit < 0xF000 || unit > 0xF0FF)) {
+        CharState state = m_g->ch;
+        state.font = -1;
+        ensureRun(state);
+    } else {
+        ensureRun(m_g->ch);
+    }
     m_content.text.append(QChar(unit));
 }
 
-void RtfParser::ensureRun()
+void RtfParser::ensureRun(const CharState &state)
 {
-    if (m_runOpen && m_runState == m_g->ch)
+    if (m_runOpen && m_runState == state)
         return;
     closeRun();
-    m_runState = m_g->ch;
+    m_runState = state;
     m_runStart = m_content.text.size();
     m_runOpen = true;
 }
@@ -1341,13 +1353,8 @@ void RtfParser::commitFont()
     m_fontNameText.clear();
     fontNameCodePage()->appendDecoded(font.family, m_fontName.constData(), m_fontName.size());
     font.family = font.family.trimmed();
-    if (const int symbol = symbolCodePage(font.family)) {
+    if (const int symbol = symbolCodePage(font.family))
         font.codePage = &CodePage::forNumber(symbol);
-        // Every Symbol glyph has its Unicode character, which any font shows; Wingdings keeps its family for
-        // the glyphs that have none.
-        if (symbol == CodePage::SymbolFont)
-            font.family.clear();
-    }
     m_fonts.insert(m_fontNumber, font);
     m_fontName.clear();
 }

@@ -130,7 +130,7 @@ private:
     void pictureText(const char *s, qsizetype n);
     void appendBytes(const char *s, qsizetype n);
     void appendUnit(char16_t unit);
-    void ensureRun();
+    void ensureRun(const CharState &state);
     void flushPending();
     void closeRun();
     void endParagraph();

@@ -112,10 +112,11 @@ void TestRtfStructure::readsWhatWritersWrite_data()
         "{\\rtf1{\\pict\\dibitmap0\\picwgoal300\\pichgoal150 "
         "28000000020000000100000001001800000000000800000000000000000000000000000000000000"
         "0000ff00ff000000}}") << "[img 20x10]";
+    // The glyphs with a Unicode character show in any font; the others only in their symbol font.
     QTest::newRow("symbol and wingdings characters")
         << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2\fnil\fcharset2 Wingdings;}})"
-                      R"(\f1\'b7\'61\u-3913 ?\f2\'a7\u-3929 ?\'fc})")
-        << "[•α•][▪▪✓|Wingdings]";
+                      R"(\f1\'b7\'61\u-3913 ?\f2\'a7\u-3929 ?\'fc\'30})")
+        << QString::fromUtf8("[•α•▪▪✓][\uF030|Wingdings]");
     QTest::newRow("Word 95 numbers and bullets")
         << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\f0)"
                       R"({\pn\pnlvlbody\pndec\pnstart1\pnhang{\pntxta .}}one\par)"
