@@ -85,7 +85,6 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
             {"listlevel", Kw::ListLevel},
             {"levelnfc", Kw::LevelNfc},
             {"levelnfcn", Kw::LevelNfc},
-            {"levelstartat", Kw::LevelStartAt},
             {"leveltext", Kw::LevelText},
             {"listid", Kw::ListId},
             {"listoverridetable", Kw::ListOverrideTable},

@@ -109,7 +109,6 @@ enum class Kw : quint8
     List,
     ListLevel,
     LevelNfc,
-    LevelStartAt,
     LevelText,
     ListId,
     ListOverrideTable,

@@ -1,13 +1,9 @@
 #include "rtfparser.h"
 
 #include "codepage.h"
+#include "rtflists.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
-#include <QtEndian>
 
 #include <algorithm>
 #include <climits>
@@ -19,7 +15,6 @@ namespace {
 // Deeper nesting than most writers produce; the groups beyond it are read as part of the deepest one, so that
 // hostile input cannot make the reader keep a state for each of its groups.
 constexpr qsizetype MaxGroupDepth = 1000;
-constexpr int MaxPlaceholderSide = 1024;
 constexpr qsizetype MaxWordLength = 32;
 constexpr int MaxHalfPoints = 3276;
 constexpr int MaxTwips = 31680; // 22 inches
@@ -47,138 +42,6 @@ constexpr bool isDigit(unsigned char c)
 constexpr bool endsText(unsigned char c)
 {
     return c < 0x20 || c == '{' || c == '}' || c == '\\';
-}
-
-QString romanNumber(int n)
-{
-    static const std::pair<int, const char *> digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-        {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
-    QString out;
-    for (const auto &[value, text] : digits) {
-        for (; n >= value; n -= value)
-            out += QLatin1String(text);
-    }
-    return out;
-}
-
-QString letterNumber(int n)
-{
-    QString out;
-    for (; n > 0; n = (n - 1) / 26)
-        out.prepend(QChar(u'a' + (n - 1) % 26));
-    return out;
-}
-
-// A number as a list level of the numbering kind (\levelnfc) shows it.
-QString numberText(int n, int nfc)
-{
-    n = std::clamp(n, 0, 3999);
-    switch (nfc) {
-    case 1:
-        return romanNumber(n).toUpper();
-    case 2:
-        return romanNumber(n);
-    case 3:
-        return letterNumber(n).toUpper();
-    case 4:
-        return letterNumber(n);
-    default:
-        return QString::number(n);
-    }
-}
-
-QTextListFormat listFormat(const ListLevelDef &level, int ilvl)
-{
-    QTextListFormat f;
-    f.setIndent(ilvl + 1);
-    if (level.nfc == 23) {
-        // The bullet by what the template shows: the PUA forms are those of the symbol fonts.
-        const QString glyph = level.text.size() > 1 ? level.text.mid(1, 1) : QString();
-        const char16_t c = glyph.isEmpty() ? u'\x2022' : glyph.at(0).unicode();
-        if (c == u'o' || c == 0x25E6 || c == 0x25CB || c == 0xF06F)
-            f.setStyle(QTextListFormat::ListCircle);
-        else if (c == 0xF0A7 || c == 0x25AA || c == 0x25A0 || c == 0xF06E || c == u'\xA7')
-            f.setStyle(QTextListFormat::ListSquare);
-        else
-            f.setStyle(QTextListFormat::ListDisc);
-        return f;
-    }
-    switch (level.nfc) {
-    case 1:
-        f.setStyle(QTextListFormat::ListUpperRoman);
-        break;
-    case 2:
-        f.setStyle(QTextListFormat::ListLowerRoman);
-        break;
-    case 3:
-        f.setStyle(QTextListFormat::ListUpperAlpha);
-        break;
-    case 4:
-        f.setStyle(QTextListFormat::ListLowerAlpha);
-        break;
-    default:
-        f.setStyle(QTextListFormat::ListDecimal);
-        break;
-    }
-    // The template around the placeholder of this level; Qt puts "." after the number unless told otherwise.
-    const QString text = level.text.mid(1);
-    const qsizetype at = text.indexOf(QChar(char16_t(std::clamp(ilvl, 0, 8))));
-    if (at >= 0) {
-        qsizetype begin = at;
-        while (begin > 0 && text.at(begin - 1).unicode() >= 9)
-            --begin;
-        qsizetype end = at + 1;
-        while (end < text.size() && text.at(end).unicode() >= 9)
-            ++end;
-        f.setNumberPrefix(text.mid(begin, at - begin));
-        f.setNumberSuffix(text.mid(at + 1, end - at - 1));
-    }
-    return f;
-}
-
-// A bitmap without its file header (\dibitmap) as a BMP file.
-QByteArray bmpFromDib(const QByteArray &dib)
-{
-    if (dib.size() < 40)
-        return {};
-    const auto *p = reinterpret_cast<const uchar *>(dib.constData());
-    const quint32 headerSize = qFromLittleEndian<quint32>(p);
-    const quint16 bitCount = qFromLittleEndian<quint16>(p + 14);
-    const quint32 compression = qFromLittleEndian<quint32>(p + 16);
-    const quint32 colorsUsed = qFromLittleEndian<quint32>(p + 32);
-    if (headerSize < 40 || headerSize > quint32(dib.size()) || colorsUsed > 256)
-        return {};
-    const quint32 palette = colorsUsed ? colorsUsed : (bitCount <= 8 ? 1u << bitCount : 0u);
-    const quint32 masks = compression == 3 && headerSize == 40 ? 12 : 0;
-    const quint32 offset = 14 + headerSize + palette * 4 + masks;
-    QByteArray bmp("BM");
-    uchar field[4];
-    qToLittleEndian<quint32>(quint32(14 + dib.size()), field);
-    bmp.append(reinterpret_cast<const char *>(field), 4);
-    bmp.append(4, '\0');
-    qToLittleEndian<quint32>(offset, field);
-    bmp.append(reinterpret_cast<const char *>(field), 4);
-    return bmp + dib;
-}
-
-// A grey frame with a cross, where a picture stands that cannot be drawn.
-QByteArray placeholderPng(QSize size)
-{
-    QImage image(
-        size.boundedTo(QSize(MaxPlaceholderSide, MaxPlaceholderSide)).expandedTo(QSize(2, 2)), QImage::Format_RGB32);
-    image.fill(QColor(0xf0, 0xf0, 0xf0));
-    {
-        QPainter painter(&image);
-        painter.setPen(QColor(0x80, 0x80, 0x80));
-        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-        painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
-        painter.drawLine(image.rect().bottomLeft(), image.rect().topRight());
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace
@@ -856,8 +719,6 @@ void RtfParser::handleKeyword(const Keyword &k, const Word &w)
         if (!m_list.empty())
             m_list.back().nfc = std::clamp(param, 0, 255);
         break;
-    case Kw::LevelStartAt:
-        break;
     case Kw::LevelText:
         if (g.dest == Dest::Ignore && !m_list.empty()) {
             g.dest = Dest::LevelText;
@@ -1229,68 +1090,6 @@ void RtfParser::finishDocument()
     }
 }
 
-void RtfParser::startNote()
-{
-    closeRun();
-    m_g->note = true;
-    m_g->opened = Opened::Note;
-    ++m_noteCount;
-    if (m_notes.pieces.size() > m_notes.paraFirstPiece)
-        endParagraph();
-    const CharState saved = m_g->ch;
-    m_g->ch = CharState {};
-    m_g->ch.font = m_defaultFont;
-    for (const QChar c : QString::number(m_noteCount) + QStringLiteral(". "))
-        appendUnit(c.unicode());
-    closeRun();
-    m_g->ch = saved;
-    m_noteStart = true;
-}
-
-// The mark of the next note in the text, raised as word processors show it.
-void RtfParser::appendNoteMark()
-{
-    const CharState saved = m_g->ch;
-    m_g->ch.vertical = Vertical::Super;
-    for (const QChar c : QString::number(m_noteCount + 1))
-        appendUnit(c.unicode());
-    m_g->ch = saved;
-}
-
-// A Word 95 number: the label as Word shows it, unless the writer wrote it out or the paragraph is a list item.
-void RtfParser::appendPnLabel()
-{
-    if (m_groups.size() < 2)
-        return;
-    Group &g = m_groups[m_groups.size() - 2];
-    const size_t paragraph = m_content.paragraphs.size();
-    if (m_g->note || g.dest != Dest::Text || m_pn.level < 0 || g.para.list > 0 || m_labelParagraph == paragraph
-        || m_lastPnParagraph == paragraph)
-        return;
-    const bool continues = m_lastPnParagraph != SIZE_MAX && m_lastPnParagraph + 1 == paragraph;
-    QString label = m_pn.before;
-    if (m_pn.numbering != 23) {
-        const size_t level = size_t(m_pn.level);
-        if (!continues || !m_pnCounting[level])
-            m_pnCounters[level] = m_pn.start;
-        else
-            ++m_pnCounters[level];
-        m_pnCounting[level] = true;
-        for (size_t deeper = level + 1; deeper < 10; ++deeper)
-            m_pnCounting[deeper] = false;
-        label += numberText(m_pnCounters[level], m_pn.numbering);
-    }
-    label += m_pn.after;
-    label += m_pn.hang ? u'\t' : u' ';
-    m_lastPnParagraph = paragraph;
-    // The label is text of the paragraph, in the paragraph's character format.
-    Group *inner = m_g;
-    m_g = &g;
-    for (const QChar c : label)
-        appendUnit(c.unicode());
-    m_g = inner;
-}
-
 void RtfParser::endCell()
 {
     Group &g = *m_g;
@@ -1310,30 +1109,6 @@ void RtfParser::endRow()
     }
     m_tables.endRow(level);
     g.para.level = level - 1;
-}
-
-int RtfParser::listIndex(const ParaState &para)
-{
-    if (para.list <= 0)
-        return -1;
-    const auto override = m_listOverrides.find(para.list);
-    if (override == m_listOverrides.end())
-        return -1;
-    const auto def = m_listDefs.find(override->second);
-    if (def == m_listDefs.end() || def->second.empty())
-        return -1;
-    const int level = std::min(para.listLevel, int(def->second.size()) - 1);
-    const ListLevelDef &levelDef = def->second[size_t(level)];
-    if (levelDef.nfc == 255)
-        return -1; // a level without a label
-    const auto key = std::make_pair(para.list, level);
-    const auto it = m_listIndex.find(key);
-    if (it != m_listIndex.end())
-        return it->second;
-    const int index = int(m_content.lists.size());
-    m_content.lists.push_back(listFormat(levelDef, level));
-    m_listIndex.emplace(key, index);
-    return index;
 }
 
 const CodePage *RtfParser::fontNameCodePage() const
@@ -1369,58 +1144,6 @@ const CodePage *RtfParser::fontCodePage(int number) const
 {
     const auto it = m_fonts.constFind(number);
     return it != m_fonts.constEnd() && it->codePage ? it->codePage : m_docCodePage;
-}
-
-void RtfParser::finishPicture()
-{
-    QByteArray data = std::move(m_pictData);
-    m_pictData = QByteArray();
-    bool png = m_pictType == PictureType::Png && data.startsWith("\x89PNG\r\n\x1a\n");
-    const bool jpeg = m_pictType == PictureType::Jpeg && data.startsWith("\xFF\xD8\xFF");
-    if (m_pictType == PictureType::Dib) {
-        // Drawn as the bitmap it is, kept as a PNG.
-        QImage image;
-        if (image.loadFromData(bmpFromDib(data), "BMP")) {
-            data.clear();
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::WriteOnly);
-            png = image.save(&buffer, "PNG");
-        }
-    }
-    Picture picture;
-    QSizeF size;
-    if (png || jpeg) {
-        QBuffer buffer;
-        buffer.setData(data);
-        QImageReader reader(&buffer, png ? "png" : "jpeg");
-        const QSize intrinsic = reader.size();
-        if (!intrinsic.isValid() || intrinsic.isEmpty())
-            return;
-        size = QSizeF(m_picWGoal > 0 ? m_picWGoal / TwipsPerPixel : intrinsic.width(),
-            m_picHGoal > 0 ? m_picHGoal / TwipsPerPixel : intrinsic.height());
-    } else if (m_pictType == PictureType::Other && !data.isEmpty()) {
-        // A metafile's own size is in hundredths of a millimetre.
-        constexpr double HimetricPerPixel = 2540.0 / 96.0;
-        size = QSizeF(m_picWGoal > 0 ? m_picWGoal / TwipsPerPixel : m_picW / HimetricPerPixel,
-            m_picHGoal > 0 ? m_picHGoal / TwipsPerPixel : m_picH / HimetricPerPixel);
-        if (size.width() < 1 || size.height() < 1)
-            size = QSizeF(96, 96);
-        picture.words = std::move(m_pictWords);
-        picture.original = std::move(data);
-        data = placeholderPng(QSizeF(size.width() * m_picScaleX / 100.0, size.height() * m_picScaleY / 100.0).toSize());
-    } else {
-        return;
-    }
-    // Named by content, so that several bodies in one document never clash and equal pictures are stored once.
-    const QByteArray &identity = picture.original.isEmpty() ? data : picture.original;
-    picture.name = QStringLiteral("rtf-image-%1.%2")
-                       .arg(QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex()),
-                           jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
-    picture.data = std::move(data);
-    picture.size = QSizeF(size.width() * m_picScaleX / 100.0, size.height() * m_picScaleY / 100.0);
-    closeRun();
-    pieces().push_back(Piece {charFormatIndex(m_g->ch), int(m_content.pictures.size())});
-    m_content.pictures.push_back(std::move(picture));
 }
 
 } // namespace rtfdetail

@@ -2,6 +2,7 @@
 
 #include "rtfcontent.h"
 #include "rtfkeywords.h"
+#include "rtflists.h"
 #include "rtftables.h"
 
 #include <QByteArray>
@@ -63,13 +64,6 @@ struct PnState
     bool hang = false;
     QString before;
     QString after;
-};
-
-// A list of the list table: the numbering of its levels.
-struct ListLevelDef
-{
-    int nfc = 0;
-    QString text; // \leveltext: its length, then the template with level placeholders \'00 to \'08
 };
 
 // The paragraphs of one flow: the body, or the footnotes that follow it.

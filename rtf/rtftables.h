@@ -41,7 +41,6 @@ public:
     void endRow(int level);
     // Ends every open table.
     void finish() { cellFor(0); }
-    bool hasOpenCell() const { return !m_open.empty() && m_open.back().cell >= 0; }
 
 private:
     struct Border
