@@ -226,7 +226,9 @@ void TableReader::closeTable()
     OpenTable &open = m_open.back();
     finishRow(open, rowDef(int(m_open.size())));
     Table &table = m_content.tables[open.table];
-    if (size_t(table.columns) > table.widths.size())
+    // Widths that do not add up (edges out of order) say nothing of the columns.
+    if (size_t(table.columns) > table.widths.size()
+        || std::find(table.widths.begin(), table.widths.end(), 0) != table.widths.end())
         table.widths.clear();
     // Merged cells: a first cell spans the cells after it (and below it) that are marked as merged into it.
     for (size_t r = 0; r < table.rows.size(); ++r) {
