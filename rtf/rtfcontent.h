@@ -132,6 +132,8 @@ struct TableCell
     int rowSpan = 1;
     int columnSpan = 1;
     int merge = 0; // CellMergeFlag
+    int left = 0; // twips; the edges place cells of rows of different widths in one grid of columns
+    int right = -1; // -1 when the row gave no \cellx for the cell
     QTextTableCellFormat format;
 };
 

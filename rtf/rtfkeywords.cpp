@@ -41,6 +41,8 @@ const std::unordered_map<std::string_view, Keyword> &keywords()
             {"super", Kw::Super},
             {"sub", Kw::Sub},
             {"nosupersub", Kw::NoSuperSub},
+            {"up", Kw::Super}, // raised by half-points: shown as superscript
+            {"dn", Kw::Sub},
             {"plain", Kw::Plain},
             {"pard", Kw::Pard},
             {"par", Kw::Par},

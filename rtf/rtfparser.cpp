@@ -3,7 +3,6 @@
 #include "codepage.h"
 #include "rtflists.h"
 
-
 #include <algorithm>
 #include <climits>
 

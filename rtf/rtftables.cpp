@@ -205,20 +205,60 @@ void TableReader::finishRow(OpenTable &open, const RowDef &def)
         const CellDef &cellDef = i < def.cells.size() ? def.cells[i] : none;
         cell.format = cellFormat(cellDef, def, i, count);
         cell.merge = cellDef.merge;
-    }
-    // The widths of the widest row stand for the columns.
-    if (def.cells.size() >= count && count > size_t(table.columns)) {
-        table.widths.clear();
-        int left = def.left;
-        for (size_t i = 0; i < count; ++i) {
-            table.widths.push_back(std::max(0, def.cells[i].right - left));
-            left = def.cells[i].right;
+        if (i < def.cells.size()) {
+            cell.left = i == 0 ? def.left : def.cells[i - 1].right;
+            cell.right = def.cells[i].right;
         }
     }
-    table.columns = std::max(table.columns, int(count));
     table.rows.push_back(std::move(open.rowCells));
     open.rowCells.clear();
     open.cell = -1;
+}
+
+// Places the cells in one grid of columns: each distinct cell edge of the rows is a column edge, so that a
+// cell as wide as two of another row spans two columns.
+void TableReader::layOutColumns(Table &table)
+{
+    constexpr int Tolerance = 20; // twips: edges this close are one edge
+    std::vector<int> edges;
+    int left = MaxTwips;
+    bool edgesKnown = true;
+    for (const std::vector<int> &row : table.rows) {
+        for (const int index : row) {
+            const TableCell &cell = m_content.cells[index];
+            edgesKnown = edgesKnown && cell.right > cell.left;
+            edges.push_back(cell.right);
+        }
+        if (!row.empty())
+            left = std::min(left, m_content.cells[row.front()].left);
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<int> grid;
+    for (const int edge : edges) {
+        if (grid.empty() || edge - grid.back() > Tolerance)
+            grid.push_back(edge);
+    }
+    const auto columnOf = [&](int edge) {
+        const auto it = std::lower_bound(grid.begin(), grid.end(), edge - Tolerance);
+        return int(std::min<ptrdiff_t>(it - grid.begin(), ptrdiff_t(grid.size()) - 1));
+    };
+    for (const std::vector<int> &row : table.rows) {
+        int next = 0;
+        for (const int index : row) {
+            TableCell &cell = m_content.cells[index];
+            cell.column = next;
+            if (edgesKnown)
+                cell.columnSpan = std::max(1, columnOf(cell.right) - next + 1);
+            next = cell.column + cell.columnSpan;
+        }
+        table.columns = std::max(table.columns, next);
+    }
+    if (edgesKnown && !grid.empty() && size_t(table.columns) == grid.size()) {
+        for (const int edge : grid) {
+            table.widths.push_back(std::max(1, edge - left));
+            left = edge;
+        }
+    }
 }
 
 void TableReader::closeTable()
@@ -226,24 +266,24 @@ void TableReader::closeTable()
     OpenTable &open = m_open.back();
     finishRow(open, rowDef(int(m_open.size())));
     Table &table = m_content.tables[open.table];
-    // Widths that do not add up (edges out of order) say nothing of the columns.
-    if (size_t(table.columns) > table.widths.size()
-        || std::find(table.widths.begin(), table.widths.end(), 0) != table.widths.end())
-        table.widths.clear();
+    layOutColumns(table);
     // Merged cells: a first cell spans the cells after it (and below it) that are marked as merged into it.
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const std::vector<int> &row = table.rows[r];
         for (size_t c = 0; c < row.size(); ++c) {
             TableCell &cell = m_content.cells[row[c]];
             if (cell.merge & MergeFirst) {
-                while (
-                    c + cell.columnSpan < row.size() && (m_content.cells[row[c + cell.columnSpan]].merge & MergeNext))
-                    ++cell.columnSpan;
+                for (size_t k = c + 1; k < row.size() && (m_content.cells[row[k]].merge & MergeNext); ++k)
+                    cell.columnSpan += m_content.cells[row[k]].columnSpan;
             }
             if (cell.merge & MergeVerticalFirst) {
-                while (r + cell.rowSpan < table.rows.size() && c < table.rows[r + cell.rowSpan].size()
-                    && (m_content.cells[table.rows[r + cell.rowSpan][c]].merge & MergeVerticalNext))
+                for (size_t below = r + 1; below < table.rows.size(); ++below) {
+                    const auto same = std::find_if(table.rows[below].begin(), table.rows[below].end(),
+                        [&](int index) { return m_content.cells[index].column == cell.column; });
+                    if (same == table.rows[below].end() || !(m_content.cells[*same].merge & MergeVerticalNext))
+                        break;
                     ++cell.rowSpan;
+                }
             }
         }
     }

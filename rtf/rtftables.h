@@ -75,6 +75,7 @@ private:
     int openCell(OpenTable &open);
     void finishRow(OpenTable &open, const RowDef &def);
     void closeTable();
+    void layOutColumns(Table &table);
     QTextTableCellFormat cellFormat(const CellDef &cell, const RowDef &row, size_t index, size_t count) const;
 
     Content &m_content;

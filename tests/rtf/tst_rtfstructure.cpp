@@ -92,6 +92,12 @@ void TestRtfStructure::readsWhatWritersWrite_data()
     QTest::newRow("rows of cells, the second without its own definition") << QByteArray(
         R"({\rtf1\pard before\par\trowd\cellx1000\cellx2000\pard\intbl a\cell b\par b2\cell\row)"
         R"(\pard\intbl c\cell d\cell\row\pard after\par})") << "[before]¶{[a]|[b]¶[b2]/[c]|[d]}¶[after]";
+    QTest::newRow("a cell as wide as two of another row spans them") << QByteArray(
+        R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell\row)"
+        R"(\trowd\cellx2000\pard\intbl wide\cell\row\trowd\cellx1000\cellx2000\pard\intbl c\cell d\cell\row})")
+                                                                     << "¶{[a]|[b]/[wide]|[wide]/[c]|[d]}¶";
+    QTest::newRow("raised and lowered by half-points")
+        << QByteArray(R"({\rtf1 H{\dn2 2}O x{\up6 2}{\up0 n}})") << "[H][2|sub][O x][2|sup][n]";
     QTest::newRow("a nested table, its fallback left out")
         << QByteArray(R"({\rtf1\trowd\cellx4000\cellx8000\pard\intbl outer\par)"
                       R"(\pard\intbl\itap2 x\nestcell y\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow})"
