@@ -974,6 +974,9 @@ void RtfParser::appendUnit(char16_t unit)
         appendSpecialUnit(unit);
         return;
     }
+    // The blank or tab after a note's mark: the note's number stands for the mark.
+    if (m_noteStart && (unit == u' ' || unit == u'\t'))
+        return;
     m_noteStart = false;
     flushPending();
     // A symbol font's character that has its Unicode form shows in any font; the rest only in the symbol font.
