@@ -206,13 +206,16 @@ void HtmlWriter::writeFragment(const QTextFragment &fragment)
         style += QStringLiteral(" color:%1;").arg(format.foreground().color().name());
     if (format.background().style() != Qt::NoBrush)
         style += QStringLiteral(" background-color:%1;").arg(format.background().color().name());
+    // vertical-align for readers of styles, <sub> and <sup> inside for the readers that take only those.
     QString open;
     QString close;
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript) {
-        open = QStringLiteral("<sup style=\"vertical-align:super\">");
+        style += QStringLiteral(" vertical-align:super;");
+        open = QStringLiteral("<sup>");
         close = QStringLiteral("</sup>");
     } else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript) {
-        open = QStringLiteral("<sub style=\"vertical-align:sub\">");
+        style += QStringLiteral(" vertical-align:sub;");
+        open = QStringLiteral("<sub>");
         close = QStringLiteral("</sub>");
     }
     QString text = fragment.text().toHtmlEscaped();
@@ -223,7 +226,7 @@ void HtmlWriter::writeFragment(const QTextFragment &fragment)
     text.replace(QStringLiteral("  "), QStringLiteral(" &nbsp;"));
     text.remove(QChar::ObjectReplacementCharacter);
     m_out
-        += open + QStringLiteral("<span style=\"%1\">").arg(style.trimmed()) + text + QStringLiteral("</span>") + close;
+        += QStringLiteral("<span style=\"%1\">").arg(style.trimmed()) + open + text + close + QStringLiteral("</span>");
 }
 
 // The picture itself, as a PNG or JPEG data: URI.

@@ -256,8 +256,8 @@ void TestRecordClipboard::theHtmlAndPlainFlavoursStandAlone()
     const QString html = data.html();
     QVERIFY2(!html.contains(QStringLiteral("rtf-image-")), qPrintable(html));
     QVERIFY(html.contains(QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(png.toBase64())));
-    QVERIFY(html.contains(QStringLiteral("<sub style=\"vertical-align:sub\">")));
-    QVERIFY(html.contains(QStringLiteral("<sup style=\"vertical-align:super\">")));
+    QVERIFY(html.contains(QStringLiteral("vertical-align:sub;\"><sub>2</sub></span>")));
+    QVERIFY(html.contains(QStringLiteral("vertical-align:super;\"><sup>2</sup></span>")));
     QVERIFY(html.contains(QStringLiteral("margin-left:36.0pt; text-indent:-18.0pt;")));
     QVERIFY(html.contains(QStringLiteral("<ol style=\"list-style-type:decimal\">")));
     QVERIFY(html.contains(QStringLiteral("<table")));
