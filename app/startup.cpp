@@ -11,6 +11,7 @@
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"
+#include "legacy/processfiles.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
@@ -44,8 +45,8 @@ void TFormMain::FormShow()
 {
     setWindowTitle(mainWindowCaption());
 
-    PageControlSearch->setCurrentWidget(TabSearch);
-    PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
+    m_frame.pageControlSearch->setCurrentWidget(m_frame.tabSearch);
+    m_frame.pageControlSearch->setTabVisible(m_frame.pageControlSearch->indexOf(m_frame.tabSermonResults), false);
     TableSermons->Close();
     // The dialogs are created after the main window; their commands are connected here.
     wireSearchDialogs();
@@ -177,6 +178,8 @@ int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 
 bool TFormMain::OpenDatabase(const QString &path)
 {
+    // What a conversion of this collection killed before it ended left beside it.
+    removeStaleConversionFiles(path);
     if (!QFileInfo(path).isFile()) {
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;
