@@ -820,7 +820,9 @@ void RtfParser::textSpan()
     while (m_p < m_end && !endsText(static_cast<unsigned char>(*m_p)))
         ++m_p;
     m_ignorable = false;
-    m_groupStart = false;
+    // Blanks before a \* leave it first in its group, as writers that indent their groups mean it.
+    if (std::any_of(start, m_p, [](char c) { return c != ' '; }))
+        m_groupStart = false;
     qsizetype n = m_p - start;
     if (m_skip > 0) {
         const qsizetype skipped = std::min<qsizetype>(m_skip, n);

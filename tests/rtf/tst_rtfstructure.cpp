@@ -82,7 +82,7 @@ void TestRtfStructure::readsWhatWritersWrite_data()
     }
 
     QTest::newRow("a star in the middle of a group marks one word")
-        << QByteArray(R"({\rtf1{\b\*\cs7 bold {\*\fldinst X} kept}\par})") << "[bold  kept|b]";
+        << QByteArray(R"({\rtf1{\b\*\cs7 bold {\*\fldinst X} kept}{ \*\unknown skipped}\par})") << "[bold  kept|b][ ]";
     QTest::newRow("formatting beyond the depth limit lasts to the deepest group's end")
         << QByteArray("{\\rtf1 " + QByteArray(1005, '{') + "a{\\b b}c" + QByteArray(1005, '}') + " d}")
         << "[a][bc|b][ d]";
