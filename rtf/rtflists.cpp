@@ -91,7 +91,9 @@ QTextListFormat listFormat(const ListLevelDef &level, int ilvl)
         qsizetype end = at + 1;
         while (end < text.size() && text.at(end).unicode() >= 9)
             ++end;
-        f.setNumberPrefix(text.mid(begin, at - begin));
+        // After the numbers of the levels above ("1.1."), what stands between them is no prefix of this one.
+        if (begin == 0)
+            f.setNumberPrefix(text.left(at));
         f.setNumberSuffix(text.mid(at + 1, end - at - 1));
     }
     return f;

@@ -132,10 +132,10 @@ void TestRtfStructure::readsWhatWritersWrite_data()
         << "[1.\tone|Arial]¶[2.\ttwo|Arial]¶[• dot|Arial]¶[9.\twritten|Arial]";
     QTest::newRow("lists of the list table, their written labels left out") << QByteArray(
         R"({\rtf1{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;})"
-        R"({\levelnumbers;}\fi-360\li720}{\listlevel\levelnfc4{\leveltext\'03(\'01);}{\levelnumbers\'02;}})"
+        R"({\levelnumbers;}\fi-360\li720}{\listlevel\levelnfc4{\leveltext\'03(\'01);}{\levelnumbers\'02;}}{\listlevel\levelnfc0{\leveltext\'06\'00.\'01.\'02.;}})"
         R"(\listid7}}{\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1}})"
-        R"({\listtext\'b7\tab}\pard\ls1\fi-360\li720 one\par{\listtext a)\tab}\pard\ls1\ilvl1 sub\par)"
-        R"(\pard plain\par})") << "<list1:.>[one]¶<list2:(a)>[sub]¶[plain]";
+        R"({\listtext\'b7\tab}\pard\ls1\fi-360\li720 one\par{\listtext a)\tab}\pard\ls1\ilvl1 sub\par\pard\ls1\ilvl2 deep\par)"
+        R"(\pard plain\par})") << "<list1:.>[one]¶<list2:(a)>[sub]¶<list3:1.>[deep]¶[plain]";
 }
 
 void TestRtfStructure::readsWhatWritersWrite()
