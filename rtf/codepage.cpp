@@ -190,10 +190,18 @@ const CodePage &CodePage::forNumber(int number)
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<CodePage>> pages;
     std::lock_guard lock(mutex);
-    auto &page = pages[number];
-    if (!page)
-        page.reset(new CodePage(number));
-    return *page;
+    const auto found = pages.find(number);
+    if (found != pages.end())
+        return *found->second;
+    auto page = std::unique_ptr<CodePage>(new CodePage(number));
+    // Only the pages iconv knows are kept: a document can name any number, and each would stay for good.
+    if (page->number() != number) {
+        auto &fallback = pages[1252];
+        if (!fallback)
+            fallback = std::move(page);
+        return *fallback;
+    }
+    return *pages.emplace(number, std::move(page)).first->second;
 }
 
 void CodePage::appendDecoded(QString &out, const char *bytes, qsizetype size) const

@@ -107,6 +107,8 @@ void TestRtf::readsSnippet_data()
     QTest::newRow("empty last paragraph") << QByteArray(R"({\rtf1 a\par\fs40\par})") << "[a]¶";
     QTest::newRow("code page 1252 bytes") << QByteArray(R"({\rtf1\ansi caf\'e9 \'80\'93})") << "[café €“]";
     QTest::newRow("raw 8-bit text") << QByteArray("{\\rtf1\\ansi na\xefve}") << "[naïve]";
+    QTest::newRow("a code page iconv does not know reads as 1252")
+        << QByteArray(R"({\rtf1\ansi\ansicpg99999 caf\'e9})") << "[café]";
     QTest::newRow("ansicpg 1251") << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8})") << "[При]";
     QTest::newRow("font charset before document code page") << QByteArray(
         R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset238 Arial CE;}})"
