@@ -1,4 +1,5 @@
 // Runs both engines itself: it needs the test server and compares the server with the file.
+#include "store/databasebackup.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/serverengine.h"
@@ -434,6 +435,21 @@ private Q_SLOTS:
             QCOMPARE(
                 b.FieldByName(QStringLiteral("Title")).AsString(), a.FieldByName(QStringLiteral("Title")).AsString());
         }
+    }
+
+    // The file's own maintenance is refused on a server with a reason, not attempted.
+    void fileMaintenanceIsRefused()
+    {
+        ScriptedServerPrompts prompts;
+        EngineDatabase db;
+        db.setServerPrompts(&prompts);
+        db.open(createServerDatabase());
+        QTemporaryDir dir;
+        QCOMPARE(errorOf([&] { backupDatabase(db, dir.filePath(QStringLiteral("copy.mdb"))); }),
+            QStringLiteral("Unable to backup database to '%1': the collection is on a database server, which keeps "
+                           "its own backups (pg_dump)")
+                .arg(dir.filePath(QStringLiteral("copy.mdb"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copy.mdb"))));
     }
 
     // Esc stops a long statement on the server: the engine's interrupt cancels it there.
