@@ -210,7 +210,8 @@ bool TFormMain::OpenDatabase(const QString &path)
     if (!MainDatabase.ReadOnly())
         m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
     if (onServer) {
-        setStatusText(0, QStringLiteral("Connected: ") + MainDatabase.engineDatabase().server()->where());
+        const ServerConnection &server = *MainDatabase.engineDatabase().server();
+        setStatusText(0, QStringLiteral("Connected: %1 on %2").arg(server.database(), server.host()));
         return true;
     }
     setStatusText(0, connectedStatusText(path));

@@ -86,6 +86,8 @@ public:
     QString address() const { return m_address; }
     // "database 'x' on server 'y'", for messages.
     QString where() const;
+    QString host() const { return m_host; }
+    QString database() const { return m_database; }
 
     const ServerCatalog &catalog() const { return m_catalog; }
     void refreshCatalog();
