@@ -93,6 +93,8 @@ ServerRecordset::ServerRecordset(
         m_key = table->key;
         openKeyset(*select, sortText);
     } else {
+        if (table && tableSource)
+            m_table = table->name;
         openWhole(sortText);
     }
     m_changesSeen = m_connection.changeCount();
@@ -540,7 +542,8 @@ void ServerRecordset::remove(int row)
 
 void ServerRecordset::removeAll()
 {
-    needAllKeys();
+    if (m_keyset)
+        needAllKeys();
     if (m_tableSource)
         m_connection.run(QStringLiteral("DELETE FROM %1").arg(quotedTable()));
     else
@@ -548,5 +551,9 @@ void ServerRecordset::removeAll()
             {keyArray(m_keys.begin(), m_keys.end())});
     m_keys.clear();
     m_total = 0;
+    if (!m_keyset) {
+        m_whole = m_connection.run(QStringLiteral("SELECT * FROM %1 WHERE false").arg(quotedTable()));
+        m_rowCount = 0;
+    }
     wrote();
 }

@@ -13,6 +13,8 @@ public:
     ServerRecordset(ServerConnection &connection, const ServerSql &sql, const QString &sortText, bool tableSource);
 
     bool canModify() const override { return m_keyset; }
+    // A table without a key, such as the topics table, is emptied in one statement all the same.
+    bool canEmpty() const override { return m_keyset || (m_tableSource && !m_table.isEmpty()); }
     int count() const override { return m_keyset ? m_total : m_rowCount; }
     qint64 keyAt(int row) const override;
     int rowOfKey(qint64 key) const override;

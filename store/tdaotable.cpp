@@ -660,7 +660,7 @@ void TDaoTable::EmptyTable()
 {
     if (IsEmpty())
         return;
-    if (!CanModify())
+    if (!Active() || m_readOnly || !m_recordset->canEmpty())
         throw EDatabaseError(QStringLiteral("Cannot Empty ReadOnly table!"));
     DisableControls();
     try {
