@@ -2,8 +2,8 @@
 #include "app/legacyopen.h"
 #include "app/tdialogoptions.h"
 #include "app/tformmain.h"
-#include "appfixture.h"
-#include "legacy/legacyfixtures.h"
+#include "support/appfixture.h"
+#include "support/legacyfixtures.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 

@@ -1,7 +1,7 @@
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
-#include "legacyfixtures.h"
+#include "support/legacyfixtures.h"
 
 #include "store/engine.h"
 #include "store/errors.h"
