@@ -8,6 +8,7 @@
 
 #include "records/recordclipboard.h"
 #include "search/searchcontroller.h"
+#include "store/tdaotable.h"
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"

@@ -8,7 +8,6 @@
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
 #include "store/tdaodatabase.h"
-#include "store/tdaotable.h"
 #include "tree/searchtreeview.h"
 
 #include <QCoreApplication>
@@ -36,6 +35,7 @@ class SearchController;
 class SearchPage;
 class SearchResults;
 class SearchTreeManager;
+class TDaoTable;
 class TDataSource;
 class ToolBarDock;
 

@@ -2,6 +2,7 @@
 
 #include "platform/fileservices.h"
 #include "store/filesync.h"
+#include "store/tdaotable.h"
 
 #include <QFile>
 

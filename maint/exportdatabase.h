@@ -1,10 +1,13 @@
 #pragma once
 
 #include "store/recordkind.h"
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <QList>
 #include <QString>
+
+class TDaoDatabase;
+class TDaoTable;
 
 // The template a database export copies and the table of the copy it fills.
 struct ExportTemplate

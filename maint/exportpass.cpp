@@ -9,6 +9,7 @@
 #include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
 #include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
 
 #include <QFileInfo>
 

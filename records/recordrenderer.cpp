@@ -1,5 +1,7 @@
 #include "recordrenderer.h"
 
+#include "store/tdaotable.h"
+
 #include "recordtext.h"
 
 #include <QTextCursor>

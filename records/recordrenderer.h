@@ -1,12 +1,14 @@
 #pragma once
 
 #include "store/recordkind.h"
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <QList>
 #include <QTextDocument>
 
 #include <functional>
+
+class TDaoTable;
 
 // The record text of result sets: one record into a scratch buffer, or all or the selected records of a
 // record kind's results into RenderBuffer for print and export. Neither buffer is the record clipboard.

@@ -11,6 +11,7 @@
 #include "search/searchpage.h"
 #include "search/searchresults.h"
 #include "search/tdialogbrowselist.h"
+#include "store/tdaotable.h"
 #include "support/appfixture.h"
 #include "support/keyboardwalk.h"
 #include "support/nuvtestmain.h"

@@ -5,6 +5,7 @@
 #include "app/toolbardock.h"
 #include "platform/prompts.h"
 #include "store/engine.h"
+#include "store/tdaotable.h"
 #include "support/appfixture.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"

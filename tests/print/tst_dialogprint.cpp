@@ -9,6 +9,7 @@
 #include "print/tdialogprint.h"
 #include "records/recordoutput.h"
 #include "search/searchpage.h"
+#include "store/tdaotable.h"
 #include "support/appfixture.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
