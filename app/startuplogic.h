@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/nuvversion.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,6 @@
 
 inline constexpr auto kAppCaptionFormat = "%s - V%s";
 inline constexpr auto kAppName = "NUV";
-inline constexpr auto kAppVersion = "2.0.1";
 inline constexpr double kBackfillVersionThreshold = 1.16;
 inline constexpr double kSettingsVersionWritten = 2.01;
 inline constexpr int kSplashMs = 3000;
