@@ -1,4 +1,5 @@
 #include "legacycollection.h"
+#include "legacylog.h"
 
 #include "store/errors.h"
 #include "store/schema.h"
@@ -183,9 +184,11 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
                 plans.push_back(planAsItStands(table));
         }
 
+        qCDebug(lcLegacy) << "converting" << path << "," << plans.size() << "tables";
         StagedFile staged(path);
         writeConverted(file, staged, plans, progress);
         staged.flush();
+        qCDebug(lcLegacy) << "converted into" << staged.path();
 
         // The original keeps its bytes under a second name (a hard link, so there is no moment without a
         // file at `path`), then the converted file replaces it in one rename.
@@ -211,8 +214,10 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
             fail(QStringLiteral("The converted file cannot take its place: %1.").arg(reason));
         }
         staged.placed();
+        qCDebug(lcLegacy) << "converted file in place; the original kept as" << kept << (linked ? "(a link)" : "");
         return {false, kept};
     } catch (const JetCopyCancelled &) {
+        qCDebug(lcLegacy) << "conversion of" << path << "cancelled";
         return {true, QString()};
     } catch (const EDatabaseError &error) {
         throw EDatabaseError(conversionError(path, error.message()));

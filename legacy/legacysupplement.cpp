@@ -1,6 +1,7 @@
 #include "legacysupplement.h"
 
 #include "jetcopy.h"
+#include "legacylog.h"
 
 #include "store/errors.h"
 #include "store/schema.h"
@@ -89,6 +90,7 @@ TemporarySupplement prepareSupplement(const QString &path)
     reserved.setAutoRemove(false);
     TemporarySupplement owner(reserved.fileName());
     reserved.close();
+    qCDebug(lcLegacy) << "reading the supplement" << path << "," << plans.size() << "tables, into" << owner.path();
     Schema::buildDatabaseFile(
         owner.path(), [&](sqlite3 *db) { copyJetTables(file, db, plans); }, true);
     return owner;

@@ -1,4 +1,5 @@
 #include "backupcommand.h"
+#include "maintlog.h"
 
 #include "platform/waitcursor.h"
 #include "store/databasebackup.h"
@@ -61,5 +62,6 @@ void BackupCommand::MMTBackupDatabaseClick()
             QuestionDefault::No))
         return;
     WaitCursor wait;
+    qCDebug(lcMaint) << "backup of" << m_database.Database() << "to" << target;
     backupDatabase(m_database.engineDatabase(), target);
 }

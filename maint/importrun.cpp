@@ -1,4 +1,5 @@
 #include "importrun.h"
+#include "maintlog.h"
 #include "topics.h"
 
 #include "search/searchresults.h"
@@ -101,9 +102,15 @@ void ImportRun::runTask(ImportCommand command, const QString &srcName, const QSt
     m_results.closeResults();
     const QString refusal = importRowRefusal(srcName, destName);
     if (!refusal.isEmpty()) {
+        qCDebug(lcMaint) << "import task refused:" << refusal;
         m_log(refusal);
         return;
     }
+    qCDebug(lcMaint) << "import task"
+                     << (command == ImportCommand::AddRecords             ? "AddRecords"
+                                : command == ImportCommand::UpdateRecords ? "UpdateRecords"
+                                                                          : "DeleteRecords")
+                     << srcName << "into" << destName;
     try {
         runStatements(command, *importDestinationOf(destName), srcName);
     } catch (...) {
@@ -128,6 +135,7 @@ void ImportRun::runStatements(ImportCommand command, RecordKind destination, con
     m_log(lines.beforeStatement);
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
+    qCDebug(lcMaint) << "import task changed" << changed << "records";
     m_log(QString::asprintf(lines.afterStatement, changed));
     m_collection.DeleteTable(srcName);
     transaction.commit();
