@@ -64,11 +64,6 @@ void RecordRenderer::RenderSermonText(TDaoTable *dataset)
         renderRecordText(&m_scratch, RecordKind::Sermons, recordTextSource(*dataset, RecordKind::Sermons));
 }
 
-void RecordRenderer::AppendRecordText(QTextDocument *target, TDaoTable *dataset, RecordKind kind)
-{
-    appendRecordText(target, kind, recordTextSource(*dataset, kind));
-}
-
 int RecordRenderer::copyCurrent(RecordKind kind)
 {
     TDaoTable *dataset = datasetOf(kind);

@@ -71,14 +71,6 @@ void TField::setAsString(const QString &text)
     setValue(text);
 }
 
-QDateTime TField::AsDateTime() const
-{
-    const QVariant value = Value();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
-    return value.toDateTime();
-}
-
 QString TField::DisplayText() const
 {
     return fieldDisplayText(Value());

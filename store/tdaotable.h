@@ -42,7 +42,6 @@ public:
     void setAsString(const QString &text);
     int AsInteger() const { return Value().toInt(); }
     void setAsInteger(int value) { setValue(value); }
-    QDateTime AsDateTime() const;
     void setAsDateTime(const QDateTime &value) { setValue(value); }
     // The value as a control shows it (dates in the user's locale).
     QString DisplayText() const;
@@ -181,7 +180,6 @@ public:
     void removeDataLink(DaoDataLink *link);
     void DisableControls() { ++m_disableCount; }
     void EnableControls();
-    bool ControlsDisabled() const { return m_disableCount > 0; }
 
     // Events, with the toolkit's dataset semantics. A BeforePost handler aborts the post by throwing; the
     // exception leaves Post (and the move that caused it) and the dataset keeps its state.
