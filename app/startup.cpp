@@ -13,11 +13,13 @@
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"
+#include "legacy/processfiles.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
 #include "store/engine.h"
+#include "store/filesync.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +33,8 @@
 void TFormMain::FormCreate()
 {
     m_settingsFile = m_locations.settingsFile();
+    // What a write of the settings that was killed left beside the file.
+    removeStaleTemporaryFiles(QFileInfo(m_settingsFile).absolutePath());
     m_helpFile = m_locations.helpFile();
 
     if (splashScreenWanted(m_settingsFile)) {
@@ -46,8 +50,8 @@ void TFormMain::FormShow()
 {
     setWindowTitle(mainWindowCaption());
 
-    PageControlSearch->setCurrentWidget(TabSearch);
-    PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
+    m_frame.pageControlSearch->setCurrentWidget(m_frame.tabSearch);
+    m_frame.pageControlSearch->setTabVisible(m_frame.pageControlSearch->indexOf(m_frame.tabSermonResults), false);
     TableSermons->Close();
     // The dialogs are created after the main window; their commands are connected here.
     wireSearchDialogs();
@@ -180,6 +184,8 @@ int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 
 bool TFormMain::OpenDatabase(const QString &path)
 {
+    // What a conversion of this collection killed before it ended left beside it.
+    removeStaleConversionFiles(path);
     if (!QFileInfo(path).isFile()) {
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;

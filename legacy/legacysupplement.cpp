@@ -2,15 +2,25 @@
 
 #include "jetcopy.h"
 #include "legacylog.h"
+#include "processfiles.h"
 
 #include "store/errors.h"
 #include "store/schema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+// "nuv-supplement-4242-0a1b2c3d.mdb" in the temporary folder.
+const QString kCopyPrefix = QStringLiteral("nuv-supplement-");
+const QString kCopySuffix = QStringLiteral(".mdb");
+
+} // namespace
 
 TemporarySupplement::TemporarySupplement(const QString &path)
     : m_path(path)
@@ -82,17 +92,15 @@ TemporarySupplement prepareSupplement(const QString &path)
         plans.push_back(planAsItStands(table, like));
     }
 
-    // The name is reserved by an empty file, which the copy then replaces in one rename.
-    QTemporaryFile reserved(QDir::tempPath() + QStringLiteral("/nuv-supplement-XXXXXX.mdb"));
-    if (!reserved.open())
-        throw EDatabaseError(
-            file.errorText(QStringLiteral("no temporary copy can be made (%1)").arg(reserved.errorString())));
-    reserved.setAutoRemove(false);
-    TemporarySupplement owner(reserved.fileName());
-    reserved.close();
+    // Named after this process, so that the next import removes what an import killed before its end left.
+    const QString folder = QDir::tempPath();
+    removeStaleProcessFiles(folder, kCopyPrefix, kCopySuffix);
+    int fd = -1;
+    TemporarySupplement owner(createProcessFile(folder, kCopyPrefix, kCopySuffix, &fd));
+    ::close(fd);
     qCDebug(lcLegacy) << "reading the supplement" << path << "," << plans.size() << "tables, into" << owner.path();
-    Schema::buildDatabaseFile(
-        owner.path(), [&](sqlite3 *db) { copyJetTables(file, db, plans); }, true);
+    writeJetTablesToFile(file, owner.path(), plans, {},
+        QStringLiteral("No temporary copy of '%1' can be made").arg(QDir::toNativeSeparators(path)));
     return owner;
 }
 

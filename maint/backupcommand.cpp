@@ -1,6 +1,7 @@
 #include "backupcommand.h"
 #include "maintlog.h"
 
+#include "platform/offwindowthread.h"
 #include "platform/waitcursor.h"
 #include "store/databasebackup.h"
 #include "store/tdaodatabase.h"
@@ -63,5 +64,6 @@ void BackupCommand::MMTBackupDatabaseClick()
         return;
     WaitCursor wait;
     qCDebug(lcMaint) << "backup of" << m_database.Database() << "to" << target;
-    backupDatabase(m_database.engineDatabase(), target);
+    // The window waits on its own thread, so it repaints while the pages are copied.
+    runOffWindowThread([&] { backupDatabase(m_database.engineDatabase(), target); });
 }

@@ -4,11 +4,11 @@
 #include "exportdatabase.h"
 #include "maintlog.h"
 
-#include "platform/fileservices.h"
 #include "platform/waitcursor.h"
 #include "records/recordoutput.h"
 #include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
+#include "store/filesync.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 

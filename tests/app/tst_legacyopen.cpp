@@ -4,6 +4,7 @@
 #include "app/tdialogoptions.h"
 #include "app/tformmain.h"
 #include "support/appfixture.h"
+#include "support/formmainparts.h"
 #include "support/legacyfixtures.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
@@ -16,6 +17,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->records().first().icon, MessageIcon::Confirmation);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->mainDatabase().Database(), m_jet);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
         QVERIFY(!isJetFile(m_jet));
         // The converted collection has its text index, as any collection opened without one.
@@ -110,7 +116,7 @@ private Q_SLOTS:
         // The options dialog that follows says first why it opens.
         QCOMPARE(m_scripted->texts(), (QStringList {question(), QString::fromLatin1(kMsgNotConverted)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
         QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Data"))).entryList(QDir::Files),
             QStringList {QStringLiteral("vessa.mdb")});
@@ -130,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(), QStringList {question()});
         QCOMPARE(FormMain->mainDatabase().Database(), m_jet);
         QCOMPARE(DialogOptions->EditDatabaseName->text(), m_jet);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
     }
 
@@ -147,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(), (QStringList {question(), QString::fromLatin1(kMsgNotConverted)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QVERIFY(FormMain->mainDatabase().Connected());
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
     }
 
@@ -171,6 +177,30 @@ private Q_SLOTS:
         QVERIFY(m_scripted->records().first().text.contains(QStringLiteral("incomplete")));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QCOMPARE(fileSha256(m_jet), damaged);
+    }
+
+    void filesOfAnEndedConversionAreRemovedAtStartUp()
+    {
+        // A conversion killed before its end; the collection was converted by a later run.
+        QVERIFY(QFile::remove(m_jet));
+        QVERIFY(QFile::copy(m_native, m_jet));
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        const QDir data(m_dir->filePath(QStringLiteral("Data")));
+        const QString stale = QStringLiteral(".vessa.mdb.nuv-%1-0a1b2c3d.converting").arg(ended);
+        const QString notOurs = QStringLiteral(".vessa.mdb.nuv-%1-0a1b2c3e.converting").arg(ended);
+        for (const auto &[name, content] : {std::pair {stale, QByteArray("SQLite format 3\0", 16)},
+                 std::pair {notOurs, QByteArray("a note of the user's")}}) {
+            QFile file(data.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        start();
+
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), (QStringList {notOurs, QStringLiteral("vessa.mdb")}));
     }
 
     void progressDialogOffersCancel()

@@ -1,8 +1,10 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/backupcommand.h"
 #include "store/errors.h"
 #include "support/filesizelimit.h"
+#include "support/strayfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,7 @@ class TestBackup : public QObject
 private Q_SLOTS:
     void dialogIsTheBackupDialog()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         host.scripted.answerSaveFile(QString());
         backup.MMTBackupDatabaseClick();
@@ -41,7 +43,7 @@ private Q_SLOTS:
 
     void backupCopiesEveryRowAndKeepsTheConnection()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         host.search(RecordKind::Illustrations);
         host.TableIllustrations.moveToRow(1);
         BackupCommand backup(host.db);
@@ -64,6 +66,22 @@ private Q_SLOTS:
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 
+    // The next backup into a folder clears what a killed backup left there, and nothing else.
+    void aBackupRemovesWhatAKilledBackupLeft()
+    {
+        MainWindowHost host(smallCollection());
+        const QString stale = temporaryNameOf(QStringLiteral("backup.mdb"), endedProcessId());
+        const QStringList others {QStringLiteral(".backup.mdb.0a1b2c3d.tmp"), QStringLiteral("backup.mdb.Ab12Cd")};
+        placeFiles(host.dir.path(), QStringList {stale, stale + QStringLiteral("-journal")} + others);
+        BackupCommand backup(host.db);
+        host.scripted.answerSaveFile(host.dir.filePath(QStringLiteral("backup.mdb")));
+        backup.MMTBackupDatabaseClick();
+        QCOMPARE(strayFiles(
+                     host.dir.path(), QStringList {QStringLiteral("vessa.mdb"), QStringLiteral("backup.mdb")} + others),
+            QStringList());
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
     void refusedOverTheOpenFile_data()
     {
         QTest::addColumn<QString>("relativeTarget");
@@ -75,7 +93,7 @@ private Q_SLOTS:
     void refusedOverTheOpenFile()
     {
         QFETCH(QString, relativeTarget);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         QVERIFY(QDir(host.dir.path()).mkdir(QStringLiteral("sub")));
         const QByteArray before = readAll(host.path);
         BackupCommand backup(host.db);
@@ -91,7 +109,7 @@ private Q_SLOTS:
 
     void otherLetterCaseIsAnotherFileHere()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         const QString target = host.dir.filePath(QStringLiteral("VESSA.mdb"));
         host.scripted.answerSaveFile(target);
@@ -112,7 +130,7 @@ private Q_SLOTS:
     void existingTarget()
     {
         QFETCH(bool, overwrite);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         const QString target = host.dir.filePath(QStringLiteral("old.mdb"));
         {
             QFile file(target);
@@ -143,7 +161,7 @@ private Q_SLOTS:
 
     void initialFolderIsSetOnceByTheFirstBackup()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         QCOMPARE(backup.DialogSaveDatabase().initialDir, QString());
         host.scripted.answerSaveFile(QString());
@@ -178,7 +196,7 @@ private Q_SLOTS:
 
     void failedBackupNamesTargetAndReasonAndLeavesNoFile()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // A folder in the way of the rename: the copy is made, the rename fails.
         const QString target = host.dir.filePath(QStringLiteral("taken.mdb"));
         QVERIFY(QDir(host.dir.path()).mkdir(QStringLiteral("taken.mdb")));
@@ -207,7 +225,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
                 {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
-        MaintHost host(collection);
+        MainWindowHost host(collection);
         QVERIFY(QFileInfo(host.path).size() > 4 * 4096);
         const QString target = host.dir.filePath(QStringLiteral("older.mdb"));
         QFile older(target);

@@ -1,7 +1,10 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/emptycommands.h"
 #include "store/errors.h"
+#include "store/textindex.h"
+#include "support/filesizelimit.h"
 
 #include <QTest>
 
@@ -44,7 +47,7 @@ private Q_SLOTS:
         QFETCH(qint64, illustrations);
         QFETCH(qint64, sermons);
         QFETCH(qint64, topics);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // A search that shows only some of the records.
         host.search(RecordKind::Illustrations, QStringLiteral(" WHERE [Title] = 'Dog'"));
         host.search(RecordKind::Sermons, QStringLiteral(" WHERE [Title] = 'Hope'"));
@@ -70,9 +73,44 @@ private Q_SLOTS:
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 
+    // A disk that fills while the rows go: every row stays, and the message says that the disk is full.
+    void aFullDiskLeavesEveryRowAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("without the text index") << false;
+        QTest::newRow("with the text index") << true;
+    }
+
+    void aFullDiskLeavesEveryRowAndSaysSo()
+    {
+        QFETCH(bool, indexed);
+        TestCollection collection = smallCollection();
+        for (int i = 0; i < 60; ++i)
+            collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
+                {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
+        MainWindowHost host(collection);
+        if (indexed)
+            QVERIFY(TextIndex::build(host.db.engineDatabase()));
+        EmptyCommands empty(host.db, host);
+        host.scripted.answerYes();
+        try {
+            const FileSizeLimit fullDisk(2 * 4096);
+            empty.MMTEmptyIllustrationTableClick();
+            QFAIL("emptied");
+        } catch (const EEngineError &error) {
+            QVERIFY2(
+                error.message().startsWith(QStringLiteral("Cannot change '%1': the disk is full (").arg(host.path)),
+                qPrintable(error.message()));
+        }
+        QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), 63);
+        QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), 3);
+        QVERIFY(!host.db.engineDatabase().inTransaction());
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
     void aFailedEmptyingLeavesEveryRow()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // The topics cannot be emptied: the illustrations emptied before them come back.
         host.db.engineDatabase().executeNative(QStringLiteral(
             "CREATE TRIGGER keep BEFORE DELETE ON tblIllTopics BEGIN SELECT RAISE(ABORT, 'topics are kept'); END"));
