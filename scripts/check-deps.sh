@@ -15,12 +15,12 @@ mapfile -t folders < <(find . -mindepth 2 -name CMakeLists.txt -not -path './bui
     | sed 's|^\./||' | sort)
 
 # One line per folder and link ("L folder nuv_x"), per library ("D folder nuv_x") and per part of the root
-# ("P nuv_x"), from the CMake calls with comments removed.
+# ("P nuv_x"), from the CMake calls with quoted arguments and comments removed.
 graph() {
     awk '
         FNR == 1 && NR > 1 { calls_of(folder, text) }
         FNR == 1 { folder = FILENAME; sub(/\/?CMakeLists\.txt$/, "", folder); text = "" }
-        { sub(/#.*/, ""); text = text " " $0 }
+        { gsub(/"[^"]*"/, "\"\""); sub(/#.*/, ""); text = text " " $0 }
         END { calls_of(folder, text) }
         function calls_of(folder, text,    n, calls, i, open, head, args, m, words, first, j) {
             n = split(text, calls, ")")

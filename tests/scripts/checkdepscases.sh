@@ -37,6 +37,7 @@ cases=(
     "a test header passes where its includers link what it needs|echo '#include \"low/low.h\"' >>tests/support/host.h|0|every include is linked"
     "a production header is checked from its own folder|echo '#include \"top/top.h\"' >>mid/mid.h|1|mid/mid.h includes \"top/top.h\" of top/, which mid/CMakeLists.txt"
     "an include that exists nowhere fails|echo '#include \"gone/gone.h\"' >>mid/mid.cpp|1|cannot find the included \"gone/gone.h\""
+    "a bracket or # inside a quoted argument ends neither the call nor the line|printf 'nuv_add_folder_library(nuv_top LIBS # (a)\\n    \"x) # y\" nuv_mid)\\nadd_custom_target(t COMMENT \"(z) # w\")\\n' >top/CMakeLists.txt && echo '#include \"low/low.h\"' >>top/top.cpp|0|every include is linked"
     "a link to an undefined library fails|echo 'nuv_add_folder_library(nuv_top LIBS nuv_mid nuv_missing)' >top/CMakeLists.txt|1|links nuv_missing, which no folder defines"
     "a generated header is found by its template|echo '#pragma once' >low/gen.h.in && echo '#include \"low/gen.h\"' >>mid/mid.cpp|0|every include is linked"
     "a build tree is not read|mkdir -p build/x && echo 'nuv_add_tests(LIBS nuv_low)' >build/x/CMakeLists.txt && echo '#include \"top/top.h\"' >build/x/a.cpp|0|every include is linked"
