@@ -64,7 +64,7 @@ includes() {
 }
 
 # What exists, so that an include can be resolved the way the compiler does: beside the file, then from the
-# root, then from tests/ (the include folder of the test support library); a generated header by its template.
+# include folders of the libraries; a generated header by its template.
 existing() {
     find . -type f \( -name '*.h' -o -name '*.h.in' \) -not -path './build*' | sed 's|^\./|E |'
 }
@@ -85,11 +85,13 @@ awk -v folderlist="${folders[*]}" '
                 best = f
         return best
     }
-    function resolve(from, name,    candidate) {
+    function resolve(from, name,    candidate, r) {
         candidate = dirname(from) "/" name
         if (candidate in present || (candidate ".in") in present) return candidate
-        if (name in present || (name ".in") in present) return name
-        if (("tests/" name) in present || ("tests/" name ".in") in present) return "tests/" name
+        for (r = 1; r <= nroots; r++) {
+            candidate = roots[r] == "" ? name : roots[r] "/" name
+            if (candidate in present || (candidate ".in") in present) return candidate
+        }
         return ""
     }
     # The folders that folder f reaches through its links, into reach[].
@@ -134,6 +136,13 @@ awk -v folderlist="${folders[*]}" '
     END {
         n = split(folderlist, fl, " ")
         for (i = 1; i <= n; i++) isfolder[fl[i]] = 1
+        # A library puts the folder above its own on the include path, as nuv_add_library does: the root for
+        # store/, tests/ for tests/support/, bench/ for bench/gen/. The root is tried first.
+        roots[++nroots] = ""
+        for (f in library) {
+            d = dirname(f)
+            if (!(d in isroot)) { isroot[d] = 1; if (d != "") roots[++nroots] = d }
+        }
         for (i = 1; i <= nfiles; i++) {
             path[i] = resolve(file[i], target[i])
             if (path[i] == "") {
