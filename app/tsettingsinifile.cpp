@@ -1,5 +1,8 @@
 #include "tsettingsinifile.h"
+
+#include "applog.h"
 #include "startuplogic.h"
+#include "store/serverengine.h"
 
 #include "store/filesync.h"
 
@@ -316,6 +319,7 @@ TSettingsIniFile::TSettingsIniFile(const QString &fileName)
     const std::string text = decoded.toStdString();
     if (m_data->ini.LoadData(text) < 0)
         m_readError = QStringLiteral("the file could not be parsed");
+    qCDebug(lcApp).noquote() << "settings read from" << fileName << m_damage << m_readError;
 }
 
 TSettingsIniFile::~TSettingsIniFile()
@@ -338,6 +342,9 @@ QString TSettingsIniFile::ReadString(const QString &section, const QString &iden
 void TSettingsIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
     m_data->ini.SetValue(section.toStdString().c_str(), ident.toStdString().c_str(), storedValue(value).c_str());
+    // A server address the person wrote with a password in it is never copied into a log.
+    qCDebug(lcApp).noquote() << "setting" << section << ident << "="
+                             << (isServerAddress(value) ? serverAddressWithoutSecrets(value) : value);
     m_modified = true;
 }
 
@@ -489,6 +496,7 @@ void TSettingsIniFile::UpdateFile()
         m_damage.clear();
     }
     writeFileAtomically(m_fileName, data);
+    qCDebug(lcApp) << "settings written to" << m_fileName;
     m_modified = false;
 }
 

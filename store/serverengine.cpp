@@ -5,6 +5,7 @@
 #include "schema.h"
 #include "serverrecordset.h"
 #include "serverschema.h"
+#include "storelog.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -125,6 +126,24 @@ bool isServerAddress(const QString &database)
     return d.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || d.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)
         || d.startsWith(QLatin1String("service="), Qt::CaseInsensitive);
+}
+
+QString serverAddressWithoutSecrets(const QString &address)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(utf8(address.trimmed()).constData(), &error);
+    PQfreemem(error);
+    if (!options)
+        return QStringLiteral("(a server address that cannot be read)");
+    QStringList parts;
+    for (PQconninfoOption *o = options; o->keyword; ++o) {
+        for (const char *shown : {"service", "host", "port", "dbname", "user"}) {
+            if (qstrcmp(o->keyword, shown) == 0 && o->val && *o->val)
+                parts << QString::fromUtf8(o->keyword) + QLatin1Char('=') + QString::fromUtf8(o->val);
+        }
+    }
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
 }
 
 void ServerResultDeleter::operator()(PGresult *result) const
@@ -545,7 +564,9 @@ void ServerConnection::rollback()
 std::unique_ptr<DaoRecordset> ServerConnection::openRecordset(
     const QString &jetSql, const QString &sortText, bool tableSource)
 {
-    return std::make_unique<ServerRecordset>(*this, translateJetSqlForServer(jetSql, m_catalog), sortText, tableSource);
+    const ServerSql sql = translateJetSqlForServer(jetSql, m_catalog);
+    qCDebug(lcStore).noquote() << "    as:" << sql.sql;
+    return std::make_unique<ServerRecordset>(*this, sql, sortText, tableSource);
 }
 
 // --- ServerStatement ---

@@ -24,6 +24,9 @@ class ServerConnection;
 // (postgresql://..., postgres://...) or a service of pg_service.conf (service=name).
 bool isServerAddress(const QString &database);
 
+// A server address as it may be logged or shown: its host, port, database, user and service, never a password.
+QString serverAddressWithoutSecrets(const QString &address);
+
 // A result of the server, freed with it.
 struct ServerResultDeleter
 {
