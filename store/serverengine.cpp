@@ -136,8 +136,8 @@ QString serverAddressWithoutSecrets(const QString &address)
     if (!options)
         return QStringLiteral("(a server address that cannot be read)");
     QStringList parts;
-    for (PQconninfoOption *o = options; o->keyword; ++o) {
-        for (const char *shown : {"service", "host", "port", "dbname", "user"}) {
+    for (const char *shown : {"service", "host", "port", "dbname", "user"}) {
+        for (PQconninfoOption *o = options; o->keyword; ++o) {
             if (qstrcmp(o->keyword, shown) == 0 && o->val && *o->val)
                 parts << QString::fromUtf8(o->keyword) + QLatin1Char('=') + QString::fromUtf8(o->val);
         }
