@@ -944,6 +944,9 @@ void EngineDatabase::transactionEnded()
 
 void EngineDatabase::detachUnusedFiles()
 {
+    // A server's links are temporary tables, which attach nothing.
+    if (m_server)
+        return;
     if (m_transactionDepth > 0 || !sqlite3_get_autocommit(m_db))
         return;
     for (auto it = m_attached.begin(); it != m_attached.end();) {

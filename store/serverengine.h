@@ -126,7 +126,6 @@ public:
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }
-    void noteChange() { ++m_changes; }
 
     std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
 
