@@ -182,6 +182,7 @@ bool TFormMain::OpenDatabase(const QString &path)
     }
     if (!MainDatabase.ReadOnly())
         ensureTextIndex(MainDatabase.engineDatabase(), this);
+    ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

@@ -2,12 +2,20 @@
 
 #include "tformsplash.h"
 
+#include "search/passagesearch.h"
 #include "store/engine.h"
+#include "store/passageindex.h"
 #include "store/textindex.h"
 
 #include <QProgressDialog>
 
-void ensureTextIndex(EngineDatabase &db, QWidget *parent)
+#include <functional>
+
+namespace {
+
+using IndexProgress = std::function<bool(qint64 done, qint64 total)>;
+
+void buildWithProgress(QWidget *parent, const std::function<void(const IndexProgress &)> &build)
 {
     constexpr int steps = 1000;
     QProgressDialog progress(
@@ -16,7 +24,7 @@ void ensureTextIndex(EngineDatabase &db, QWidget *parent)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(1000);
     try {
-        TextIndex::build(db, [&](qint64 done, qint64 total) {
+        build([&](qint64 done, qint64 total) {
             progress.setValue(total > 0 ? int(done * steps / total) : steps);
             // The start-up picture stays above every window; the progress and its Cancel must be seen.
             if (progress.isVisible() && FormSplash && FormSplash->isVisible())
@@ -24,6 +32,24 @@ void ensureTextIndex(EngineDatabase &db, QWidget *parent)
             return !progress.wasCanceled();
         });
     } catch (const EEngineError &) {
-        // The index only speeds searches up; without it they scan.
+        // The indexes only serve searches; without them a search scans, a passage search says so.
     }
+}
+
+} // namespace
+
+void ensureTextIndex(EngineDatabase &db, QWidget *parent)
+{
+    buildWithProgress(parent, [&](const IndexProgress &progress) { TextIndex::build(db, progress); });
+}
+
+void ensurePassageIndex(EngineDatabase &db, QWidget *parent, bool writable)
+{
+    PassageIndex::attach(db, PassageSearch::recordSpans);
+    if (!writable)
+        return;
+    buildWithProgress(parent, [&](const IndexProgress &progress) {
+        if (PassageIndex::build(db, progress))
+            PassageIndex::catchUp(db);
+    });
 }

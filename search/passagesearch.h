@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scripture/versification.h"
+#include "store/passageindex.h"
+#include "store/recordkind.h"
+
+#include <QString>
+
+#include <vector>
+
+class EngineDatabase;
+
+// Finding records by Scripture passage: the reader that the passage index reads records with, and the
+// statements of a passage search.
+namespace PassageSearch {
+
+// The verse spans of verse ranges.
+std::vector<PassageIndex::Span> spansOf(const std::vector<Scripture::VerseRange> &ranges);
+
+// The passage index's reader: the references in a record's reference fields, and a sermon's structured main
+// text (book, chapters and verses, any of them empty).
+std::vector<PassageIndex::Span> recordSpans(const PassageIndex::RecordPassages &record);
+
+// The range of a sermon's structured main text, if its columns name one.
+std::optional<Scripture::VerseRange> structuredRange(const PassageIndex::RecordPassages &record);
+
+// The statement of a passage search over one record table, in the program's dialect.
+QString statement(EngineDatabase &db, RecordKind kind, const std::vector<Scripture::VerseRange> &ranges);
+
+// The message for a passage that cannot be read: the part not understood and the forms accepted.
+QString notUnderstoodMessage(const QString &part);
+
+} // namespace PassageSearch
