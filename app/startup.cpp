@@ -69,6 +69,11 @@ void TFormMain::FormShow()
         } removeSplash;
         LoadSettingsAndConnect();
     }
+    if (m_quitAtStart) {
+        // Closed as a person closes it, once the start is over: the settings are saved as they were read.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     // Only now, with the window's style and fonts in place, do the toolbars know their widths.
     fitToolBarsToCaptions();
     nameToolBarExtensions(this);
@@ -107,7 +112,10 @@ void TFormMain::LoadSettingsAndConnect()
     if (!m_databaseForThisRun.isEmpty())
         MainDatabase.F_Set_Database(m_databaseForThisRun);
 
-    runConnectionLoop();
+    if (!runConnectionLoop()) {
+        m_quitAtStart = true;
+        return;
+    }
 
     // A collection that cannot be written keeps its IDs; it is still searched.
     if (needsIdBackfill(settingsVersion) && MainDatabase.readOnlyReason().isEmpty())
@@ -121,7 +129,7 @@ void TFormMain::setDatabaseFromSetting(const QString &setting)
     MainDatabase.F_Set_Database(m_databaseSettingOpensAs);
 }
 
-void TFormMain::runConnectionLoop()
+bool TFormMain::runConnectionLoop()
 {
     // An open that fails with an error (a damaged file, a file of another kind) counts as a failed attempt,
     // so start-up always ends with a database open and the splash gone.
@@ -130,8 +138,13 @@ void TFormMain::runConnectionLoop()
         runGuarded([&] { opened = OpenDatabase(MainDatabase.Database()); });
         return opened;
     };
-    while (!attempt())
-        prompts().showModal(DialogOptions);
+    while (!attempt()) {
+        // Cancel with no collection chosen is the way out: the program cannot go on without one.
+        if (prompts().showModal(DialogOptions) != QDialog::Accepted && !MainDatabase.Connected()
+            && prompts().askYesNo(MessageIcon::Confirmation, QString::fromLatin1(kMsgQuitWithoutDatabase)))
+            return false;
+    }
+    return true;
 }
 
 void TFormMain::runIdBackfill()
@@ -169,8 +182,10 @@ bool TFormMain::OpenDatabase(const QString &path)
         return false;
     }
     // A legacy Access collection is converted first, with the person's consent; No counts as a failed open.
-    if (isJetFile(path) && !offerLegacyConversion(this, path))
+    if (isJetFile(path) && !offerLegacyConversion(this, path)) {
+        prompts().showMessage(QString::fromLatin1(kMsgNotConverted));
         return false;
+    }
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();

@@ -56,6 +56,8 @@ QString databaseSettingToWrite(
 inline constexpr auto kMsgNoEngine = "Warning: Unable to locate DAO components for connecting to Access databases";
 inline constexpr auto kMsgNoDatabase = "Unable to locate database - please select a valid database";
 inline constexpr auto kMsgNoIllustrationTable = "Invalid database - database contains no Illustration table";
+inline constexpr auto kMsgNotConverted = "Database not converted - please select a valid database";
+inline constexpr auto kMsgQuitWithoutDatabase = "No database is open - quit NUV?";
 inline constexpr auto kMsgClearClipboard = "Clipboard contains data records - clear clipboard ?";
 inline constexpr auto kMsgRenumber
     = "Do you want to update all manually inserted records with current start ID number?";

@@ -107,6 +107,7 @@ public:
 
     // What the feature folders use of the window.
     void EnableRecordCommands() override;
+    void resetRecordCommands() override;
     bool isRecordEditing(RecordKind kind) const override;
     int manualStartId() const override;
     QFont memoFont() const override;
@@ -174,7 +175,8 @@ private:
     double applySettings();
     void fitTreePaneToToolBar();
     void fitToolBarsToCaptions();
-    void runConnectionLoop();
+    // False when the person chose to quit instead of choosing another collection.
+    bool runConnectionLoop();
     void setDatabaseFromSetting(const QString &setting);
     void runIdBackfill();
     // Panel 2 notes a collection open read-only, the reason in its tool tip; an empty reason clears it.
@@ -193,6 +195,7 @@ private:
     void applyGridResultRatioOnce();
 
     bool m_shown = false;
+    bool m_quitAtStart = false;
     bool m_toolBarsFitted = false;
     bool m_closed = false;
     AppLocations m_locations;

@@ -1,5 +1,9 @@
 #include "tformsplash.h"
 
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,6 +38,21 @@ TFormSplash::TFormSplash(QWidget *parent)
         frame.moveCenter(screen->geometry().center());
         move(frame.topLeft());
     }
+    setBeforePrompt([this] { hide(); });
+    qApp->installEventFilter(this);
+}
+
+TFormSplash::~TFormSplash()
+{
+    setBeforePrompt({});
+}
+
+bool TFormSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    // Progress dialogs and the like, which do not go through the prompts.
+    if (event->type() == QEvent::Show && watched != this && qobject_cast<QDialog *>(watched))
+        hide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormSplash::showAndPaint()

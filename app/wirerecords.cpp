@@ -71,6 +71,12 @@ void TFormMain::EnableRecordCommands()
         m_records->EnableRecordCommands();
 }
 
+void TFormMain::resetRecordCommands()
+{
+    if (m_records)
+        m_records->resetRecordCommands();
+}
+
 RecordOutput &TFormMain::recordOutput() const
 {
     return *m_output;

@@ -1,13 +1,12 @@
 #include "tdialogabout.h"
 
 #include "linklabel.h"
+#include "platform/dialogplacement.h"
 #include "weblinks.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TDialogAbout *DialogAbout = nullptr;
@@ -86,7 +85,9 @@ TDialogAbout::TDialogAbout(const QString &version, QWidget *parent)
     details->addWidget(LabelTsl, row++, 1);
     details->addWidget(namedLabel("LabelEmail", QStringLiteral("Email:"), this), row, 0);
     QLabel *email = namedLabel("LabelEmailAddress", compilerEmailAddress(), this);
-    email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Tab reaches the address, so that it can be selected and copied without a mouse.
+    email->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    email->setFocusPolicy(Qt::StrongFocus);
     details->addWidget(email, row++, 1);
 
     ButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -113,6 +114,5 @@ void TDialogAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ButtonOK->setFocus();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }

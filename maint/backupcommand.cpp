@@ -57,7 +57,8 @@ void BackupCommand::MMTBackupDatabaseClick()
     }
     if (QFileInfo::exists(target)
         && !prompts().askYesNo(MessageIcon::Information,
-            QStringLiteral("Backup Database '") + target + QStringLiteral("' Exists - Overwrite database ?")))
+            QStringLiteral("Backup Database '") + target + QStringLiteral("' Exists - Overwrite database ?"),
+            QuestionDefault::No))
         return;
     WaitCursor wait;
     backupDatabase(m_database.engineDatabase(), target);

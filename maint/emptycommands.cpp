@@ -37,13 +37,14 @@ EmptyCommands::EmptyCommands(TDaoDatabase &database, SearchResults &results)
 
 void EmptyCommands::MMTEmptyIllustrationTableClick()
 {
-    if (prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgEmptyIllustrations)))
+    // One Enter after hearing the question must not empty the table.
+    if (prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgEmptyIllustrations), QuestionDefault::No))
         emptyRecords(RecordKind::Illustrations);
 }
 
 void EmptyCommands::MMTEmptySermonTableClick()
 {
-    if (prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgEmptySermons)))
+    if (prompts().askYesNo(MessageIcon::Warning, QString::fromLatin1(kMsgEmptySermons), QuestionDefault::No))
         emptyRecords(RecordKind::Sermons);
 }
 

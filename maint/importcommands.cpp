@@ -44,7 +44,7 @@ void MMTUpdateTopicsTableClick(TDialogImport &dialog)
 
 void MMTEmptyTopicsTableClick(TDaoTable &TableQuery)
 {
-    if (!prompts().askYesNo(MessageIcon::Warning, QString::fromUtf16(kEmptyTopicsQuestion)))
+    if (!prompts().askYesNo(MessageIcon::Warning, QString::fromUtf16(kEmptyTopicsQuestion), QuestionDefault::No))
         return;
     {
         const WaitCursor wait;

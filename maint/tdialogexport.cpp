@@ -1,5 +1,6 @@
 #include "tdialogexport.h"
 
+#include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "search/searchresults.h"
 
@@ -112,11 +113,7 @@ void TDialogExport::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The screen the program's window is on, where the user is looking.
     const QWidget *owner = parentWidget() ? parentWidget() : this;
-    if (const QScreen *screen = owner->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this, owner->screen());
 }
 
 void TDialogExport::ToolBtnExportClick()

@@ -2,6 +2,7 @@
 #include "topics.h"
 
 #include "dbui/tdatasource.h"
+#include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
@@ -9,13 +10,11 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TDialogImport *DialogImport = nullptr;
@@ -76,7 +75,6 @@ TDialogImport::TDialogImport(
     BtnInstall = named(new QPushButton(QStringLiteral("Import"), this), "BtnInstall");
     BtnInstall->setToolTip(QStringLiteral("Install Imported database records"));
     BtnInstall->setEnabled(false);
-    BtnInstall->setAutoDefault(false);
     OKBtn = named(new QPushButton(QStringLiteral("&Close"), this), "OKBtn");
     OKBtn->setDefault(true);
     buttons->addWidget(BtnInstall);
@@ -122,8 +120,7 @@ void TDialogImport::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The first thing to do here is to choose a file.
     BtnOpenDatabse->setFocus();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 void TDialogImport::done(int result)

@@ -21,6 +21,8 @@ public:
 
     // Sets the record commands for the record kind shown.
     virtual void EnableRecordCommands() = 0;
+    // Back to the commands of a window without results (New only), when the results are closed.
+    virtual void resetRecordCommands() = 0;
     // True while the kind's record toolbar is in editing mode (its Update button visible).
     virtual bool isRecordEditing(RecordKind kind) const = 0;
 

@@ -4,6 +4,7 @@
 
 namespace {
 Prompts *g_prompts = nullptr;
+std::function<void()> g_beforePrompt;
 QString g_applicationTitle;
 bool g_applicationTitleSet = false;
 } // namespace
@@ -12,6 +13,8 @@ Prompts &prompts()
 {
     if (!g_prompts)
         qFatal("No prompts are installed: install QtPrompts in the application or ScriptedPrompts in a test");
+    if (g_beforePrompt)
+        g_beforePrompt();
     return *g_prompts;
 }
 
@@ -20,6 +23,11 @@ Prompts *setPrompts(Prompts *p)
     Prompts *previous = g_prompts;
     g_prompts = p;
     return previous;
+}
+
+void setBeforePrompt(std::function<void()> hook)
+{
+    g_beforePrompt = std::move(hook);
 }
 
 QString applicationTitle()

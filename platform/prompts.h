@@ -24,6 +24,12 @@ enum class MessageButtons
     Ok,
     YesNo
 };
+// The button a question's Enter presses. No for questions whose Yes destroys data.
+enum class QuestionDefault
+{
+    Yes,
+    No
+};
 
 // What a caller hands a file dialog. The filter uses the "Description|pattern|Description|pattern"
 // form of the stored dialog definitions, e.g. "Access database (*.mdb)|*.mdb|All Files (*.*)|*.*".
@@ -60,7 +66,8 @@ public:
     // A message dialog with an icon and an OK button.
     virtual void showMessage(MessageIcon icon, const QString &text) = 0;
     // A question with an icon and Yes and No buttons; true only for Yes.
-    virtual bool askYesNo(MessageIcon icon, const QString &text) = 0;
+    bool askYesNo(MessageIcon icon, const QString &text) { return askYesNo(icon, text, QuestionDefault::Yes); }
+    virtual bool askYesNo(MessageIcon icon, const QString &text, QuestionDefault byDefault) = 0;
     // The central error display.
     virtual void showError(const QString &text) = 0;
 
@@ -83,6 +90,9 @@ public:
 
 // The installed prompts. Asking with nothing installed is a programming error and stops the process.
 Prompts &prompts();
+// Runs hook each time something is about to be shown or asked through prompts(), before it is; an empty
+// hook removes it. The start-up picture uses it to get out of the way of every question.
+void setBeforePrompt(std::function<void()> hook);
 // Installs p (not owned; nullptr uninstalls) and returns the one installed before.
 Prompts *setPrompts(Prompts *p);
 

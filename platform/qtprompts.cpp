@@ -40,32 +40,70 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The widest a message box's text can be on this screen: Qt fixes a box at most this wide (the screen less
+// 480 pixels, at most 1000, or the whole of a small screen) and cuts a text that is wider.
+int messageTextWidth(const QMessageBox &box)
+{
+    const QScreen *screen = box.screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int boxWidth = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    int iconWidth = 0;
+    if (const auto *icon = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        icon && !icon->pixmap().isNull())
+        iconWidth = icon->pixmap().deviceIndependentSize().toSize().width();
+    // The box's margins and the space between the icon and the text.
+    return boxWidth - iconWidth - 64;
+}
+
+QString iconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return {};
+    case MessageIcon::Information:
+        return QStringLiteral("Information");
+    case MessageIcon::Warning:
+        return QStringLiteral("Warning");
+    case MessageIcon::Error:
+        return QStringLiteral("Error");
+    case MessageIcon::Confirmation:
+        return QStringLiteral("Question");
+    }
+    return {};
+}
+
 // Qt wraps every text wider than half the screen (at most 500 pixels) at that width, which can leave a
-// final "?" alone on a line. Each line of a text keeps its line wherever the screen is wide enough for it.
-void keepLinesUnwrapped(QMessageBox &box, const QString &text)
+// final "?" alone on a line. Each line keeps its line wherever the screen is wide enough for it; a longer
+// one is broken where it can be read on, and the label is as wide as the widest line.
+void keepLinesWhole(QMessageBox &box, const QString &text)
 {
     auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
     if (!label)
         return;
-    const QScreen *screen = box.screen();
-    const int available = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    const int available = messageTextWidth(box);
+    const QString lines = fitMessageLines(text, label->fontMetrics(), available);
+    box.setText(lines);
     int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
+    for (const QString &line : lines.split(QLatin1Char('\n')))
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
     // The rounding of a text's advance can differ from the label's layout by a pixel or two.
     label->setMinimumWidth(std::min(widest + 4, available));
 }
 
-int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons)
+int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons, bool yesByDefault = true)
 {
     const QMessageBox::StandardButtons qtButtons
         = buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(qtIcon(icon), applicationTitle(), text, qtButtons, QApplication::activeWindow());
     // Texts come from records and file names; a "<" must never turn them into markup.
     box.setTextFormat(Qt::PlainText);
-    keepLinesUnwrapped(box, text);
+    keepLinesWhole(box, text);
+    // The caption keeps its leading blank; a screen reader reads the name without it, and the icon by its kind.
+    box.setAccessibleName(applicationTitle().trimmed());
+    if (auto *iconLabel = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+        iconLabel->setAccessibleName(iconName(icon));
     if (buttons == MessageButtons::YesNo) {
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     }
     return box.exec();
@@ -112,8 +150,12 @@ void prepare(QFileDialog &dialog, const FileDialogRequest &request, const QStrin
     dialog.setWindowTitle(request.title);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QString filters = qtNameFilters(request.filter);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
+        // The list shows each description as the program gives it ("All Files (*.*)"); the patterns after
+        // it are what the dialog matches.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+    }
     dialog.setDefaultSuffix(qtDefaultSuffix(request.defaultExtension));
     dialog.setDirectory(request.initialDir.isEmpty() ? startFolder : request.initialDir);
     if (!request.fileName.isEmpty())
@@ -135,14 +177,23 @@ QString runFileDialog(
         dialog.setDefaultSuffix(QString());
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    // The dialog names the chosen type by its shown text, which leaves out the patterns matched.
+    const QStringList types = dialog.nameFilters();
+    const QString selected = dialog.selectedNameFilter();
+    qsizetype typeIndex = types.indexOf(selected);
+    for (qsizetype i = 0; typeIndex < 0 && i < types.size(); ++i) {
+        if (types.at(i).startsWith(selected + QLatin1String(" (")))
+            typeIndex = i;
+    }
+    typeIndex = std::max<qsizetype>(0, typeIndex);
     if (chosenType)
-        *chosenType = std::max(0, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
+        *chosenType = int(typeIndex);
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return {};
     QString file = files.first();
     const QFileInfo info(file);
-    const QString suffix = suffixForFileType(dialog.selectedNameFilter(), defaultSuffix);
+    const QString suffix = suffixForFileType(types.value(typeIndex), defaultSuffix);
     if (mode == QFileDialog::AcceptSave && !info.exists() && info.suffix().isEmpty() && !suffix.isEmpty())
         file += QLatin1Char('.') + suffix;
     lastFolder = info.absolutePath();
@@ -151,21 +202,46 @@ QString runFileDialog(
 
 } // namespace
 
+QString fitMessageLines(const QString &text, const QFontMetrics &metrics, int width)
+{
+    auto breakable = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    QStringList out;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        while (metrics.horizontalAdvance(line) > width && line.size() > 1) {
+            // The longest start that fits, ended after a blank or a separator where there is one.
+            qsizetype fits = 1;
+            while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width)
+                ++fits;
+            qsizetype cut = fits;
+            while (cut > 0 && !breakable(line.at(cut - 1)))
+                --cut;
+            if (cut == 0)
+                cut = fits;
+            out << line.left(cut);
+            line = line.mid(cut);
+        }
+        out << line;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 QString qtNameFilters(const QString &storedFilter)
 {
-    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\([^()]*\\)\\s*$"));
     const QStringList parts = storedFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        description.remove(trailingPatterns);
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &pattern : patterns) {
-            pattern = pattern.trimmed();
-            if (pattern == QLatin1String("*.*"))
-                pattern = QStringLiteral("*");
+        const QStringList stored = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList shown;
+        QStringList patterns;
+        for (const QString &pattern : stored) {
+            shown << pattern.trimmed();
+            patterns << (pattern.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : pattern.trimmed());
         }
-        filters << QStringLiteral("%1 (%2)").arg(description.trimmed(), patterns.join(QLatin1Char(' ')));
+        QString description = parts[i].trimmed();
+        if (!trailingPatterns.match(description).hasMatch())
+            description += QStringLiteral(" (%1)").arg(shown.join(QLatin1Char(' ')));
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -197,9 +273,9 @@ void QtPrompts::showMessage(MessageIcon icon, const QString &text)
     runMessageBox(icon, text, MessageButtons::Ok);
 }
 
-bool QtPrompts::askYesNo(MessageIcon icon, const QString &text)
+bool QtPrompts::askYesNo(MessageIcon icon, const QString &text, QuestionDefault byDefault)
 {
-    return runMessageBox(icon, text, MessageButtons::YesNo) == QMessageBox::Yes;
+    return runMessageBox(icon, text, MessageButtons::YesNo, byDefault == QuestionDefault::Yes) == QMessageBox::Yes;
 }
 
 void QtPrompts::showError(const QString &text)

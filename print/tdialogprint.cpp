@@ -1,15 +1,14 @@
 #include "tdialogprint.h"
 
+#include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,7 +28,6 @@ QPushButton *pushButton(const char *name, const QString &caption, QWidget *paren
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -57,6 +55,8 @@ TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget
     auto *sourceFrame = new QFrame(this);
     sourceFrame->setFrameShape(QFrame::StyledPanel);
     sourceFrame->setFrameShadow(QFrame::Sunken);
+    // What a screen reader names the three choices by.
+    sourceFrame->setAccessibleName(QStringLiteral("Records to print"));
     BtnPrintSelected = radioButton("BtnPrintSelected", QStringLiteral("Print Selected Search Records"), sourceFrame);
     BtnPrintAll = radioButton("BtnPrintAll", QStringLiteral("Print All Search Records"), sourceFrame);
     BtnPrintCopied = radioButton("BtnPrintCopied", QStringLiteral("Print Copied Records"), sourceFrame);
@@ -173,9 +173,11 @@ void TDialogPrint::QuickRepBeforePrint(TReport1 &report)
 void TDialogPrint::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    // Each opening starts on the choice of records, not on the button used last: Tab then Space must not
+    // close the dialog.
+    for (QRadioButton *button : {BtnPrintSelected, BtnPrintAll, BtnPrintCopied}) {
+        if (button->isChecked())
+            button->setFocus();
     }
+    centreOnScreen(*this);
 }

@@ -197,6 +197,23 @@ void RecordCommands::EnableRecordCommands()
     setEnabled(m_menu.MMECancelUpdate, false);
 }
 
+void RecordCommands::resetRecordCommands()
+{
+    for (const KindParts &part : m_parts) {
+        if (!part.toolBar)
+            continue;
+        for (int b = TRecordToolBar::New; b < TRecordToolBar::ButtonCount; ++b) {
+            QAction *action = part.toolBar->action(TRecordToolBar::Button(b));
+            action->setEnabled(b == TRecordToolBar::New);
+            action->setVisible(b != TRecordToolBar::Update && b != TRecordToolBar::Cancel);
+        }
+    }
+    for (QAction *item : {m_menu.MMEDeleteRecord, m_menu.MMEUpdateRecord, m_menu.MMECancelUpdate, m_menu.MMEFirstRecord,
+             m_menu.MMENextRecord, m_menu.MMEPreviousRecord, m_menu.MMELastRecord})
+        setEnabled(item, false);
+    setEnabled(m_menu.MMENewRecord, true);
+}
+
 void RecordCommands::SetRecordEditMode(bool editing)
 {
     setRecordEditMode(currentKind(), editing);

@@ -68,6 +68,8 @@ public:
     QTextEdit *currentBody() const;
 
     void EnableRecordCommands();
+    // The commands of a window without results: New only, on both toolbars and in the menu.
+    void resetRecordCommands();
     void SetRecordEditMode(bool editing);
 
     void ToolBtnNewRecordClick();

@@ -1,14 +1,13 @@
 #include "tdialogfind.h"
 
 #include "findtext.h"
+#include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 
 TDialogFind *DialogFind = nullptr;
@@ -78,10 +77,6 @@ void TDialogFind::reject()
 void TDialogFind::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     EditFindText->setFocus();
 }

@@ -124,8 +124,10 @@ void SearchController::closeResults()
         if (table)
             table->Close();
     }
-    // The count of a result no longer shown would tell of records that may be gone.
+    // The count of a result no longer shown would tell of records that may be gone, and the record commands
+    // would act on nothing.
     m_services.setStatusText(1, QString());
+    m_services.resetRecordCommands();
 }
 
 RecordKind SearchController::chosenKind() const

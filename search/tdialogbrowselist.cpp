@@ -1,15 +1,14 @@
 #include "tdialogbrowselist.h"
 
+#include "platform/dialogplacement.h"
 #include "store/tdaotable.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TDialogBrowseList *DialogBrowseList = nullptr;
@@ -35,7 +34,6 @@ TDialogBrowseList::TDialogBrowseList(QWidget *parent)
     m_okBtn->setDefault(true);
     m_cancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    m_cancelBtn->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_editItem);
@@ -186,8 +184,7 @@ void TDialogBrowseList::FormShow()
 void TDialogBrowseList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
     FormShow();
 }
 

@@ -1,5 +1,6 @@
 #include "app/appwindows.h"
 #include "app/legacyopen.h"
+#include "app/startuplogic.h"
 #include "app/tdialogoptions.h"
 #include "app/tformmain.h"
 #include "appfixture.h"
@@ -106,7 +107,8 @@ private Q_SLOTS:
         m_scripted->answerOpenFile(m_native);
         start();
 
-        QCOMPARE(m_scripted->texts(), QStringList {question()});
+        // The options dialog that follows says first why it opens.
+        QCOMPARE(m_scripted->texts(), (QStringList {question(), QString::fromLatin1(kMsgNotConverted)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
@@ -142,7 +144,7 @@ private Q_SLOTS:
         DialogOptions->EditDatabaseName->setText(m_native);
         DialogOptions->BtnOpenDatabseClick();
 
-        QCOMPARE(m_scripted->texts(), QStringList {question()});
+        QCOMPARE(m_scripted->texts(), (QStringList {question(), QString::fromLatin1(kMsgNotConverted)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));

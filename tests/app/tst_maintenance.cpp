@@ -5,6 +5,7 @@
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "maint/tdialogexport.h"
+#include "records/trecordtoolbar.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
 #include "support/nuvtestmain.h"
@@ -107,6 +108,37 @@ private Q_SLOTS:
         FormMain->menuItem("MMTEmptySermonTable")->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 0);
         QVERIFY(FormMain->mainDatabase().Connected());
+    }
+
+    // A command that closes the results leaves nothing for Delete and the moves to act on: only New stays.
+    void recordCommandsRestWhenTheResultsClose_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("compaction") << QByteArray("MMTCompactDatabase");
+        QTest::newRow("emptying") << QByteArray("MMTEmptySermonTable");
+    }
+
+    void recordCommandsRestWhenTheResultsClose()
+    {
+        QFETCH(QByteArray, command);
+        searchFaith();
+        const QList<QByteArray> moves {
+            "MMEDeleteRecord", "MMEFirstRecord", "MMENextRecord", "MMEPreviousRecord", "MMELastRecord"};
+        for (const QByteArray &item : moves)
+            QVERIFY(FormMain->menuItem(item.constData())->isEnabled());
+        m_scripted->answerYes();
+        FormMain->menuItem(command.constData())->trigger();
+        QVERIFY(!FormMain->tableIllustrations()->Active());
+        for (const QByteArray &item : moves)
+            QVERIFY2(!FormMain->menuItem(item.constData())->isEnabled(), item.constData());
+        QVERIFY(FormMain->menuItem("MMENewRecord")->isEnabled());
+        for (const char *bar : {"ToolBarEditI", "ToolBarEditS"}) {
+            auto *toolBar = FormMain->findChild<TRecordToolBar *>(QLatin1String(bar));
+            QVERIFY(toolBar);
+            QVERIFY(toolBar->action(TRecordToolBar::New)->isEnabled());
+            QVERIFY(!toolBar->action(TRecordToolBar::Delete)->isEnabled());
+            QVERIFY(!toolBar->action(TRecordToolBar::Next)->isEnabled());
+        }
     }
 
     void backupFromTheToolsMenu()

@@ -199,9 +199,11 @@ private Q_SLOTS:
     void missingDatabaseAsksUntilAValidOneIsChosen()
     {
         writeIni(QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "missing.mdb"));
-        // Cancelling brings the message and the dialog back; browsing to a collection ends the loop.
+        // Cancelling asks whether to quit; No brings the message and the dialog back, and browsing to a
+        // collection ends the loop.
         QString shownPath;
         m_scripted->answerModal([](QDialog *) { return int(QDialog::Rejected); });
+        m_scripted->answerNo();
         m_scripted->answerModal([&](QDialog *) {
             shownPath = DialogOptions->EditDatabaseName->text();
             DialogOptions->BtnOpenDatabse->click();
@@ -211,12 +213,28 @@ private Q_SLOTS:
         start();
 
         const QString noDatabase = QString::fromLatin1(kMsgNoDatabase);
-        QCOMPARE(m_scripted->texts(), QStringList({noDatabase, noDatabase}));
+        QCOMPARE(
+            m_scripted->texts(), QStringList({noDatabase, QString::fromLatin1(kMsgQuitWithoutDatabase), noDatabase}));
         // The options dialog names the file the program looked for, beside the settings file.
         QCOMPARE(shownPath, m_dir->filePath("missing.mdb"));
         QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+    }
+
+    void cancellingTheLoopCanQuit()
+    {
+        writeIni(QString(kIniVersion201).replace(".\\Data\\vessa.mdb", "missing.mdb"));
+        m_scripted->answerModal([](QDialog *) { return int(QDialog::Rejected); });
+        m_scripted->answerYes();
+        start();
+
+        QCOMPARE(m_scripted->texts(),
+            QStringList({QString::fromLatin1(kMsgNoDatabase), QString::fromLatin1(kMsgQuitWithoutDatabase)}));
+        QVERIFY(!FormMain->mainDatabase().Connected());
+        QTRY_VERIFY(!FormMain->isVisible());
+        // Quitting changes no setting.
+        QCOMPARE(TSettingsIniFile(iniPath()).ReadString("App", "Database", ""), QStringLiteral("missing.mdb"));
     }
 
     void databaseWithoutIllustrationsIsRefused()
@@ -269,6 +287,28 @@ private Q_SLOTS:
         QVERIFY(!FormSplash);
         QCOMPARE(m_scripted->records().size(), 1);
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Error);
+    }
+
+    // Nothing the start-up shows or asks is under the splash, which stays on top of every other window.
+    void noQuestionOfTheStartIsUnderTheSplash()
+    {
+        writeIni("[App]\nDatabase=missing.mdb\n[View]\nShowSplashScreen=1\n");
+        QStringList shownUnder;
+        m_scripted->setWatcher([&](const PromptRecord &record) {
+            if (FormSplash && FormSplash->isVisible())
+                shownUnder << record.text;
+        });
+        m_scripted->answerModal([](QDialog *) {
+            DialogOptions->BtnOpenDatabse->click();
+            return int(QDialog::Accepted);
+        });
+        m_scripted->answerOpenFile(m_collection);
+        createApplicationWindows(m_dir->path(), 0);
+        QVERIFY(FormSplash && FormSplash->isVisible());
+        FormMain->show();
+        QCOMPARE(m_scripted->records().size(), 3);
+        QCOMPARE(shownUnder, QStringList());
+        QVERIFY(FormMain->mainDatabase().Connected());
     }
 
     // A collection that cannot be written is searched all the same: no error at start, no ID back-fill,

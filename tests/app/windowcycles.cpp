@@ -7,6 +7,9 @@
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -62,6 +65,45 @@ private Q_SLOTS:
             QVERIFY2(first.y() >= 0 && first.x() == stored.x(),
                 qPrintable(QStringLiteral("%1,%2").arg(first.x()).arg(first.y())));
         QCOMPARE(positions, QList<QPoint>(10, first));
+    }
+
+    // A dialog opens centred each time, not lower by the frame's title bar at each later opening.
+    void dialogsOpenWhereTheyOpenedFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"DialogPrint", "DialogExport", "DialogImport", "DialogFind", "DialogAbout"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void dialogsOpenWhereTheyOpenedFirst()
+    {
+        QFETCH(QString, name);
+        writeIni(QStringLiteral("[View]\nShowSplashScreen=0\n"));
+        createApplicationWindows(m_dir->path(), 0);
+        FormMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormMain));
+        QDialog *dialog = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == name)
+                dialog = qobject_cast<QDialog *>(window);
+        }
+        QVERIFY(dialog);
+        QList<QRect> frames;
+        for (int opening = 0; opening < 3; ++opening) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTRY_VERIFY(dialog->windowHandle()->frameMargins().top() > 0);
+            frames << dialog->frameGeometry();
+            dialog->hide();
+        }
+        FormMain->close();
+        destroyApplicationWindows();
+        QCOMPARE(frames.at(1), frames.at(0));
+        QCOMPARE(frames.at(2), frames.at(0));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Centred but for the title bar, which the client's centring leaves out.
+        QVERIFY(qAbs(frames.at(0).center().x() - screen.center().x()) <= 2);
+        QVERIFY(qAbs(frames.at(0).center().y() - screen.center().y()) <= 30);
     }
 };
 

@@ -4,8 +4,12 @@
 #include "support/nuvtestmain.h"
 #include "support/xdgbrowserfixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class TestAbout : public QObject
 {
@@ -89,6 +93,47 @@ private Q_SLOTS:
         QTest::mouseClick(label, Qt::LeftButton);
         QVERIFY(xdg.waitForStarts(1));
         QCOMPARE(xdg.starts(), QList<QStringList>({{webLinkAddress(WebLink(opened))}}));
+    }
+
+    // A click opens the page and leaves the focus on OK, so Enter closes the box instead of opening the page
+    // again. A screen reader reads the addresses as links, and Tab reaches each of them and the e-mail address.
+    void enterAfterALinkWasClickedPressesOk()
+    {
+        XdgBrowserFixture xdg;
+        xdg.registerRecorder();
+
+        TDialogAbout about(QStringLiteral("2.0.1"));
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.LabelQlm, Qt::LeftButton);
+        QVERIFY(xdg.waitForStarts(1));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &about, Qt::Key_Return);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+        QCOMPARE(xdg.starts().size(), 1);
+    }
+
+    void linksAreReadAsLinksAndReachedByTab()
+    {
+        TDialogAbout about(QStringLiteral("2.0.1"));
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        for (QWidget *link : {static_cast<QWidget *>(about.LabelQlm), static_cast<QWidget *>(about.LabelMorvane),
+                 static_cast<QWidget *>(about.LabelTsl)}) {
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(link);
+            QVERIFY(read);
+            QCOMPARE(read->role(), QAccessible::Link);
+            QCOMPARE(read->text(QAccessible::Name), static_cast<QLabel *>(link)->text());
+        }
+        QStringList reached;
+        QWidget *start = QApplication::focusWidget();
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start)
+                break;
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, QStringList({u"LabelQlm"_s, u"LabelMorvane"_s, u"LabelTsl"_s, u"LabelEmailAddress"_s}));
     }
 
     void labelOpensFromTheKeyboard()

@@ -130,6 +130,7 @@ private Q_SLOTS:
             QStringList {
                 QStringLiteral("Backup Database '") + target + QStringLiteral("' Exists - Overwrite database ?")});
         QCOMPARE(host.scripted.records().last().icon, MessageIcon::Information);
+        QCOMPARE(host.scripted.records().last().questionDefault, QuestionDefault::No);
         if (overwrite) {
             QCOMPARE(countRows(target, QStringLiteral("Illustrations")), 3);
             QCOMPARE(QFile::permissions(target), permissions);

@@ -58,6 +58,8 @@ private Q_SLOTS:
 
         QCOMPARE(host.scripted.texts(), QStringList {warning});
         QCOMPARE(host.scripted.records().first().icon, MessageIcon::Warning);
+        // Enter after hearing the warning keeps the records.
+        QCOMPARE(host.scripted.records().first().questionDefault, QuestionDefault::No);
         QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), illustrations);
         QCOMPARE(countRows(host.path, QStringLiteral("Sermons")), sermons);
         QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), topics);

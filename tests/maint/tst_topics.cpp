@@ -172,6 +172,7 @@ private Q_SLOTS:
         if (yes)
             expected << u"Topics Table has been emptied successfully."_s;
         QCOMPARE(scripted.texts(), expected);
+        QCOMPARE(scripted.records().first().questionDefault, QuestionDefault::No);
         QCOMPARE(topicNames(path), yes ? QStringList() : QStringList({u"Grace"_s, u"Love"_s}));
         QVERIFY(!query.Active());
         QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));

@@ -195,11 +195,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("qt");
         QTest::newRow("database and all files") << "Access database (*.mdb)|*.mdb|All Files (*.*)|*.*"
-                                                << "Access database (*.mdb);;All Files (*)";
+                                                << "Access database (*.mdb) (*.mdb);;All Files (*.*) (*)";
         QTest::newRow("description without patterns") << "Rich Text|*.rtf"
-                                                      << "Rich Text (*.rtf)";
+                                                      << "Rich Text (*.rtf) (*.rtf)";
         QTest::newRow("several patterns") << "Pictures|*.jpg;*.gif"
-                                          << "Pictures (*.jpg *.gif)";
+                                          << "Pictures (*.jpg *.gif) (*.jpg *.gif)";
         QTest::newRow("no filter") << ""
                                    << "";
     }

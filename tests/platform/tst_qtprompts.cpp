@@ -32,6 +32,12 @@ struct SeenBox
     QMessageBox::StandardButtons buttons;
     Qt::TextFormat format = Qt::AutoText;
     int textLines = 0;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString accessibleName;
+    QString iconName;
+    // Every line of the label shown whole, and the box within the screen.
+    bool linesWhole = false;
+    bool onScreen = false;
 };
 
 // Once the box is up, notes what it shows and presses the button.
@@ -43,7 +49,24 @@ void pressWhenShown(QMessageBox::StandardButton press, SeenBox &seen)
             return;
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         const int lines = label ? label->height() / label->fontMetrics().lineSpacing() : 0;
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(), lines};
+        seen = SeenBox();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.format = box->textFormat();
+        seen.textLines = lines;
+        seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        seen.accessibleName = box->accessibleName();
+        if (const auto *icon = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+            seen.iconName = icon->accessibleName();
+        if (label) {
+            int widest = 0;
+            for (const QString &line : box->text().split(QLatin1Char('\n')))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            seen.linesWhole = widest <= label->contentsRect().width();
+        }
+        seen.onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
         box->button(press)->click();
     });
 }
@@ -111,6 +134,49 @@ private Q_SLOTS:
         pressWhenShown(QMessageBox::No, seen);
         qt.askYesNo(MessageIcon::Warning, text);
         QCOMPARE(seen.textLines, lines);
+    }
+
+    // A line wider than the box can be on the screen is broken where it can be read on; nothing is cut.
+    void longLinesAreBrokenNotCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QString folder;
+        for (int i = 0; i < 30; ++i)
+            folder += QStringLiteral("/sermon-illustrations-%1").arg(i);
+        QTest::newRow("a long path") << QStringLiteral("Cannot open '%1/vessa.mdb': the file is damaged.").arg(folder);
+        QTest::newRow("a long sentence") << QStringLiteral(
+            "The settings file '/home/pastor/.config/NUV/NUV.INI' is damaged: it holds 1 zero bytes, which are left "
+            "out. NUV uses what it could read and keeps the damaged file as '/home/pastor/.config/NUV/NUV.INI.bad'.");
+        QTest::newRow("one word without a break") << QString(400, QLatin1Char('x'));
+    }
+
+    void longLinesAreBrokenNotCut()
+    {
+        QFETCH(QString, text);
+        QtPrompts qt;
+        SeenBox seen;
+        pressWhenShown(QMessageBox::Ok, seen);
+        qt.showMessage(MessageIcon::Warning, text);
+        QVERIFY(seen.linesWhole);
+        QVERIFY(seen.onScreen);
+        QVERIFY(seen.textLines > 1);
+        QCOMPARE(QString(seen.text).remove(QLatin1Char('\n')), text);
+    }
+
+    // A question whose Yes destroys data is answered No by Enter; what a screen reader reads of the box.
+    void destructiveQuestionDefaultsToNo()
+    {
+        QtPrompts qt;
+        SeenBox seen;
+        pressWhenShown(QMessageBox::No, seen);
+        QVERIFY(!qt.askYesNo(MessageIcon::Warning, QStringLiteral("Empty?"), QuestionDefault::No));
+        QCOMPARE(seen.defaultButton, QMessageBox::No);
+        QCOMPARE(seen.accessibleName, QStringLiteral("NUV"));
+        QCOMPARE(seen.iconName, QStringLiteral("Warning"));
+        pressWhenShown(QMessageBox::Yes, seen);
+        QVERIFY(qt.askYesNo(MessageIcon::Confirmation, QStringLiteral("Go on?")));
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+        QCOMPARE(seen.iconName, QStringLiteral("Question"));
     }
 
     void messages_data()

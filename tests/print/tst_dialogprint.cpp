@@ -169,6 +169,61 @@ private Q_SLOTS:
         QCOMPARE(FormMain->toolButton("ToolBtnPrint")->toolTip(), QStringLiteral("Print Results"));
     }
 
+    // Enter presses the button that has the focus; Print, the default, only when no other button has it.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("Close") << u"CancelBtn"_s << int(PromptKind::Message) << false;
+        QTest::newRow("Preview") << u"BtnPrintPreview"_s << int(PromptKind::Message) << true;
+        QTest::newRow("Print Setup") << u"BtnPrintSetup"_s << int(PromptKind::PrinterSetup) << true;
+        QTest::newRow("Print") << u"OKBtn"_s << int(PromptKind::Message) << false;
+        QTest::newRow("a source: the default") << u"BtnPrintAll"_s << int(PromptKind::Message) << false;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, focused);
+        QFETCH(int, asked);
+        QFETCH(bool, staysOpen);
+        bool open = false;
+        withDialog([&](TDialogPrint &dialog) {
+            dialog.BtnPrintSelected->setChecked(true);
+            if (asked == int(PromptKind::PrinterSetup))
+                m_scripted->answerPrinterSetup(false);
+            auto *widget = dialog.findChild<QWidget *>(focused);
+            QVERIFY(widget);
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Return);
+            open = dialog.isVisible();
+        });
+        QCOMPARE(open, staysOpen);
+        // Nothing is ticked: Preview and Print refuse with their message, Close says nothing.
+        if (focused == u"CancelBtn"_s) {
+            QCOMPARE(m_scripted->records().size(), 1);
+        } else {
+            QCOMPARE(m_scripted->records().size(), 2);
+            QCOMPARE(int(m_scripted->records().last().kind), asked);
+        }
+    }
+
+    // Each opening starts on the chosen source, whatever had the focus when the dialog closed.
+    void theFocusStartsOnTheChosenSource()
+    {
+        withDialog([](TDialogPrint &dialog) {
+            dialog.BtnPrintAll->setChecked(true);
+            dialog.BtnPrintSetup->setFocus();
+            dialog.CancelBtn->click();
+        });
+        QWidget *first = nullptr;
+        withDialog([&](TDialogPrint &dialog) {
+            first = dialog.focusWidget();
+            dialog.CancelBtn->click();
+        });
+        QCOMPARE(first, DialogPrint->BtnPrintAll);
+    }
+
     // Every entry point opens the dialog or the printer set-up; the choice of source lasts for the run.
     void entryPointsAndTheChoiceKept()
     {

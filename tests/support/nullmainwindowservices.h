@@ -10,6 +10,7 @@ public:
     void setStatusText(int, const QString &) override { }
     bool OpenDatabase(const QString &) override { return true; }
     void EnableRecordCommands() override { }
+    void resetRecordCommands() override { }
     bool isRecordEditing(RecordKind) const override { return false; }
     QFont memoFont() const override { return QFont(); }
     void setMemoFont(const QFont &) override { }

@@ -51,6 +51,13 @@ PromptRecord makeFileRecord(PromptKind kind, const FileDialogRequest &request)
 
 } // namespace
 
+void ScriptedPrompts::remember(const PromptRecord &record)
+{
+    m_records << record;
+    if (m_watcher)
+        m_watcher(m_records.last());
+}
+
 ScriptedPrompts::Answer &ScriptedPrompts::enqueue(PromptKind kind)
 {
     Answer &answer = m_answers.emplace_back();
@@ -157,10 +164,10 @@ std::optional<ScriptedPrompts::Answer> ScriptedPrompts::take(PromptRecord record
         qWarning("%s", qPrintable(problem));
         m_problems << problem;
         record.answered = false;
-        m_records << record;
+        remember(record);
         return std::nullopt;
     }
-    m_records << record;
+    remember(record);
     Answer answer = std::move(m_answers.front());
     m_answers.pop_front();
     return answer;
@@ -168,23 +175,25 @@ std::optional<ScriptedPrompts::Answer> ScriptedPrompts::take(PromptRecord record
 
 void ScriptedPrompts::showMessage(const QString &text)
 {
-    m_records << makeRecord(PromptKind::Message, MessageIcon::None, MessageButtons::Ok, applicationTitle(), text);
+    remember(makeRecord(PromptKind::Message, MessageIcon::None, MessageButtons::Ok, applicationTitle(), text));
 }
 
 void ScriptedPrompts::showMessage(MessageIcon icon, const QString &text)
 {
-    m_records << makeRecord(PromptKind::Message, icon, MessageButtons::Ok, applicationTitle(), text);
+    remember(makeRecord(PromptKind::Message, icon, MessageButtons::Ok, applicationTitle(), text));
 }
 
-bool ScriptedPrompts::askYesNo(MessageIcon icon, const QString &text)
+bool ScriptedPrompts::askYesNo(MessageIcon icon, const QString &text, QuestionDefault byDefault)
 {
-    const auto answer = take(makeRecord(PromptKind::Question, icon, MessageButtons::YesNo, applicationTitle(), text));
+    PromptRecord record = makeRecord(PromptKind::Question, icon, MessageButtons::YesNo, applicationTitle(), text);
+    record.questionDefault = byDefault;
+    const auto answer = take(std::move(record));
     return answer && answer->yes;
 }
 
 void ScriptedPrompts::showError(const QString &text)
 {
-    m_records << makeRecord(PromptKind::Error, MessageIcon::Error, MessageButtons::Ok, applicationTitle(), text);
+    remember(makeRecord(PromptKind::Error, MessageIcon::Error, MessageButtons::Ok, applicationTitle(), text));
 }
 
 QString ScriptedPrompts::getOpenFileName(const FileDialogRequest &request)

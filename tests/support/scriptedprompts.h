@@ -32,6 +32,8 @@ struct PromptRecord
     QString text;
     // For file dialogs, what the caller asked for.
     FileDialogRequest file;
+    // For questions, the button that Enter presses.
+    QuestionDefault questionDefault = QuestionDefault::Yes;
     // False when nothing in the script answered it.
     bool answered = true;
 };
@@ -74,11 +76,15 @@ public:
     // Unanswered asks, answers of the wrong kind and answers left over; empty when the script fit.
     QString problems() const;
     int pendingAnswers() const { return int(m_answers.size()); }
+    // Called with each record as it is made, while the program waits for the answer: what a test checks
+    // of the program's state at the moment something is shown.
+    void setWatcher(std::function<void(const PromptRecord &)> watcher) { m_watcher = std::move(watcher); }
     void clear();
 
     void showMessage(const QString &text) override;
     void showMessage(MessageIcon icon, const QString &text) override;
-    bool askYesNo(MessageIcon icon, const QString &text) override;
+    using Prompts::askYesNo;
+    bool askYesNo(MessageIcon icon, const QString &text, QuestionDefault byDefault) override;
     void showError(const QString &text) override;
     QString getOpenFileName(const FileDialogRequest &request) override;
     QString getSaveFileName(const FileDialogRequest &request, int *chosenType = nullptr) override;
@@ -99,6 +105,7 @@ private:
         PreviewScript preview;
     };
 
+    void remember(const PromptRecord &record);
     Answer &enqueue(PromptKind kind);
     // The next answer when it is of kind; otherwise records the problem and returns nothing.
     std::optional<Answer> take(PromptRecord record);
@@ -106,6 +113,7 @@ private:
     QList<PromptRecord> m_records;
     std::deque<Answer> m_answers;
     QStringList m_problems;
+    std::function<void(const PromptRecord &)> m_watcher;
 };
 
 QString promptKindName(PromptKind kind);
