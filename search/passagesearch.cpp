@@ -54,8 +54,11 @@ QString statement(EngineDatabase &db, RecordKind kind, const std::vector<Scriptu
 
 QString notUnderstoodMessage(const QString &part)
 {
+    const QString forms = Scripture::acceptedForms().join(QStringLiteral("; "));
+    if (part.isEmpty())
+        return QStringLiteral("Type the passage to find.\n\nForms accepted: %1.").arg(forms);
     return QStringLiteral("The passage could not be read: \"%1\" was not understood.\n\nForms accepted: %2.")
-        .arg(part, Scripture::acceptedForms().join(QStringLiteral("; ")));
+        .arg(part, forms);
 }
 
 } // namespace PassageSearch

@@ -27,7 +27,8 @@ std::optional<Scripture::VerseRange> structuredRange(const PassageIndex::RecordP
 // The statement of a passage search over one record table, in the program's dialect.
 QString statement(EngineDatabase &db, RecordKind kind, const std::vector<Scripture::VerseRange> &ranges);
 
-// The message for a passage that cannot be read: the part not understood and the forms accepted.
+// The message for a passage that cannot be read: the part not understood (none for an empty passage) and the
+// forms accepted.
 QString notUnderstoodMessage(const QString &part);
 
 } // namespace PassageSearch

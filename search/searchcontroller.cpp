@@ -2,17 +2,23 @@
 
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
+#include "passagesearch.h"
 #include "platform/errordisplay.h"
 #include "platform/mainwindowservices.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 #include "resultlayout.h"
 #include "resultsview.h"
+#include "scripture/references.h"
 #include "searchpage.h"
 #include "searchread.h"
+#include "store/engine.h"
 #include "store/fieldcatalogue.h"
+#include "store/schema.h"
+#include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "tdialogbrowselist.h"
+#include "tdialogfindpassage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,6 +31,8 @@
 namespace {
 
 const QString editedQuestion = QStringLiteral("Data record has been edited - perform database update ?");
+const QString noPassageIndex = QStringLiteral(
+    "This collection has no passage index yet. Open it once where it can be written, and NUV indexes it.");
 
 } // namespace
 
@@ -128,6 +136,7 @@ void SearchController::closeResults()
     // would act on nothing.
     m_services.setStatusText(1, QString());
     m_services.resetRecordCommands();
+    m_shownPassage.reset();
 }
 
 RecordKind SearchController::chosenKind() const
@@ -217,6 +226,7 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
     SearchPage *page = m_pages.searchPage;
     settlePendingEdit(page->tableType());
 
+    m_shownPassage.reset();
     TDaoTable &table = *dataset(kind);
     table.Close();
     table.SQL().Clear();
@@ -401,4 +411,57 @@ void SearchController::TableSermonsAfterScroll()
 void SearchController::DataSourceDataChange()
 {
     Q_EMIT recordDataChanged();
+}
+
+void SearchController::MMSFindPassageClick()
+{
+    if (m_shownPassage)
+        m_findPassage->setPassage(*m_shownPassage);
+    if (prompts().showModal(m_findPassage) == QDialog::Accepted)
+        findPassage(m_findPassage->passage());
+}
+
+bool SearchController::findPassage(const QString &passage)
+{
+    const Scripture::PassageReading reading = Scripture::readPassage(passage);
+    if (!reading.isRead()) {
+        prompts().showMessage(PassageSearch::notUnderstoodMessage(reading.notUnderstood));
+        return false;
+    }
+    const RecordKind front = chosenKind();
+    const RecordKind behind = front == RecordKind::Illustrations ? RecordKind::Sermons : RecordKind::Illustrations;
+    EngineDatabase &db = dataset(front)->Database()->engineDatabase();
+    QString frontStatement;
+    QString behindStatement;
+    try {
+        frontStatement = PassageSearch::statement(db, front, reading.ranges);
+        if (db.hasTable(Schema::recordTable(behind).name))
+            behindStatement = PassageSearch::statement(db, behind, reading.ranges);
+    } catch (const EEngineError &) {
+        prompts().showMessage(noPassageIndex);
+        return false;
+    }
+    // The other kind's results wait behind the table type list, which shows them when it changes.
+    if (!behindStatement.isEmpty()) {
+        settlePendingEdit(behind);
+        TDaoTable &table = *dataset(behind);
+        table.Close();
+        table.SQL().Clear();
+        table.SQL().Add(behindStatement);
+        if (!openSearchResult(table))
+            return false;
+    }
+    ExecuteSearch(front, frontStatement);
+    if (!dataset(front)->Active())
+        return false;
+    m_shownPassage = passage;
+    const int behindCount = dataset(behind)->Active() ? dataset(behind)->RecordCount() : 0;
+    m_services.setStatusText(1,
+        front == RecordKind::Illustrations ? QStringLiteral("Results: %1 illustrations, %2 sermons")
+                                                 .arg(dataset(front)->RecordCount())
+                                                 .arg(behindCount)
+                                           : QStringLiteral("Results: %1 sermons, %2 illustrations")
+                                                 .arg(dataset(front)->RecordCount())
+                                                 .arg(behindCount));
+    return true;
 }

@@ -90,6 +90,8 @@ public:
     void setPendingValue(int, const PendingValue &) override { }
     void ExecuteSearch(RecordKind, const QString &) override { }
     void SetResultsViewType(int) override { }
+    bool findPassage(const QString &) override { return false; }
+    std::optional<QString> shownPassage() const override { return std::nullopt; }
 
     QList<QVariantList> rows(const QString &sql) const { return queryFile(path, sql); }
 
