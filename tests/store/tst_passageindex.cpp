@@ -1,6 +1,8 @@
 #include "store/databasebackup.h"
 #include "store/engine.h"
 #include "store/passageindex.h"
+#include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
 #include "store/textindex.h"
 #include "support/testcollection.h"
 
@@ -244,6 +246,28 @@ private Q_SLOTS:
         }));
         QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
         QCOMPARE(found(db, RecordKind::Illustrations, {{10, 10}}), QList<qint64> {1});
+    }
+
+    // Emptying the table as the program does: the text index and this one are cleared with it and stay whole.
+    void emptyingTheTable()
+    {
+        TDaoDatabase db;
+        db.F_Set_Database(collection());
+        db.Open();
+        EngineDatabase &engine = db.engineDatabase();
+        PassageIndex::attach(engine, readNumbers);
+        QVERIFY(PassageIndex::build(engine));
+        QVERIFY(TextIndex::build(engine));
+        TDaoTable table;
+        table.setDatabase(&db);
+        table.F_Set_TableName(u"Illustrations"_s);
+        table.Open();
+        table.EmptyTable();
+        QVERIFY(PassageIndex::isWhole(engine, RecordKind::Illustrations));
+        QVERIFY(TextIndex::isWhole(engine, RecordKind::Illustrations));
+        QCOMPARE(count(engine, u"SELECT count(*) FROM nuvpassage_Illustrations_ranges"_s), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{1, 31102}}), QList<qint64> {});
+        QCOMPARE(found(engine, RecordKind::Sermons, {{7, 7}}), QList<qint64> {1});
     }
 
     // Backups and compacted copies carry the index and its queue.
