@@ -34,11 +34,15 @@ QString keyOf(RecordKind kind)
     return quoted(Schema::recordTable(kind).keyColumn());
 }
 
-QString textColumnsOf(RecordKind kind)
+// The reference fields, read as text.
+const QStringList &textColumnsOf(RecordKind kind)
 {
-    return kind == RecordKind::Illustrations ? QStringLiteral("Text") : QStringLiteral("Main Text|Secondary text");
+    static const QStringList illustrations {QStringLiteral("Text")};
+    static const QStringList sermons {QStringLiteral("Main Text"), QStringLiteral("Secondary text")};
+    return kind == RecordKind::Illustrations ? illustrations : sermons;
 }
 
+// A sermon's structured main text, read as numbers.
 const QStringList structuredColumns = {QStringLiteral("BibleBook"), QStringLiteral("BeginChapter"),
     QStringLiteral("BeginVerse"), QStringLiteral("EndChapter"), QStringLiteral("EndVerse")};
 
@@ -80,6 +84,9 @@ QString addRangesSql(RecordKind kind, const QString &where)
                           "FROM %3 AS r, json_each(%4) AS s WHERE %5")
         .arg(quoted(names.ranges), keyOf(kind), quoted(tableOf(kind)), spansCall(kind, QStringLiteral("r")), where);
 }
+
+// The index's tables come first in createSql(), its triggers after them.
+constexpr int tableCount = 4;
 
 // The objects that the file keeps, as the schema stores their texts, in the order they are made.
 QStringList createSql(RecordKind kind)
@@ -205,7 +212,7 @@ void spansFunctionCall(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     PassageIndex::RecordPassages record;
-    const int texts = int(textColumnsOf(*kind).count(QLatin1Char('|'))) + 1;
+    const int texts = int(textColumnsOf(*kind).size());
     for (int i = 1; i <= texts; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
             record.texts.append(QString::fromUtf8(
@@ -292,7 +299,7 @@ bool isIndexObject(const QString &name)
 
 QStringList indexedColumns(RecordKind kind)
 {
-    QStringList columns = textColumnsOf(kind).split(QLatin1Char('|'));
+    QStringList columns = textColumnsOf(kind);
     if (kind == RecordKind::Sermons)
         columns.append(structuredColumns);
     return columns;
@@ -355,7 +362,7 @@ bool build(EngineDatabase &db, const Progress &progress)
         dropParts(db, kind);
         const QStringList sql = createSql(kind);
         // The tables first, filled before the triggers that keep them in step exist.
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < tableCount; ++i)
             db.executeNative(sql[i]);
         if (!fillIndex(db, kind, done, total, progress))
             return false;
@@ -363,7 +370,7 @@ bool build(EngineDatabase &db, const Progress &progress)
         db.executeNative(QStringLiteral("INSERT INTO %1(id, first_verse, last_verse, record) "
                                         "SELECT id, first_verse, last_verse, record FROM %2")
                              .arg(quoted(names.tree), quoted(names.ranges)));
-        for (int i = 4; i < sql.size(); ++i)
+        for (int i = tableCount; i < sql.size(); ++i)
             db.executeNative(sql[i]);
     }
     transaction.commit();
@@ -406,7 +413,7 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
         deleteEveryRow();
         for (const QString &emptied : {names.tree, names.ranges, names.queue})
             db.executeNative(QStringLiteral("DELETE FROM %1").arg(quoted(emptied)));
-        for (int i = 4; i < sql.size(); ++i)
+        for (int i = tableCount; i < sql.size(); ++i)
             db.executeNative(sql[i]);
         db.executeNative(QStringLiteral("RELEASE nuvpassage_empty"));
     } catch (...) {
