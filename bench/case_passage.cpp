@@ -1,13 +1,13 @@
 #include "benchcase.h"
+#include "benchwindow.h"
 #include "gen/collectiongen.h"
 
 #include "scripture/references.h"
 #include "search/passagesearch.h"
 #include "store/engine.h"
 #include "store/passageindex.h"
-#include "store/tdaodatabase.h"
-#include "store/tdaotable.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -21,8 +21,7 @@ namespace {
 
 constexpr int million = 1000000;
 constexpr int repeats = 5;
-// The rows of a grid's first page.
-constexpr int pageRows = 30;
+constexpr auto passageChild = "--passage-child";
 
 struct PassageCollection
 {
@@ -68,21 +67,13 @@ PassageCollection passageCollection()
     return collection;
 }
 
-// The program's path: the statement made from the passage, the result set opened, its count and its first
-// page of rows read.
-qint64 passageSearch(TDaoDatabase &db, TDaoTable &table, const std::vector<Scripture::VerseRange> &ranges)
+// The program's path as the user takes it: Find Passage run, the count shown, the grid's first page read.
+int findPassage(BenchWindow &window, const QString &passage)
 {
-    table.Close();
-    table.SQL().Clear();
-    table.SQL().Add(PassageSearch::statement(db.engineDatabase(), RecordKind::Illustrations, ranges));
-    table.Open();
-    const qint64 count = table.RecordCount();
-    table.First();
-    for (int row = 0; row < pageRows && !table.Eof(); ++row, table.Next()) {
-        if (table.FieldByName(QStringLiteral("Text")).AsString().isEmpty())
-            throw std::runtime_error("a record found has no text");
-    }
-    return count;
+    if (!window.controller.findPassage(passage))
+        throw std::runtime_error("the passage was not found");
+    benchReadShownRows(window.illustrationGrid());
+    return window.status.text().section(u' ', 1, 1).toInt();
 }
 
 // SQLite alone, on a connection of its own: the book's name looked for in every Text, counted, and the first
@@ -131,46 +122,63 @@ qint64 countByReading(sqlite3 *db, const std::vector<PassageIndex::Span> &spans)
     return count;
 }
 
+// Child: <path> <passage> <book>; prints "<ours ms> <reference ms> <count> <records naming the book>".
+QString measurePassage(const QStringList &args)
+{
+    const QString path = args.value(0);
+    const QString passage = args.value(1);
+    const QByteArray book = args.value(2).toUtf8();
+    BenchWindow window(path);
+    PassageIndex::attach(window.database.engineDatabase(), PassageSearch::recordSpans);
+    window.show();
+    QCoreApplication::processEvents();
+    const BenchSqlite reference(path);
+
+    // Both read the file once first, so that neither pays for the cold cache.
+    const int shown = findPassage(window, passage);
+    const qint64 named = likeScan(reference.handle(), book.constData());
+    const qint64 expected
+        = countByReading(reference.handle(), PassageSearch::spansOf(Scripture::readPassage(passage).ranges));
+    if (shown != expected)
+        throw std::runtime_error(QStringLiteral("Find Passage showed %1 records, reading every text %2")
+                                     .arg(shown)
+                                     .arg(expected)
+                                     .toStdString());
+    const BenchTimes times = benchBestByTurns(
+        repeats, [&] { likeScan(reference.handle(), book.constData()); }, [&] { findPassage(window, passage); });
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(times.oursMs, 0, 'f', 3)
+        .arg(times.referenceMs, 0, 'f', 3)
+        .arg(shown)
+        .arg(named);
+}
+
 double runPassage1m(const QStringList &)
 {
     QTextStream out(stdout);
     const PassageCollection collection = passageCollection();
-    const Scripture::PassageReading passage = Scripture::readPassage(QStringLiteral("Luke 15"));
-
-    TDaoDatabase db;
-    TDaoTable table;
-    db.setReadOnly(true);
-    benchOpenDataset(db, table, collection.path, QString());
-    PassageIndex::attach(db.engineDatabase(), PassageSearch::recordSpans);
-    const BenchSqlite reference(collection.path);
-
-    // Both read the file once first, so that neither pays for the cold cache.
-    const qint64 found = passageSearch(db, table, passage.ranges);
-    const qint64 named = likeScan(reference.handle(), "Luke");
-    const qint64 expected = countByReading(reference.handle(), PassageSearch::spansOf(passage.ranges));
-    if (found != expected)
-        throw std::runtime_error(
-            QStringLiteral("the index found %1 records, reading every text %2").arg(found).arg(expected).toStdString());
-
-    const BenchTimes times = benchBestByTurns(
-        repeats, [&] { likeScan(reference.handle(), "Luke"); }, [&] { passageSearch(db, table, passage.ranges); });
-
+    const QStringList figures = benchChildFigures(
+        QString::fromLatin1(passageChild), {collection.path, QStringLiteral("Luke 15"), QStringLiteral("Luke")}, 4);
+    const double oursMs = figures.at(0).toDouble();
+    const double referenceMs = figures.at(1).toDouble();
     const double indexMb
         = double(QFileInfo(collection.path).size() - QFileInfo(collection.source).size()) / (1024.0 * 1024.0);
-    out << "records: " << million << ", on Luke 15: " << found << ", Text Like *Luke*: " << named << "\n";
+    out << "records: " << million << ", on Luke 15: " << figures.at(2) << ", Text Like *Luke*: " << figures.at(3)
+        << "\n";
     out << "passage index: " << QString::number(indexMb, 'f', 1) << " MB, built in "
         << QString::number(collection.buildMs / 1000.0, 'f', 1) << " s ("
         << QString::number(collection.buildMs * 100000.0 / million / 1000.0, 'f', 2) << " s per 100,000 records)\n";
-    out << "passage Luke 15, count and first page: " << QString::number(times.oursMs, 'f', 2) << " ms\n";
-    out << "SQLite LIKE '%Luke%' on Text, count and first page: " << QString::number(times.referenceMs, 'f', 1)
-        << " ms\n";
+    out << "Find Passage Luke 15, count shown and first grid page read: " << QString::number(oursMs, 'f', 2) << " ms\n";
+    out << "SQLite LIKE '%Luke%' on Text, count and first page: " << QString::number(referenceMs, 'f', 1) << " ms\n";
     out.flush();
-    return times.oursMs / times.referenceMs;
+    return oursMs / referenceMs;
 }
 
+const BenchChildRegistrar passageChildEntry(QString::fromLatin1(passageChild),
+    [](int &argc, char **argv) { return benchWindowChild(argc, argv, measurePassage); });
 const BenchRegistrar passage1mCase(QStringLiteral("passage-1m"),
-    QStringLiteral("The passage Luke 15 over 1,000,000 illustrations with their passage index, to the count and the "
-                   "first page, against SQLite's LIKE '%Luke%' over Text (target ratio <= 0.05)"),
+    QStringLiteral("Find Passage of Luke 15 over 1,000,000 illustrations with their passage index, to the count "
+                   "shown and the first grid page, against SQLite's LIKE '%Luke%' over Text (target ratio <= 0.05)"),
     runPassage1m);
 
 } // namespace
