@@ -5,6 +5,11 @@
 
 namespace PassageSearch {
 
+QString quotedForms(const QStringList &forms)
+{
+    return QLatin1Char('"') + forms.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+}
+
 std::vector<PassageIndex::Span> spansOf(const std::vector<Scripture::VerseRange> &ranges)
 {
     std::vector<PassageIndex::Span> spans;
@@ -54,7 +59,7 @@ QString statement(EngineDatabase &db, RecordKind kind, const std::vector<Scriptu
 
 QString notUnderstoodMessage(const QString &part)
 {
-    const QString forms = Scripture::acceptedForms().join(QStringLiteral("; "));
+    const QString forms = quotedForms(Scripture::acceptedForms());
     if (part.isEmpty())
         return QStringLiteral("Type the passage to find.\n\nForms accepted: %1.").arg(forms);
     return QStringLiteral("The passage could not be read: \"%1\" was not understood.\n\nForms accepted: %2.")

@@ -27,6 +27,9 @@ std::optional<Scripture::VerseRange> structuredRange(const PassageIndex::RecordP
 // The statement of a passage search over one record table, in the program's dialect.
 QString statement(EngineDatabase &db, RecordKind kind, const std::vector<Scripture::VerseRange> &ranges);
 
+// "Luke 15", "Lk 15:11-32", ...: forms of references for a message, each in quotes.
+QString quotedForms(const QStringList &forms);
+
 // The message for a passage that cannot be read: the part not understood (none for an empty passage) and the
 // forms accepted.
 QString notUnderstoodMessage(const QString &part);

@@ -428,40 +428,38 @@ bool SearchController::findPassage(const QString &passage)
         prompts().showMessage(PassageSearch::notUnderstoodMessage(reading.notUnderstood));
         return false;
     }
-    const RecordKind front = chosenKind();
-    const RecordKind behind = front == RecordKind::Illustrations ? RecordKind::Sermons : RecordKind::Illustrations;
-    EngineDatabase &db = dataset(front)->Database()->engineDatabase();
-    QString frontStatement;
-    QString behindStatement;
+    const RecordKind chosen = chosenKind();
+    const RecordKind other = chosen == RecordKind::Illustrations ? RecordKind::Sermons : RecordKind::Illustrations;
+    EngineDatabase &db = dataset(chosen)->Database()->engineDatabase();
+    // By kind; empty for a kind whose table the collection lacks.
+    std::array<QString, 2> statements;
     try {
-        frontStatement = PassageSearch::statement(db, front, reading.ranges);
-        if (db.hasTable(Schema::recordTable(behind).name))
-            behindStatement = PassageSearch::statement(db, behind, reading.ranges);
+        for (const RecordKind kind : {chosen, other}) {
+            if (db.hasTable(Schema::recordTable(kind).name))
+                statements[int(kind)] = PassageSearch::statement(db, kind, reading.ranges);
+        }
     } catch (const EEngineError &) {
         prompts().showMessage(noPassageIndex);
         return false;
     }
-    // The other kind's results wait behind the table type list, which shows them when it changes.
-    if (!behindStatement.isEmpty()) {
-        settlePendingEdit(behind);
-        TDaoTable &table = *dataset(behind);
+    RecordKind front = chosen;
+    // The other kind's results wait behind the table type list, which shows them when it changes; when only
+    // they hold records on the passage, they come to the front.
+    if (!statements[int(other)].isEmpty()) {
+        settlePendingEdit(other);
+        TDaoTable &table = *dataset(other);
         table.Close();
         table.SQL().Clear();
-        table.SQL().Add(behindStatement);
+        table.SQL().Add(statements[int(other)]);
         if (!openSearchResult(table))
             return false;
+        if (table.RecordCount() > 0
+            && (statements[int(chosen)].isEmpty() || !db.prepareJet(statements[int(chosen)]).step()))
+            front = other;
     }
-    ExecuteSearch(front, frontStatement);
+    ExecuteSearch(front, statements[int(front)]);
     if (!dataset(front)->Active())
         return false;
     m_shownPassage = passage;
-    const int behindCount = dataset(behind)->Active() ? dataset(behind)->RecordCount() : 0;
-    m_services.setStatusText(1,
-        front == RecordKind::Illustrations ? QStringLiteral("Results: %1 illustrations, %2 sermons")
-                                                 .arg(dataset(front)->RecordCount())
-                                                 .arg(behindCount)
-                                           : QStringLiteral("Results: %1 sermons, %2 illustrations")
-                                                 .arg(dataset(front)->RecordCount())
-                                                 .arg(behindCount));
     return true;
 }

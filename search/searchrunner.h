@@ -54,8 +54,9 @@ public:
     virtual void SetResultsViewType(int viewType) = 0;
 
     // Find Passage: opens the records of both kinds whose references overlap the passage, the chosen kind's
-    // result page in front and the other kind's results behind the table type list. False, after a message,
-    // when the passage cannot be read or the collection has no passage index.
+    // result page in front (the other's when only the other kind has records on it) and the other kind's
+    // results behind the table type list. False, after a message, when the passage cannot be read or the
+    // collection has no passage index.
     virtual bool findPassage(const QString &passage) = 0;
     // The passage of the results shown, while they are those of Find Passage.
     virtual std::optional<QString> shownPassage() const = 0;

@@ -24,7 +24,7 @@ TDialogFindPassage::TDialogFindPassage(QWidget *parent)
     m_editPassage->setMinimumWidth(m_editPassage->fontMetrics().averageCharWidth() * 48);
     label->setBuddy(m_editPassage);
     auto *examples
-        = new QLabel(tr("For example: %1").arg(Scripture::acceptedForms().mid(0, 8).join(QStringLiteral("; "))), this);
+        = new QLabel(tr("For example: %1").arg(PassageSearch::quotedForms(Scripture::acceptedForms().mid(0, 8))), this);
     examples->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
     m_okBtn = buttons->addButton(QDialogButtonBox::Ok);

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(keys(m_host->TableIllustrations, u"Number"_s), (QList<qint64> {1, 2, 3, 5}));
         QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabIllustrationResults);
         QCOMPARE(m_host->illustrationResults()->grid()->model()->rowCount(), 4);
-        QCOMPARE(m_host->statusText(1), u"Results: 4 illustrations, 1 sermons"_s);
+        QCOMPARE(m_host->statusText(1), u"Results: 4"_s);
         QCOMPARE(m_host->controller.shownPassage(), std::optional<QString>(u"Luke 15"_s));
         // The record shown reads and edits as after any search.
         QCOMPARE(m_host->TableIllustrations.FieldByName(u"Title"_s).AsString(), u"The father runs"_s);
@@ -122,7 +122,15 @@ private Q_SLOTS:
         settle();
         QCOMPARE(keys(m_host->TableSermons, u"SermAuto"_s), QList<qint64> {2});
         QCOMPARE(m_host->TableIllustrations.RecordCount(), 0);
-        QCOMPARE(m_host->statusText(1), u"Results: 1 sermons, 0 illustrations"_s);
+        QCOMPARE(m_host->statusText(1), u"Results: 1"_s);
+
+        // Only sermons are on the passage: their page comes to the front although illustrations were chosen.
+        m_host->searchPage()->comboBoxTableType()->setCurrentIndex(0);
+        QVERIFY(m_host->controller.findPassage(u"Psalm 23:1"_s));
+        settle();
+        QCOMPARE(m_host->searchPage()->tableType(), RecordKind::Sermons);
+        QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSermonResults);
+        QCOMPARE(keys(m_host->TableSermons, u"SermAuto"_s), QList<qint64> {2});
 
         // A search of the criteria page is no passage search.
         m_host->controller.RunSearchClick();
@@ -162,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompts->texts().size(), 1);
         const QString message = m_prompts->texts().first();
         QVERIFY2(message.contains(part), qPrintable(message));
-        QVERIFY2(message.contains(u"Forms accepted: Luke 15; Lk 15:11-32"_s), qPrintable(message));
+        QVERIFY2(message.contains(u"Forms accepted: \"Luke 15\", \"Lk 15:11-32\""_s), qPrintable(message));
         QVERIFY(!m_host->TableIllustrations.Active());
         QVERIFY(!m_host->TableSermons.Active());
         // The same through the command a saved passage search runs.
