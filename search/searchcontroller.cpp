@@ -415,6 +415,9 @@ void SearchController::DataSourceDataChange()
 
 void SearchController::MMSFindPassageClick()
 {
+    // Made on first use: the program's windows made at start are those it has always had.
+    if (!m_findPassage)
+        m_findPassage = new TDialogFindPassage(m_pages.pageControlSearch->window());
     if (m_shownPassage)
         m_findPassage->setPassage(*m_shownPassage);
     if (prompts().showModal(m_findPassage) == QDialog::Accepted)

@@ -92,7 +92,6 @@ public:
     // Find Passage.
     bool findPassage(const QString &passage) override;
     std::optional<QString> shownPassage() const override { return m_shownPassage; }
-    void setFindPassageDialog(TDialogFindPassage *dialog) { m_findPassage = dialog; }
     // Asks for a passage and finds it.
     void MMSFindPassageClick();
     void ToolBtnSimpleViewClick() { SetResultsViewType(0); }

@@ -63,7 +63,6 @@ private Q_SLOTS:
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_scope = std::make_unique<PromptsScope>(*m_prompts);
         m_host = std::make_unique<SearchTestHost>(writeFixture(*m_dir));
-        m_host->controller.setFindPassageDialog(&m_dialog);
         m_host->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
     }
@@ -200,7 +199,6 @@ private:
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<PromptsScope> m_scope;
     std::unique_ptr<SearchTestHost> m_host;
-    TDialogFindPassage m_dialog;
 };
 
 NUV_TEST_MAIN(TestFindPassage)
