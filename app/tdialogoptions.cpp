@@ -36,9 +36,12 @@ template<typename T> T *named(T *widget, const char *name)
     return widget;
 }
 
-QComboBox *alignmentList(const char *name, QWidget *parent)
+// The list is named by its caption before it has entries: a screen reader's view of a list is made when it
+// first changes, and keeps the name it had then.
+QComboBox *alignmentList(const char *name, const QLabel *caption, QWidget *parent)
 {
     auto *list = named(new QComboBox(parent), name);
+    list->setAccessibleName(spokenCaption(caption->text()).chopped(1));
     list->addItems({QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")});
     list->setCurrentIndex(-1);
     return list;
@@ -51,8 +54,6 @@ QHBoxLayout *labelledRow(QLabel *label, QComboBox *list)
     row->addWidget(label);
     row->addWidget(list, 1);
     label->setBuddy(list);
-    // Said by a screen reader in place of the list's current entry.
-    list->setAccessibleName(spokenCaption(label->text()).chopped(1));
     return row;
 }
 
@@ -88,14 +89,14 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     CheckBoxShowSimpleInfo->setChecked(true);
     layout->addWidget(CheckBoxShowSimpleInfo);
     Label2 = named(new QLabel(QStringLiteral("Show result grid in detail view aligned:"), this), "Label2");
-    ComboBoxResultsGridAlign = alignmentList("ComboBoxResultsGridAlign", this);
+    ComboBoxResultsGridAlign = alignmentList("ComboBoxResultsGridAlign", Label2, this);
     layout->addLayout(labelledRow(Label2, ComboBoxResultsGridAlign));
 
     CheckBoxShowEditToolBarCaptions
         = named(new QCheckBox(QStringLiteral("Show Edit ToolBar Captions"), this), "CheckBoxShowEditToolBarCaptions");
     layout->addWidget(CheckBoxShowEditToolBarCaptions);
     Label3 = named(new QLabel(QStringLiteral("Show edit toolbar aligned:"), this), "Label3");
-    ComboBoxEditToolBarAlign = alignmentList("ComboBoxEditToolBarAlign", this);
+    ComboBoxEditToolBarAlign = alignmentList("ComboBoxEditToolBarAlign", Label3, this);
     layout->addLayout(labelledRow(Label3, ComboBoxEditToolBarAlign));
 
     CheckBoxShowSearchTree = named(new QCheckBox(QStringLiteral("Show Search Tree"), this), "CheckBoxShowSearchTree");
@@ -104,7 +105,7 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
         new QCheckBox(QStringLiteral("Show Search Tree ToolBar Captions"), this), "CheckBoxShowTreeToolBarCaptions");
     layout->addWidget(CheckBoxShowTreeToolBarCaptions);
     Label1 = named(new QLabel(QStringLiteral("Show tree toolbar aligned:"), this), "Label1");
-    ComboBoxTreeToolBarAlign = alignmentList("ComboBoxTreeToolBarAlign", this);
+    ComboBoxTreeToolBarAlign = alignmentList("ComboBoxTreeToolBarAlign", Label1, this);
     layout->addLayout(labelledRow(Label1, ComboBoxTreeToolBarAlign));
 
     CheckBoxShowSearchTabs = named(new QCheckBox(QStringLiteral("Show Search Tabs"), this), "CheckBoxShowSearchTabs");
@@ -213,6 +214,14 @@ void TDialogOptions::FormShow()
     LabelGridFont->setText(fontLabelText(m_main->gridFont()));
     if (const QFont *memo = m_main->memoFontSetting())
         LabelMemoFont->setText(fontLabelText(*memo));
+    describeFonts();
+}
+
+void TDialogOptions::describeFonts()
+{
+    // Tab never rests on the font texts; their buttons say them.
+    BtnGridFont->setAccessibleDescription(LabelGridFont->text());
+    BtnMemoFont->setAccessibleDescription(LabelMemoFont->text());
 }
 
 void TDialogOptions::OKBtnClick()
@@ -258,6 +267,7 @@ void TDialogOptions::BtnGridFontClick()
         return;
     m_main->setGridFont(font);
     LabelGridFont->setText(fontLabelText(m_main->gridFont()));
+    describeFonts();
 }
 
 void TDialogOptions::BtnMemoFontClick()
@@ -271,6 +281,7 @@ void TDialogOptions::BtnMemoFontClick()
         return;
     m_main->setMemoFont(font);
     LabelMemoFont->setText(fontLabelText(*memo));
+    describeFonts();
 }
 
 void TDialogOptions::BtnUpdateClick()

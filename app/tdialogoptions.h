@@ -67,6 +67,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void describeFonts();
     TFormMain *m_main;
     bool m_sized = false;
 };

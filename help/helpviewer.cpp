@@ -2,7 +2,9 @@
 
 #include "browserlauncher.h"
 #include "helpbook.h"
+#include "helppage.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -67,6 +69,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBarHelp"));
     bar->setIconSize(QSize(16, 16));
+    bar->setAccessibleName(QStringLiteral("Help toolbar"));
     ButtonContents
         = namedButton("ButtonContents", QStringLiteral("&Contents"), QIcon::fromTheme(QStringLiteral("go-home")), bar);
     ButtonBack
@@ -81,6 +84,8 @@ HelpViewer::HelpViewer(QWidget *parent)
     EditFind = new QLineEdit(bar);
     EditFind->setObjectName(QStringLiteral("EditFind"));
     EditFind->setClearButtonEnabled(true);
+    for (QToolButton *clear : EditFind->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear the text to find"));
     EditFind->setMaximumWidth(240);
     EditFind->setToolTip(QStringLiteral("Find text in this page"));
     findLabel->setBuddy(EditFind);
@@ -92,6 +97,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     ButtonFindPrevious->setShortcut(QKeySequence::FindPrevious);
     LabelFindResult = new QLabel(bar);
     LabelFindResult->setObjectName(QStringLiteral("LabelFindResult"));
+    LabelFindResult->setAccessibleName(QStringLiteral("Find result"));
     bar->addWidget(ButtonContents);
     bar->addWidget(ButtonBack);
     bar->addWidget(ButtonForward);
@@ -109,12 +115,17 @@ HelpViewer::HelpViewer(QWidget *parent)
         EditFind->selectAll();
     });
     addAction(findAction);
+    auto *closeAction = new QAction(this);
+    closeAction->setShortcut(Qt::Key_Escape);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 
     ContentsList = new QTreeWidget(this);
     ContentsList->setObjectName(QStringLiteral("ContentsList"));
     ContentsList->setHeaderHidden(true);
     ContentsList->setAccessibleName(QStringLiteral("Contents"));
-    HelpBrowser = new QTextBrowser(this);
+    HelpBrowser = new HelpPage(this);
     HelpBrowser->setObjectName(QStringLiteral("HelpBrowser"));
     HelpBrowser->setOpenLinks(false);
     HelpBrowser->setAccessibleName(QStringLiteral("Help page"));
@@ -131,6 +142,8 @@ HelpViewer::HelpViewer(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_splitter, 1);
+
+    nameToolBarExtensions(this);
 
     connect(ButtonBack, &QToolButton::clicked, HelpBrowser, &QTextBrowser::backward);
     connect(ButtonForward, &QToolButton::clicked, HelpBrowser, &QTextBrowser::forward);

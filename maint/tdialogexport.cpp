@@ -1,5 +1,6 @@
 #include "tdialogexport.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "search/searchresults.h"
@@ -70,8 +71,10 @@ TDialogExport::TDialogExport(
     ExportTable.setObjectName(QStringLiteral("ExportTable"));
     ExportTable.setDatabase(&ExportDatabase);
 
-    auto radio = [this](const char *name, const char *caption) {
-        auto *button = new QRadioButton(QString::fromLatin1(caption), this);
+    auto *sources = new QWidget(this);
+    markAsGroup(sources, QStringLiteral("Records to export"));
+    auto radio = [sources](const char *name, const char *caption) {
+        auto *button = new QRadioButton(QString::fromLatin1(caption), sources);
         button->setObjectName(QString::fromLatin1(name));
         return button;
     };
@@ -92,7 +95,8 @@ TDialogExport::TDialogExport(
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *choices = new QVBoxLayout;
+    auto *choices = new QVBoxLayout(sources);
+    choices->setContentsMargins(0, 0, 0, 0);
     choices->setSpacing(8);
     for (QRadioButton *button : {BtnExportSelected, BtnExportAll, BtnExportCopied})
         choices->addWidget(button);
@@ -103,7 +107,7 @@ TDialogExport::TDialogExport(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(16);
-    layout->addLayout(choices);
+    layout->addWidget(sources);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -111,6 +115,11 @@ TDialogExport::TDialogExport(
 void TDialogExport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Each opening starts on the choice of records, not on the button used last.
+    for (QRadioButton *button : {BtnExportSelected, BtnExportAll, BtnExportCopied}) {
+        if (button->isChecked())
+            button->setFocus();
+    }
     // The screen the program's window is on, where the user is looking.
     const QWidget *owner = parentWidget() ? parentWidget() : this;
     centreOnScreen(*this, owner->screen());

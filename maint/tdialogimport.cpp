@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -190,10 +191,31 @@ void TDialogImport::ListImportTasks()
 
 void TDialogImport::BtnInstallClick()
 {
-    const WaitCursor wait;
-    m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
-    m_run.setSupplementPath(ImportDatabase.Database());
-    m_run.runCommands(*TableImportCommand);
+    const int firstLine = MemoImportEvents->document()->blockCount();
+    {
+        const WaitCursor wait;
+        m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
+        m_run.setSupplementPath(ImportDatabase.Database());
+        m_run.runCommands(*TableImportCommand);
+    }
+    announceImportEnd(firstLine);
+}
+
+void TDialogImport::announceImportEnd(int firstLine)
+{
+    // The run ends without a message of its own; a screen reader is told how it ended, from the log.
+    QStringList results;
+    const QStringList lines = MemoImportEvents->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype i = std::max(0, firstLine - 1); i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QLatin1String("RESULT:")) || lines.at(i).startsWith(QLatin1String("ERR:")))
+            results << lines.at(i);
+    }
+    const QString summary = QStringLiteral("Import finished. %1").arg(results.join(QLatin1Char(' ')));
+    MemoImportEvents->setAccessibleDescription(summary);
+    QAccessibleEvent changed(MemoImportEvents, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent alert(MemoImportEvents, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void TDialogImport::CheckBoxUpdateTopicsClick()

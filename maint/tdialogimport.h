@@ -65,6 +65,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Tells a screen reader the RESULT and ERR lines the run from firstLine (1 based) on wrote.
+    void announceImportEnd(int firstLine);
     void addLogLine(const QString &line);
     // Closes the import database and lets go of the file it was read from.
     void closeImportDatabase();

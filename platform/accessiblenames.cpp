@@ -11,6 +11,7 @@
 namespace {
 
 const char *const kSeparatorProperty = "nuvSeparator";
+const char *const kGroupProperty = "nuvGroup";
 
 // Qt names a list on Linux after its current entry and leaves the name to a label relation, which Orca
 // reads only for some layouts. A list given a name keeps it; its entry is its value.
@@ -81,6 +82,8 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
         return nullptr;
     if (className == QLatin1String("QToolBarSeparator") || widget->property(kSeparatorProperty).toBool())
         return new QAccessibleWidget(widget, QAccessible::Separator);
+    if (widget->property(kGroupProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (auto *list = qobject_cast<QComboBox *>(widget); list && !list->accessibleName().isEmpty())
         return new NamedComboBox(list);
     if (qobject_cast<QTabWidget *>(widget))
@@ -108,6 +111,12 @@ QString spokenCaption(const QString &caption)
 void markAsSeparator(QWidget *widget)
 {
     widget->setProperty(kSeparatorProperty, true);
+}
+
+void markAsGroup(QWidget *widget, const QString &name)
+{
+    widget->setProperty(kGroupProperty, true);
+    widget->setAccessibleName(name);
 }
 
 void nameToolBarExtensions(QWidget *root)

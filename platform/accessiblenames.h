@@ -11,6 +11,10 @@ QString spokenCaption(const QString &caption);
 // over it instead of announcing an unnamed item.
 void markAsSeparator(QWidget *widget);
 
+// Marks a widget that holds a set of choices (radio buttons) as one group named name, as a screen reader
+// announces it when the focus enters it.
+void markAsGroup(QWidget *widget, const QString &name);
+
 // Names the extension button of every toolbar under root ("More tools").
 void nameToolBarExtensions(QWidget *root);
 

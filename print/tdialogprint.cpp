@@ -1,5 +1,6 @@
 #include "tdialogprint.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
@@ -55,8 +56,7 @@ TDialogPrint::TDialogPrint(RecordOutput &output, SearchResults &results, QWidget
     auto *sourceFrame = new QFrame(this);
     sourceFrame->setFrameShape(QFrame::StyledPanel);
     sourceFrame->setFrameShadow(QFrame::Sunken);
-    // What a screen reader names the three choices by.
-    sourceFrame->setAccessibleName(QStringLiteral("Records to print"));
+    markAsGroup(sourceFrame, QStringLiteral("Records to print"));
     BtnPrintSelected = radioButton("BtnPrintSelected", QStringLiteral("Print Selected Search Records"), sourceFrame);
     BtnPrintAll = radioButton("BtnPrintAll", QStringLiteral("Print All Search Records"), sourceFrame);
     BtnPrintCopied = radioButton("BtnPrintCopied", QStringLiteral("Print Copied Records"), sourceFrame);

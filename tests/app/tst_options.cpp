@@ -10,6 +10,7 @@
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -281,6 +282,32 @@ private Q_SLOTS:
             "CancelBtn");
         QCOMPARE(*FormMain->memoFontSetting(), chosen);
         QCOMPARE(memoLabel, QStringLiteral("Font: \"Liberation Serif\"   Size: 14"));
+    }
+
+    // A screen reader names the alignment lists by their captions, also when it was listening while the
+    // dialog was made, and hears the current fonts with their buttons, which Tab reaches.
+    void listsAndFontsAreReadByTheirCaptions()
+    {
+        destroyApplicationWindows();
+        QAccessible::setActive(true);
+        createApplicationWindows(m_dir->path(), 0);
+        FormMain->show();
+        QStringList names;
+        QString gridFont;
+        QString described;
+        runDialog([&](TDialogOptions *d) {
+            for (QComboBox *list :
+                {d->ComboBoxResultsGridAlign, d->ComboBoxEditToolBarAlign, d->ComboBoxTreeToolBarAlign})
+                names << QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name);
+            gridFont = d->LabelGridFont->text();
+            described = QAccessible::queryAccessibleInterface(d->BtnGridFont)->text(QAccessible::Description);
+        });
+        QAccessible::setActive(false);
+        QCOMPARE(names,
+            QStringList({QStringLiteral("Show result grid in detail view aligned"),
+                QStringLiteral("Show edit toolbar aligned"), QStringLiteral("Show tree toolbar aligned")}));
+        QVERIFY(!gridFont.isEmpty());
+        QCOMPARE(described, gridFont);
     }
 
     void fontLabelOfAPixelHeightFont()

@@ -4,6 +4,8 @@
 #include "support/scriptedprompts.h"
 #include "support/xdgbrowserfixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +152,51 @@ private Q_SLOTS:
         Q_EMIT viewer.HelpBrowser->anchorClicked(QUrl(QStringLiteral("#the-search-tree")));
         QCOMPARE(viewer.HelpBrowser->source().fragment(), QStringLiteral("the-search-tree"));
         QCOMPARE(viewer.ContentsList->currentItem()->text(0), QStringLiteral("The search tree"));
+    }
+
+    // Tab walks the page's links and then leaves the page, each time the page is entered; Shift+Tab walks
+    // them back; Ctrl+Tab leaves at once; Esc closes the window.
+    void tabLeavesThePageAfterItsLastLink()
+    {
+        HelpViewer viewer;
+        QVERIFY(viewer.showContents(QStringLiteral(NUV_BUILT_HELP_FILE)));
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        viewer.activateWindow();
+        int links = 0;
+        for (QTextBlock block = viewer.HelpBrowser->document()->begin(); block.isValid(); block = block.next()) {
+            QString previous;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QString href = it.fragment().charFormat().anchorHref();
+                if (!href.isEmpty() && href != previous)
+                    ++links;
+                previous = href;
+            }
+        }
+        QVERIFY(links > 2);
+        auto stepsInPage = [&](bool forwards) {
+            int steps = 0;
+            while (QApplication::focusWidget() == viewer.HelpBrowser && steps <= links + 1) {
+                QTest::keyClick(viewer.HelpBrowser, forwards ? Qt::Key_Tab : Qt::Key_Backtab);
+                ++steps;
+            }
+            return steps;
+        };
+        for (int round = 0; round < 2; ++round) {
+            viewer.HelpBrowser->setFocus(Qt::TabFocusReason);
+            QCOMPARE(stepsInPage(true), links + 1);
+        }
+        viewer.HelpBrowser->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(stepsInPage(false), links + 1);
+        viewer.HelpBrowser->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(viewer.HelpBrowser, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(QApplication::focusWidget() != viewer.HelpBrowser);
+
+        QCOMPARE(QAccessible::queryAccessibleInterface(viewer.HelpBrowser)->role(), QAccessible::Document);
+        QVERIFY(QAccessible::queryAccessibleInterface(viewer.HelpBrowser)->textInterface()->characterCount() > 1000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&viewer)->role(), QAccessible::Window);
+
+        QTest::keyClick(viewer.ContentsList, Qt::Key_Escape);
+        QVERIFY(!viewer.isVisible());
     }
 
     // Every link of the manual to one of its sections reaches a heading, and every picture is in the file.

@@ -167,6 +167,9 @@ private Q_SLOTS:
             QStringList({u"TASK: Add new illustrations"_s, u"TASK: Remove withdrawn illustrations"_s,
                 u"EVENT: Deleting records"_s, u"RESULT: Deleted 2 records"_s, u"EVENT: Adding records"_s,
                 u"RESULT: Added 5 records"_s}));
+        // What a screen reader is told when the run ends.
+        QCOMPARE(m_dialog->MemoImportEvents->accessibleDescription(),
+            u"Import finished. RESULT: Deleted 2 records RESULT: Added 5 records"_s);
         QVERIFY(m_dialog->BtnInstall->isEnabled());
         QVERIFY(m_dialog->OKBtn->isEnabled());
         QCOMPARE(countIn(m_collectionPath, u"SELECT count(*) FROM Illustrations"_s), 8);

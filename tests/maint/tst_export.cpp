@@ -9,6 +9,7 @@
 #include "store/errors.h"
 #include "support/filesizelimit.h"
 
+#include "platform/accessiblenames.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+
+#include <QAccessible>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -130,6 +133,23 @@ private Q_SLOTS:
                 QStringLiteral("Rich Text (*.rtf)|*.rtf|Database (*.mdb)|*.mdb"), QStringLiteral("*.txt")));
         QCOMPARE(f.dialog.ExportDatabase.Version(), QStringLiteral("3.5"));
         QVERIFY(!f.dialog.ExportDatabase.MdbVersionAutoDetect());
+    }
+
+    // Each opening starts on the chosen source, in a group a screen reader names.
+    void theFocusStartsOnTheChosenSource()
+    {
+        installAccessibleRoles();
+        ExportFixture f;
+        f.choose(All);
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        f.dialog.CancelBtn->setFocus();
+        f.dialog.hide();
+        f.dialog.show();
+        QCOMPARE(f.dialog.focusWidget(), f.dialog.BtnExportAll);
+        QAccessibleInterface *group = QAccessible::queryAccessibleInterface(f.dialog.BtnExportAll->parentWidget());
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Records to export"));
     }
 
     void nothingToExport_data()

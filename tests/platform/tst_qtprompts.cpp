@@ -1,5 +1,7 @@
 #include "platform/qtprompts.h"
+#include "support/keyboardwalk.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -11,8 +13,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -408,6 +412,45 @@ private Q_SLOTS:
 
     // The painter sets the page; the preview offers no page set-up that it would undo, and shows the page
     // large enough to read.
+    // Every command of the preview has a key and a name, and Tab reaches its toolbar.
+    void printPreviewByKeyboard()
+    {
+        QtPrompts qt;
+        QPrinter printer(QPrinter::HighResolution);
+        QList<int> pages;
+        QStringList reached;
+        QString unnamed;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+            dialog->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(dialog)); }();
+            for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
+                pages << preview->currentPage();
+            }
+            const KeyboardWalk walk = walkTabs();
+            for (QWidget *stop : walk.order) {
+                const QString name = QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name);
+                if (name.isEmpty())
+                    unnamed += stop->metaObject()->className() + QStringLiteral(" ");
+                reached << name;
+            }
+            dialog->reject();
+        });
+        qt.printPreview(printer, [&](QPrinter *target) {
+            QPainter painter(target);
+            for (int page = 1; page < 3; ++page)
+                target->newPage();
+        });
+        QCOMPARE(pages, QList<int>({2, 3, 2, 1}));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
+        for (const char *command : {"Next page", "Last page", "Zoom in", "Print"})
+            QVERIFY2(reached.contains(QLatin1String(command)), qPrintable(reached.join(u',')));
+    }
+
     void printPreviewPaintsWithoutPageSetup()
     {
         QtPrompts qt;
