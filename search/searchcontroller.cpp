@@ -32,7 +32,8 @@ namespace {
 
 const QString editedQuestion = QStringLiteral("Data record has been edited - perform database update ?");
 const QString noPassageIndex = QStringLiteral(
-    "This collection has no passage index yet. Open it once where it can be written, and NUV indexes it.");
+    "This collection has no passage index yet. NUV makes it when it opens a collection that it may write to: open "
+    "the collection again to make it.");
 
 } // namespace
 

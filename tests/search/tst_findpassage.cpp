@@ -182,8 +182,9 @@ private Q_SLOTS:
     {
         QVERIFY(!m_host->controller.findPassage(u"Luke 15"_s));
         QCOMPARE(m_prompts->texts(),
-            QStringList {
-                u"This collection has no passage index yet. Open it once where it can be written, and NUV indexes it."_s});
+            QStringList {u"This collection has no passage index yet. NUV makes it when it opens a collection that it "
+                         u"may write to: "
+                         "open the collection again to make it."_s});
         QVERIFY(!m_host->TableIllustrations.Active());
     }
 
