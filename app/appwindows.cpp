@@ -25,6 +25,10 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include <functional>
+#include <type_traits>
+#include <vector>
+
 void setUpApplication()
 {
     setApplicationTitle(applicationTaskbarTitle());
@@ -53,48 +57,97 @@ void createApplicationWindows(const QString &appDir, int splashMs)
     createApplicationWindows(AppLocations::portable(appDir), splashMs);
 }
 
+namespace {
+
+struct WindowContext
+{
+    const AppLocations &locations;
+    int splashMs;
+};
+
+// How one window is made and wired, and how its global instance is cleared once it is gone.
+struct AppWindow
+{
+    std::function<void(const WindowContext &)> create;
+    std::function<void()> forget;
+};
+
+// The window that make returns becomes the global instance; wire, if given, connects it at once.
+template<auto &global> AppWindow window(auto make, void (*wire)(std::remove_reference_t<decltype(*global)> &) = nullptr)
+{
+    return {[make, wire](const WindowContext &context) {
+                global = make(context);
+                if (wire)
+                    wire(*global);
+            },
+        [] { global = nullptr; }};
+}
+
+void wirePrint(TDialogPrint &print)
+{
+    const MainCommands &commands = FormMain->commands();
+    const auto printClick = guarded([&print] { print.DialogPrintClick(); });
+    QObject::connect(commands.MMFPrint, &QAction::triggered, &print, printClick);
+    QObject::connect(commands.ToolBtnPrint, &QToolButton::clicked, &print, printClick);
+    QObject::connect(
+        commands.MMFPrintSetup, &QAction::triggered, &print, guarded([&print] { print.MMFPrintSetupClick(); }));
+}
+
+void wireImport(TDialogImport &import)
+{
+    // The folder of the default collection, which is where the program's Data folder lies.
+    const AppLocations &locations = FormMain->locations();
+    import.setDataFolder(QFileInfo(resolveStoredPath(locations.defaultDatabase, locations.settingsDir)).path());
+    const MainCommands &commands = FormMain->commands();
+    connectImportCommands({commands.MMTImportDatabase, commands.ToolBtnImport, commands.MMTUpdateTopicsTable,
+                              commands.MMTEmptyTopicsTable},
+        import, *FormMain->tableQuery());
+}
+
+// The windows in their fixed order, the main window first; the main window owns the others.
+const std::vector<AppWindow> &appWindows()
+{
+    using C = const WindowContext &;
+    static const std::vector<AppWindow> windows {
+        window<FormMain>([](C c) { return new TFormMain(c.locations, c.splashMs); }),
+        window<DialogOptions>([](C) { return new TDialogOptions(FormMain); }),
+        window<DialogBrowseList>([](C) { return new TDialogBrowseList(FormMain); }),
+        window<DialogAbout>([](C) { return new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain); },
+            [](TDialogAbout &) { wireHelp(*FormMain); }),
+        window<DialogPrint>(
+            [](C) { return new TDialogPrint(FormMain->recordOutput(), FormMain->searchResults(), FormMain); },
+            wirePrint),
+        window<Report1>([](C) { return &DialogPrint->report(); }),
+        window<DialogExport>(
+            [](C c) {
+                return new TDialogExport(
+                    FormMain->recordOutput(), FormMain->searchResults(), c.locations.resourceDir, FormMain);
+            },
+            [](TDialogExport &dialog) { wireMaintenance(*FormMain, dialog); }),
+        window<DialogImport>(
+            [](C) {
+                return new TDialogImport(FormMain->mainDatabase(), FormMain->searchResults(),
+                    std::make_unique<JetSupplementFiles>(), FormMain);
+            },
+            wireImport),
+        window<DialogFind>([](C) { return new TDialogFind(FormMain); }),
+    };
+    return windows;
+}
+
+} // namespace
+
 void createApplicationWindows(const AppLocations &locations, int splashMs)
 {
     installAccessibleRoles();
-    FormMain = new TFormMain(locations, splashMs);
-    DialogOptions = new TDialogOptions(FormMain);
-    DialogBrowseList = new TDialogBrowseList(FormMain);
-    DialogAbout = new TDialogAbout(QString::fromLatin1(kAppVersion), FormMain);
-    DialogPrint = new TDialogPrint(FormMain->recordOutput(), FormMain->searchResults(), FormMain);
-    Report1 = &DialogPrint->report();
-    DialogExport
-        = new TDialogExport(FormMain->recordOutput(), FormMain->searchResults(), locations.resourceDir, FormMain);
-    wireMaintenance(*FormMain, *DialogExport);
-    DialogImport = new TDialogImport(
-        FormMain->mainDatabase(), FormMain->searchResults(), std::make_unique<JetSupplementFiles>(), FormMain);
-    // The folder of the default collection, which is where the program's Data folder lies.
-    DialogImport->setDataFolder(
-        QFileInfo(resolveStoredPath(FormMain->locations().defaultDatabase, FormMain->locations().settingsDir)).path());
-    connectImportCommands({FormMain->menuItem("MMTImportDatabase"), FormMain->toolButton("ToolBtnImport"),
-                              FormMain->menuItem("MMTUpdateTopicsTable"), FormMain->menuItem("MMTEmptyTopicsTable")},
-        *DialogImport, *FormMain->tableQuery());
-    DialogFind = new TDialogFind(FormMain);
-    wireHelp(*FormMain);
-
-    TDialogPrint *print = DialogPrint;
-    const auto printClick = guarded([print] { print->DialogPrintClick(); });
-    QObject::connect(FormMain->menuItem("MMFPrint"), &QAction::triggered, print, printClick);
-    QObject::connect(FormMain->toolButton("ToolBtnPrint"), &QToolButton::clicked, print, printClick);
-    QObject::connect(FormMain->menuItem("MMFPrintSetup"), &QAction::triggered, print,
-        guarded([print] { print->MMFPrintSetupClick(); }));
+    for (const AppWindow &window : appWindows())
+        window.create({locations, splashMs});
 }
 
 void destroyApplicationWindows()
 {
     // The dialogs belong to the main window and go with it; the report with the print dialog.
     delete FormMain;
-    FormMain = nullptr;
-    DialogOptions = nullptr;
-    DialogBrowseList = nullptr;
-    DialogAbout = nullptr;
-    DialogPrint = nullptr;
-    Report1 = nullptr;
-    DialogExport = nullptr;
-    DialogImport = nullptr;
-    DialogFind = nullptr;
+    for (const AppWindow &window : appWindows())
+        window.forget();
 }

@@ -13,9 +13,9 @@ class TFormMain;
 // theme that desktops without one of their own fall back to.
 void setUpApplication();
 
-// Creates the nine windows of the program in their fixed order, the main window first, and sets their
-// global instances. locations say where the settings and the program's files are; splashMs how long the
-// splash blocks.
+// Creates the windows of the program in their fixed order, the main window first, wires them and sets their
+// global instances; a new window is one line of the table in appwindows.cpp. locations say where the settings
+// and the program's files are; splashMs how long the splash blocks.
 void createApplicationWindows(const AppLocations &locations, int splashMs = kSplashMs);
 // The same with everything in one folder (a portable install).
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);

@@ -2,10 +2,10 @@
 #include "tformmain.h"
 
 #include "platform/accessiblenames.h"
+#include "search/searchcontroller.h"
 #include "tree/searchtreedata.h"
 #include "tree/searchtreeicons.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,87 +14,105 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <span>
+#include <vector>
+
 namespace {
+
+using ActionField = QAction *MainCommands::*;
+using ButtonField = QToolButton *MainCommands::*;
+
+// Fills a handle of MainCommands and names its object after the field.
+#define COMMAND(field) &MainCommands::field, #field
 
 struct MenuItemDef
 {
+    ActionField field;
     const char *name;
     const char *caption;
-    QKeySequence shortcut;
+    QKeyCombination shortcut;
     bool enabled;
     bool separatorAfter;
+};
+
+constexpr QKeyCombination kNoKey;
+
+constexpr MenuItemDef kFileMenu[] = {
+    {COMMAND(MMFOptions), "&Options...", kNoKey, true, true},
+    {COMMAND(MMFPrintSetup), "Print Setup...", kNoKey, true, false},
+    {COMMAND(MMFPrint), "&Print...", kNoKey, true, true},
+    {COMMAND(MMFExit), "E&xit", kNoKey, true, false},
+};
+
+constexpr MenuItemDef kEditMenu[] = {
+    {COMMAND(MMENewRecord), "New Record", Qt::Key_Insert, true, false},
+    {COMMAND(MMEDeleteRecord), "Delete Record...", Qt::CTRL | Qt::Key_D, false, false},
+    {COMMAND(MMEUpdateRecord), "Update Record", Qt::CTRL | Qt::Key_U, false, false},
+    {COMMAND(MMECancelUpdate), "Cancel Update", Qt::CTRL | Qt::Key_A, false, true},
+    {COMMAND(MMEFirstRecord), "First Record", Qt::CTRL | Qt::Key_I, false, false},
+    {COMMAND(MMENextRecord), "Next Record", Qt::CTRL | Qt::Key_N, false, false},
+    {COMMAND(MMEPreviousRecord), "Previous Record", Qt::CTRL | Qt::Key_P, false, false},
+    {COMMAND(MMELastRecord), "Last Record", Qt::CTRL | Qt::Key_L, false, false},
+};
+
+constexpr MenuItemDef kSearchMenu[] = {
+    {COMMAND(MMSSearch), "&Search", Qt::CTRL | Qt::Key_S, true, false},
+    {COMMAND(MMSRun), "&Run", Qt::CTRL | Qt::Key_R, true, false},
+    {COMMAND(MMSResults), "R&esults", Qt::CTRL | Qt::Key_E, true, true},
+    {COMMAND(MMSFind), "&Find", Qt::CTRL | Qt::Key_F, true, false},
+    {COMMAND(MMSFindNext), "Find Next", Qt::Key_F3, false, true},
+    {COMMAND(MMSAddFolder), "Add Tree F&older", Qt::CTRL | Qt::Key_O, true, false},
+    {COMMAND(MMSAddBookmark), "Add Tree &Bookmark", Qt::CTRL | Qt::Key_B, true, false},
+    {COMMAND(MMSAddSearch), "Add Tree Searc&h", Qt::CTRL | Qt::Key_H, true, false},
+    {COMMAND(MMSDelete), "Delete Tree Item...", kNoKey, true, false},
+};
+
+constexpr MenuItemDef kToolsMenu[] = {
+    {COMMAND(MMTBackupDatabase), "Backup Database...", kNoKey, true, false},
+    {COMMAND(MMTImportDatabase), "Import Database...", kNoKey, true, true},
+    {COMMAND(MMTCompactDatabase), "Compact Database...", kNoKey, true, false},
+    {COMMAND(MMTEmptyIllustrationTable), "Empty Illustration Table...", kNoKey, true, false},
+    {COMMAND(MMTEmptySermonTable), "Empty Sermon Table...", kNoKey, true, false},
+    {COMMAND(MMTEmptyTopicsTable), "Empty Topics Table...", kNoKey, true, false},
+    {COMMAND(MMTUpdateTopicsTable), "Update Topics Table...", kNoKey, true, true},
+    {COMMAND(MMTCheckSupplementUpdates), "Check for Supplement Updates...", kNoKey, true, false},
+};
+
+constexpr MenuItemDef kHelpMenu[] = {
+    {COMMAND(MMHHelp), "NUV Help...", Qt::Key_F1, true, true},
+    {COMMAND(MMHQlmHomePage), "Qelmar Home Page", kNoKey, true, false},
+    {COMMAND(MMHMorvanHomePage), "Morvan Sermon Material Home Page", kNoKey, true, false},
+    {COMMAND(MMHTslHomePage), "Tavisham Software Ltd Home Page", kNoKey, true, true},
+    {COMMAND(MMHChangeLog), "Change Log", kNoKey, true, false},
+    {COMMAND(MMHUpdates), "Check for Updates", kNoKey, true, true},
+    {COMMAND(MMHAbout), "&About...", kNoKey, true, false},
 };
 
 struct MenuDef
 {
     const char *name;
     const char *caption;
-    std::initializer_list<MenuItemDef> items;
+    std::span<const MenuItemDef> items;
 };
 
-const MenuDef kMainMenu[] = {
-    {"MMFile", "&File",
-        {
-            {"MMFOptions", "&Options...", {}, true, true},
-            {"MMFPrintSetup", "Print Setup...", {}, true, false},
-            {"MMFPrint", "&Print...", {}, true, true},
-            {"MMFExit", "E&xit", {}, true, false},
-        }},
-    {"MMEdit", "&Edit",
-        {
-            {"MMENewRecord", "New Record", QKeySequence(Qt::Key_Insert), true, false},
-            {"MMEDeleteRecord", "Delete Record...", QKeySequence(Qt::CTRL | Qt::Key_D), false, false},
-            {"MMEUpdateRecord", "Update Record", QKeySequence(Qt::CTRL | Qt::Key_U), false, false},
-            {"MMECancelUpdate", "Cancel Update", QKeySequence(Qt::CTRL | Qt::Key_A), false, true},
-            {"MMEFirstRecord", "First Record", QKeySequence(Qt::CTRL | Qt::Key_I), false, false},
-            {"MMENextRecord", "Next Record", QKeySequence(Qt::CTRL | Qt::Key_N), false, false},
-            {"MMEPreviousRecord", "Previous Record", QKeySequence(Qt::CTRL | Qt::Key_P), false, false},
-            {"MMELastRecord", "Last Record", QKeySequence(Qt::CTRL | Qt::Key_L), false, false},
-        }},
-    {"Search1", "&Search",
-        {
-            {"MMSSearch", "&Search", QKeySequence(Qt::CTRL | Qt::Key_S), true, false},
-            {"MMSRun", "&Run", QKeySequence(Qt::CTRL | Qt::Key_R), true, false},
-            {"MMSResults", "R&esults", QKeySequence(Qt::CTRL | Qt::Key_E), true, true},
-            {"MMSFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), true, false},
-            {"MMSFindNext", "Find Next", QKeySequence(Qt::Key_F3), false, true},
-            {"MMSAddFolder", "Add Tree F&older", QKeySequence(Qt::CTRL | Qt::Key_O), true, false},
-            {"MMSAddBookmark", "Add Tree &Bookmark", QKeySequence(Qt::CTRL | Qt::Key_B), true, false},
-            {"MMSAddSearch", "Add Tree Searc&h", QKeySequence(Qt::CTRL | Qt::Key_H), true, false},
-            {"MMSDelete", "Delete Tree Item...", {}, true, false},
-        }},
-    {"MMTools", "&Tools",
-        {
-            {"MMTBackupDatabase", "Backup Database...", {}, true, false},
-            {"MMTImportDatabase", "Import Database...", {}, true, true},
-            {"MMTCompactDatabase", "Compact Database...", {}, true, false},
-            {"MMTEmptyIllustrationTable", "Empty Illustration Table...", {}, true, false},
-            {"MMTEmptySermonTable", "Empty Sermon Table...", {}, true, false},
-            {"MMTEmptyTopicsTable", "Empty Topics Table...", {}, true, false},
-            {"MMTUpdateTopicsTable", "Update Topics Table...", {}, true, true},
-            {"MMTCheckSupplementUpdates", "Check for Supplement Updates...", {}, true, false},
-        }},
-    {"MMHelp", "&Help",
-        {
-            {"MMHHelp", "NUV Help...", QKeySequence(Qt::Key_F1), true, true},
-            {"MMHQlmHomePage", "Qelmar Home Page", {}, true, false},
-            {"MMHMorvanHomePage", "Morvan Sermon Material Home Page", {}, true, false},
-            {"MMHTslHomePage", "Tavisham Software Ltd Home Page", {}, true, true},
-            {"MMHChangeLog", "Change Log", {}, true, false},
-            {"MMHUpdates", "Check for Updates", {}, true, true},
-            {"MMHAbout", "&About...", {}, true, false},
-        }},
+constexpr MenuDef kMainMenu[] = {
+    {"MMFile", "&File", kFileMenu},
+    {"MMEdit", "&Edit", kEditMenu},
+    {"Search1", "&Search", kSearchMenu},
+    {"MMTools", "&Tools", kToolsMenu},
+    {"MMHelp", "&Help", kHelpMenu},
 };
 
 // Images shown beside the tree commands, the same as on the tree's toolbar.
-const std::pair<const char *, int> kMenuImages[] = {
-    {"MMSAddFolder", SearchTreeKind::Folder},
-    {"MMSAddBookmark", SearchTreeKind::Bookmark},
-    {"MMSAddSearch", SearchTreeKind::SavedSearch},
+constexpr std::pair<ActionField, int> kMenuImages[] = {
+    {&MainCommands::MMSAddFolder, SearchTreeKind::Folder},
+    {&MainCommands::MMSAddBookmark, SearchTreeKind::Bookmark},
+    {&MainCommands::MMSAddSearch, SearchTreeKind::SavedSearch},
 };
 
 struct ToolButtonDef
 {
+    ButtonField field;
     const char *name;
     const char *caption;
     const char *hint;
@@ -102,25 +120,89 @@ struct ToolButtonDef
     bool checkable;
 };
 
-// A null name is a separator; kToolBarWrapAfter separators begin a new row.
-const ToolButtonDef kToolBarSearch[] = {
-    {"ToolBtnSearch", "Vie&w Search", "View Search Criteria", AppIcon::ViewSearch, true},
-    {"ToolBtnSearchResults", "&View Results", "View the result screen", AppIcon::ViewResults, true},
-    {"ToolBtnRunSearch", "&Run Search", "Run the current search", AppIcon::RunSearch, false},
-    {nullptr, nullptr, nullptr, AppIcon::ViewSearch, false},
-    {"ToolBtnSimpleView", "S&imple View", "Simple Results View", AppIcon::SimpleView, true},
-    {"ToolBtnDetailedView", "&Detail View", "Detailed Results View", AppIcon::DetailedView, true},
-    {nullptr, nullptr, nullptr, AppIcon::ViewSearch, false},
-    {"ToolBtnCopy", "    &Copy    ", "Copy the selected records to Clipboard", AppIcon::Copy, false},
-    {"ToolBtnClear", "    C&lear    ", "Clear the clipboard", AppIcon::Clear, false},
-    {nullptr, nullptr, nullptr, AppIcon::ViewSearch, false},
-    {"ToolBtnPrint", "    &Print    ", "Print Results", AppIcon::Print, false},
-    {"ToolBtnImport", "   I&mport   ", nullptr, AppIcon::Import, false},
-    {"ToolBtnExport", "   E&xport   ", "Export results to a file", AppIcon::Export, false},
-    {nullptr, nullptr, nullptr, AppIcon::ViewSearch, false},
-    {"ToolBtnHelp", " Help F1 ", "Open NUV help file", AppIcon::Help, false},
+// A null field is a separator; kToolBarWrapAfter separators begin a new row.
+constexpr ToolButtonDef kSeparator {nullptr, nullptr, nullptr, nullptr, AppIcon::ViewSearch, false};
+constexpr ToolButtonDef kToolBarSearch[] = {
+    {COMMAND(ToolBtnSearch), "Vie&w Search", "View Search Criteria", AppIcon::ViewSearch, true},
+    {COMMAND(ToolBtnSearchResults), "&View Results", "View the result screen", AppIcon::ViewResults, true},
+    {COMMAND(ToolBtnRunSearch), "&Run Search", "Run the current search", AppIcon::RunSearch, false},
+    kSeparator,
+    {COMMAND(ToolBtnSimpleView), "S&imple View", "Simple Results View", AppIcon::SimpleView, true},
+    {COMMAND(ToolBtnDetailedView), "&Detail View", "Detailed Results View", AppIcon::DetailedView, true},
+    kSeparator,
+    {COMMAND(ToolBtnCopy), "    &Copy    ", "Copy the selected records to Clipboard", AppIcon::Copy, false},
+    {COMMAND(ToolBtnClear), "    C&lear    ", "Clear the clipboard", AppIcon::Clear, false},
+    kSeparator,
+    {COMMAND(ToolBtnPrint), "    &Print    ", "Print Results", AppIcon::Print, false},
+    {COMMAND(ToolBtnImport), "   I&mport   ", nullptr, AppIcon::Import, false},
+    {COMMAND(ToolBtnExport), "   E&xport   ", "Export results to a file", AppIcon::Export, false},
+    kSeparator,
+    {COMMAND(ToolBtnHelp), " Help F1 ", "Open NUV help file", AppIcon::Help, false},
 };
 constexpr int kToolBarWrapAfter = 2;
+
+struct TreeButtonDef
+{
+    ActionField field;
+    const char *name;
+    const char *caption;
+    const char *hint;
+    int image;
+    // The short captions, and the record toolbar's "Delete" beside them, say too little to a screen reader.
+    const char *spoken;
+};
+
+constexpr TreeButtonDef kToolBarTree[] = {
+    {COMMAND(ToolBtnTreeAddFolder), "Folder", "Add a new folder to the tree", SearchTreeKind::Folder,
+        "Add tree folder"},
+    {COMMAND(ToolBtnTreeDeleteItem), "Delete", "Delete an item from the tree", SearchTreeImage::Delete,
+        "Delete tree item"},
+    {COMMAND(ToolBtnTreeAddSearch), "Add S", "Add the current search to the tree", SearchTreeKind::SavedSearch,
+        "Add tree search"},
+    {COMMAND(ToolBtnTreeAddBookmark), "Add B", "Add the current record bookmark to the tree", SearchTreeKind::Bookmark,
+        "Add tree bookmark"},
+};
+
+#undef COMMAND
+
+// Every handle of MainCommands is filled by exactly one line of the tables above: the lines fill distinct
+// fields of each type, and there are as many lines as the struct has handles.
+template<typename Field> constexpr bool distinct(const std::vector<Field> &fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        for (std::size_t j = i + 1; j < fields.size(); ++j) {
+            if (fields[i] == fields[j])
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::vector<ActionField> actionFields()
+{
+    std::vector<ActionField> fields;
+    for (const MenuDef &menu : kMainMenu) {
+        for (const MenuItemDef &item : menu.items)
+            fields.push_back(item.field);
+    }
+    for (const TreeButtonDef &button : kToolBarTree)
+        fields.push_back(button.field);
+    return fields;
+}
+
+constexpr std::vector<ButtonField> buttonFields()
+{
+    std::vector<ButtonField> fields;
+    for (const ToolButtonDef &button : kToolBarSearch) {
+        if (button.field)
+            fields.push_back(button.field);
+    }
+    return fields;
+}
+
+static_assert(distinct(actionFields()) && distinct(buttonFields()), "two lines fill the same command");
+static_assert((actionFields().size() + buttonFields().size()) * sizeof(void *) == sizeof(MainCommands),
+    "a command of MainCommands has no line in the tables");
 
 QFrame *toolBarSeparator(QWidget *parent)
 {
@@ -142,17 +224,19 @@ void TFormMain::buildMainMenu()
         for (const MenuItemDef &item : menuDef.items) {
             QAction *action = menu->addAction(QString::fromLatin1(item.caption));
             action->setObjectName(QString::fromLatin1(item.name));
-            action->setShortcut(item.shortcut);
+            if (item.shortcut != kNoKey)
+                action->setShortcut(item.shortcut);
             action->setEnabled(item.enabled);
+            m_commands.*item.field = action;
             if (item.separatorAfter)
                 menu->addSeparator();
         }
     }
-    for (const auto &[name, image] : kMenuImages)
-        menuItem(name)->setIcon(searchTreeIcon(image));
+    for (const auto &[field, image] : kMenuImages)
+        (m_commands.*field)->setIcon(searchTreeIcon(image));
 
-    connect(menuItem("MMFExit"), &QAction::triggered, this, &TFormMain::MMFExitClick);
-    connect(menuItem("MMFOptions"), &QAction::triggered, this, &TFormMain::MMFOptionsClick);
+    connect(m_commands.MMFExit, &QAction::triggered, this, &TFormMain::MMFExitClick);
+    connect(m_commands.MMFOptions, &QAction::triggered, this, &TFormMain::MMFOptionsClick);
 }
 
 void TFormMain::buildToolBarSearch()
@@ -181,7 +265,7 @@ void TFormMain::buildToolBarSearch()
     };
     startRow();
     for (const ToolButtonDef &def : kToolBarSearch) {
-        if (!def.name) {
+        if (!def.field) {
             // The separator where the toolbar wraps only starts the next row.
             if (++separators == kToolBarWrapAfter)
                 startRow();
@@ -202,34 +286,33 @@ void TFormMain::buildToolBarSearch()
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFocusPolicy(Qt::NoFocus);
         row->addWidget(button);
-        m_searchToolButtons.push_back(button);
+        m_commands.*def.field = button;
     }
     ToolBarSearch->addWidget(rows);
     addToolBar(Qt::TopToolBarArea, ToolBarSearch);
 
-    // Exactly one button of each pair is down.
-    auto *pageGroup = new QButtonGroup(this);
-    pageGroup->addButton(toolButton("ToolBtnSearch"));
-    pageGroup->addButton(toolButton("ToolBtnSearchResults"));
-    auto *viewGroup = new QButtonGroup(this);
-    viewGroup->addButton(toolButton("ToolBtnSimpleView"));
-    viewGroup->addButton(toolButton("ToolBtnDetailedView"));
-    toolButton("ToolBtnSearch")->setChecked(true);
-    toolButton("ToolBtnSimpleView")->setChecked(true);
+    SearchController::groupToolButtons(searchToolButtons(), this);
+}
+
+void TFormMain::buildToolBarTree()
+{
+    ToolBarTree = new QToolBar(this);
+    ToolBarTree->setObjectName(QStringLiteral("ToolBarTree"));
+    for (const TreeButtonDef &def : kToolBarTree) {
+        QAction *action = ToolBarTree->addAction(searchTreeIcon(def.image), QString::fromLatin1(def.caption));
+        action->setObjectName(QString::fromLatin1(def.name));
+        action->setToolTip(QString::fromLatin1(def.hint));
+        QWidget *button = ToolBarTree->widgetForAction(action);
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setAccessibleName(QString::fromLatin1(def.spoken));
+        m_commands.*def.field = action;
+    }
 }
 
 void TFormMain::setToolBarButtonNames(bool on)
 {
-    for (QToolButton *button : m_searchToolButtons)
-        button->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-}
-
-QAction *TFormMain::menuItem(const char *name) const
-{
-    return findChild<QAction *>(QString::fromLatin1(name));
-}
-
-QToolButton *TFormMain::toolButton(const char *name) const
-{
-    return findChild<QToolButton *>(QString::fromLatin1(name));
+    for (const ToolButtonDef &def : kToolBarSearch) {
+        if (def.field)
+            (m_commands.*def.field)->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    }
 }

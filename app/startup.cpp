@@ -44,8 +44,8 @@ void TFormMain::FormShow()
 {
     setWindowTitle(mainWindowCaption());
 
-    PageControlSearch->setCurrentWidget(TabSearch);
-    PageControlSearch->setTabVisible(PageControlSearch->indexOf(TabSermonResults), false);
+    m_frame.pageControlSearch->setCurrentWidget(m_frame.tabSearch);
+    m_frame.pageControlSearch->setTabVisible(m_frame.pageControlSearch->indexOf(m_frame.tabSermonResults), false);
     TableSermons->Close();
     // The dialogs are created after the main window; their commands are connected here.
     wireSearchDialogs();

@@ -55,13 +55,6 @@ QWidget *namedPanel(const char *name, QWidget *parent)
     return panel;
 }
 
-QToolBar *namedToolBar(const char *name, QWidget *parent)
-{
-    auto *bar = new QToolBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    return bar;
-}
-
 // The buttons of a toolbar, whether added as actions or as widgets.
 QList<QToolButton *> toolBarButtons(const QToolBar *bar)
 {
@@ -177,7 +170,7 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
     SplitterSearch->setObjectName(QStringLiteral("SplitterSearch"));
     SplitterSearch->setChildrenCollapsible(false);
     SplitterSearch->addWidget(PanelTreeView);
-    SplitterSearch->addWidget(PageControlSearch);
+    SplitterSearch->addWidget(m_frame.pageControlSearch);
     markAsSeparator(SplitterSearch->handle(1));
     SplitterSearch->handle(1)->setAccessibleName(QStringLiteral("Divider between the search tree and the pages"));
     SplitterSearch->setStretchFactor(1, 1);
@@ -216,35 +209,9 @@ TFormMain::~TFormMain()
 
 void TFormMain::buildTreePane()
 {
-    ToolBarTree = namedToolBar("ToolBarTree", this);
+    buildToolBarTree();
     ToolBarTree->setIconSize(QSize(16, 16));
     ToolBarTree->setFont(smallCaptionFont());
-    struct TreeButton
-    {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        int image;
-        // The short captions, and the record toolbar's "Delete" beside them, say too little to a screen reader.
-        const char *spoken;
-    };
-    const TreeButton buttons[] = {
-        {"ToolBtnTreeAddFolder", "Folder", "Add a new folder to the tree", SearchTreeKind::Folder, "Add tree folder"},
-        {"ToolBtnTreeDeleteItem", "Delete", "Delete an item from the tree", SearchTreeImage::Delete,
-            "Delete tree item"},
-        {"ToolBtnTreeAddSearch", "Add S", "Add the current search to the tree", SearchTreeKind::SavedSearch,
-            "Add tree search"},
-        {"ToolBtnTreeAddBookmark", "Add B", "Add the current record bookmark to the tree", SearchTreeKind::Bookmark,
-            "Add tree bookmark"},
-    };
-    for (const TreeButton &def : buttons) {
-        QAction *action = ToolBarTree->addAction(searchTreeIcon(def.image), QString::fromLatin1(def.caption));
-        action->setObjectName(QString::fromLatin1(def.name));
-        action->setToolTip(QString::fromLatin1(def.hint));
-        QWidget *button = ToolBarTree->widgetForAction(action);
-        button->setObjectName(QString::fromLatin1(def.name));
-        button->setAccessibleName(QString::fromLatin1(def.spoken));
-    }
 
     PanelTreeView = new ToolBarDock(ToolBarTree, this);
     PanelTreeView->setObjectName(QStringLiteral("PanelTreeView"));
@@ -256,45 +223,28 @@ void TFormMain::buildTreePane()
 
 void TFormMain::buildPages()
 {
-    PageControlSearch = new QTabWidget(this);
-    PageControlSearch->setObjectName(QStringLiteral("PageControlSearch"));
-    PageControlSearch->setDocumentMode(true);
-
-    TabSearch = namedPanel("TabSearch", PageControlSearch);
-    new QVBoxLayout(TabSearch);
-
     // Each result page docks its record toolbar at the edge the settings choose; the page body takes the rest.
-    auto resultPage = [this](const char *tabName, RecordKind kind, const char *bodyName, TRecordToolBar *&toolBar,
-                          QWidget *&body, ToolBarDock *&dock) {
-        QWidget *tab = namedPanel(tabName, PageControlSearch);
-        auto *layout = new QVBoxLayout(tab);
-        layout->setContentsMargins(0, 0, 0, 0);
-        toolBar = new TRecordToolBar(kind, tab);
+    m_frame = SearchController::buildFrame(this, [this](RecordKind kind, QWidget *tab, QWidget *body) {
+        const bool illustrations = kind == RecordKind::Illustrations;
+        auto *toolBar = new TRecordToolBar(kind, tab);
         toolBar->setIconSize(QSize(16, 16));
         toolBar->setFont(smallCaptionFont());
-        dock = new ToolBarDock(toolBar, tab);
-        body = namedPanel(bodyName, dock);
-        new QVBoxLayout(body);
+        auto *dock = new ToolBarDock(toolBar, tab);
         dock->setBody(body);
         dock->setAlignment(AlignTop);
-        layout->addWidget(dock);
-        return tab;
-    };
-    TabIllustrationResults = resultPage(
-        "TabIllustrationResults", RecordKind::Illustrations, "PanelMainI", ToolBarEditI, PanelMainI, m_resultDockI);
-    TabSermonResults
-        = resultPage("TabSermonResults", RecordKind::Sermons, "PanelMainS", ToolBarEditS, PanelMainS, m_resultDockS);
+        tab->layout()->addWidget(dock);
+        (illustrations ? ToolBarEditI : ToolBarEditS) = toolBar;
+        (illustrations ? m_resultDockI : m_resultDockS) = dock;
+    });
     SetEditToolBarCaptions(true);
 }
 
 // A page control measures its tab captions as the tabs are added.
 void TFormMain::addPages()
 {
-    PageControlSearch->addTab(TabSearch, QStringLiteral("Search"));
-    PageControlSearch->addTab(TabIllustrationResults, QStringLiteral("Illustration Results"));
-    PageControlSearch->addTab(TabSermonResults, QStringLiteral("Sermon Results"));
+    SearchController::addPages(m_frame);
     // The headers show only once the settings or the options dialog ask for them.
-    PageControlSearch->tabBar()->setVisible(false);
+    m_frame.pageControlSearch->tabBar()->setVisible(false);
 }
 
 void TFormMain::buildStatusBar()
@@ -326,11 +276,6 @@ void TFormMain::setReadOnlyNote(const QString &reason)
     panel->setToolTip(reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
     // The panel grows only as far as the note needs.
     panel->setFixedWidth(std::max(kStatusPanelWidths[2], reason.isEmpty() ? 0 : panel->sizeHint().width()));
-}
-
-QString TFormMain::statusText(int panel) const
-{
-    return panel >= 0 && panel < 3 ? m_statusPanels[panel]->text() : QString();
 }
 
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)
@@ -447,7 +392,7 @@ void TFormMain::setEditToolBarAlignment(int alignment)
 
 bool TFormMain::isSimpleViewDown() const
 {
-    return toolButton("ToolBtnSimpleView")->isChecked();
+    return m_commands.ToolBtnSimpleView->isChecked();
 }
 
 void TFormMain::setGridFont(const QFont &font)
@@ -476,7 +421,8 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PanelMain && event->type() == QEvent::Resize)
         applySearchTreeRatio();
-    else if ((watched == TabIllustrationResults || watched == TabSermonResults) && event->type() == QEvent::Show)
+    else if ((watched == m_frame.tabIllustrationResults || watched == m_frame.tabSermonResults)
+        && event->type() == QEvent::Show)
         applyGridResultRatioOnce();
     return QMainWindow::eventFilter(watched, event);
 }

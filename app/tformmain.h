@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maincommands.h"
 #include "startuplogic.h"
 #include "tsettingsinifile.h"
 
@@ -7,6 +8,7 @@
 #include "platform/mainwindowservices.h"
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
+#include "search/searchcontroller.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "tree/searchtreeview.h"
@@ -32,7 +34,6 @@ class RecordCommands;
 class RecordOutput;
 class RecordTextOutput;
 class ResultGridAccess;
-class SearchController;
 class SearchPage;
 class SearchResults;
 class SearchTreeManager;
@@ -82,7 +83,6 @@ public:
 
     // Text of a status bar panel (0 to 2).
     void setStatusText(int panel, const QString &text) override;
-    QString statusText(int panel) const;
 
     // Alignment codes (toolbardock.h) of the search-tree toolbar and of both record toolbars.
     int treeToolBarAlignment() const;
@@ -121,10 +121,6 @@ public:
     SearchResults &searchResults() const;
     RecordOutput &recordOutput() const;
     SearchPage *searchPage() const;
-    RecordCommands *recordCommands() const { return m_records; }
-    RecordClipboard *recordClipboardCommands() const { return m_clipboard; }
-    // Created by FormShow and freed by FormClose; nullptr outside that time.
-    SearchTreeManager *searchTreeManager() const { return m_searchTree.get(); }
 
     // The search tree keeps its own section of the settings file: the owner of the tree installs how it is
     // read at start-up (after the view settings) and written at close (after them).
@@ -135,26 +131,14 @@ public:
     void applySearchTreeRatio();
     void SplitterSearchMoved();
 
-    QAction *menuItem(const char *name) const;
-    QToolButton *toolButton(const char *name) const;
+    // The menu items and toolbar buttons, for the wiring of the parts.
+    const MainCommands &commands() const { return m_commands; }
 
-    // The window's parts, for the dialogs of the application and for the tests.
+    // The window's parts that the application's dialogs work on.
     TDaoDatabase &mainDatabase() { return MainDatabase; }
-    TDaoTable *tableIllustrations() const { return TableIllustrations; }
-    TDaoTable *tableSermons() const { return TableSermons; }
     // The scratch dataset for one-off statements.
     TDaoTable *tableQuery() const { return TableQuery; }
-    QTabWidget *pageControlSearch() const { return PageControlSearch; }
-    QWidget *tabSearch() const { return TabSearch; }
-    QWidget *tabIllustrationResults() const { return TabIllustrationResults; }
-    QWidget *tabSermonResults() const { return TabSermonResults; }
     ToolBarDock *panelTreeView() const { return PanelTreeView; }
-    QToolBar *toolBarTree() const { return ToolBarTree; }
-    SearchTreeView *treeViewSearch() const { return TreeViewSearch; }
-    TRecordToolBar *toolBarEdit(RecordKind kind) const
-    {
-        return kind == RecordKind::Illustrations ? ToolBarEditI : ToolBarEditS;
-    }
     void setGridAlignment(int alignment) { DBGridAlignment = alignment; }
     // MemoFont; nullptr once the window has closed.
     const QFont *memoFontSetting() const { return MemoFont.get(); }
@@ -167,6 +151,9 @@ protected:
 private:
     void buildMainMenu();
     void buildToolBarSearch();
+    void buildToolBarTree();
+    // The main toolbar's buttons that the search switches.
+    SearchController::ToolButtons searchToolButtons() const;
     void buildPages();
     void addPages();
     void buildTreePane();
@@ -215,7 +202,8 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
-    std::vector<QToolButton *> m_searchToolButtons;
+    MainCommands m_commands;
+    SearchController::Frame m_frame;
     QMetaObject::Connection m_focusHook;
 
     SearchController *m_search = nullptr;
@@ -244,12 +232,6 @@ private:
 
     QWidget *PanelMain = nullptr;
     QSplitter *SplitterSearch = nullptr;
-    QTabWidget *PageControlSearch = nullptr;
-    QWidget *TabSearch = nullptr;
-    QWidget *TabIllustrationResults = nullptr;
-    QWidget *TabSermonResults = nullptr;
-    QWidget *PanelMainI = nullptr;
-    QWidget *PanelMainS = nullptr;
     ToolBarDock *PanelTreeView = nullptr;
     QToolBar *ToolBarTree = nullptr;
     SearchTreeView *TreeViewSearch = nullptr;

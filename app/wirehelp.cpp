@@ -13,19 +13,20 @@
 void wireHelp(TFormMain &window)
 {
     auto *help = new HelpCommands(window.helpFilePath(), &window, DialogAbout, &window);
-    const std::pair<const char *, void (HelpCommands::*)()> items[] = {
-        {"MMHHelp", &HelpCommands::MMHHelpClick},
-        {"MMHQlmHomePage", &HelpCommands::MMHQlmHomePageClick},
-        {"MMHMorvanHomePage", &HelpCommands::MMHMorvanHomePageClick},
-        {"MMHTslHomePage", &HelpCommands::MMHTslHomePageClick},
-        {"MMHChangeLog", &HelpCommands::MMHChangeLogClick},
-        {"MMHUpdates", &HelpCommands::MMHUpdatesClick},
-        {"MMHAbout", &HelpCommands::MMHAboutClick},
-        {"MMTCheckSupplementUpdates", &HelpCommands::MMTCheckSupplementUpdatesClick},
+    const MainCommands &commands = window.commands();
+    const std::pair<QAction *, void (HelpCommands::*)()> items[] = {
+        {commands.MMHHelp, &HelpCommands::MMHHelpClick},
+        {commands.MMHQlmHomePage, &HelpCommands::MMHQlmHomePageClick},
+        {commands.MMHMorvanHomePage, &HelpCommands::MMHMorvanHomePageClick},
+        {commands.MMHTslHomePage, &HelpCommands::MMHTslHomePageClick},
+        {commands.MMHChangeLog, &HelpCommands::MMHChangeLogClick},
+        {commands.MMHUpdates, &HelpCommands::MMHUpdatesClick},
+        {commands.MMHAbout, &HelpCommands::MMHAboutClick},
+        {commands.MMTCheckSupplementUpdates, &HelpCommands::MMTCheckSupplementUpdatesClick},
     };
-    for (const auto &[name, handler] : items)
-        QObject::connect(window.menuItem(name), &QAction::triggered, help, handler);
+    for (const auto &[item, handler] : items)
+        QObject::connect(item, &QAction::triggered, help, handler);
     // The menu item shows the help button's image.
-    window.menuItem("MMHHelp")->setIcon(appIcon(AppIcon::Help));
-    QObject::connect(window.toolButton("ToolBtnHelp"), &QToolButton::clicked, help, &HelpCommands::MMHHelpClick);
+    commands.MMHHelp->setIcon(appIcon(AppIcon::Help));
+    QObject::connect(commands.ToolBtnHelp, &QToolButton::clicked, help, &HelpCommands::MMHHelpClick);
 }

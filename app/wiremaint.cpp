@@ -35,13 +35,14 @@ public:
 void wireMaintenance(TFormMain &form, TDialogExport &dialogExport)
 {
     auto *commands = new MaintenanceCommands(form);
-    auto item = [&form, commands](const char *name, auto handler) {
-        QObject::connect(form.menuItem(name), &QAction::triggered, commands, guarded(handler));
+    const MainCommands &menu = form.commands();
+    auto item = [commands](QAction *action, auto handler) {
+        QObject::connect(action, &QAction::triggered, commands, guarded(handler));
     };
-    item("MMTBackupDatabase", [commands] { commands->backup.MMTBackupDatabaseClick(); });
-    item("MMTCompactDatabase", [commands] { commands->compact.MMTCompactDatabaseClick(); });
-    item("MMTEmptyIllustrationTable", [commands] { commands->empty.MMTEmptyIllustrationTableClick(); });
-    item("MMTEmptySermonTable", [commands] { commands->empty.MMTEmptySermonTableClick(); });
-    QObject::connect(form.toolButton("ToolBtnExport"), &QToolButton::clicked, &dialogExport,
+    item(menu.MMTBackupDatabase, [commands] { commands->backup.MMTBackupDatabaseClick(); });
+    item(menu.MMTCompactDatabase, [commands] { commands->compact.MMTCompactDatabaseClick(); });
+    item(menu.MMTEmptyIllustrationTable, [commands] { commands->empty.MMTEmptyIllustrationTableClick(); });
+    item(menu.MMTEmptySermonTable, [commands] { commands->empty.MMTEmptySermonTableClick(); });
+    QObject::connect(menu.ToolBtnExport, &QToolButton::clicked, &dialogExport,
         guarded([&dialogExport] { dialogExport.ToolBtnExportClick(); }));
 }

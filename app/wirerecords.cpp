@@ -28,7 +28,7 @@ void TFormMain::wireRecords()
     }
 
     m_clipboard = new RecordClipboard(*m_search, m_renderer, this);
-    m_clipboard->setButtons(toolButton("ToolBtnCopy"), toolButton("ToolBtnClear"));
+    m_clipboard->setButtons(m_commands.ToolBtnCopy, m_commands.ToolBtnClear);
     m_output = std::make_unique<RecordTextOutput>(m_renderer, *m_clipboard);
 
     QList<QAction *> menuItems;
@@ -50,11 +50,8 @@ void TFormMain::wireRecordCommands()
         p.toolBar = illustrations ? ToolBarEditI : ToolBarEditS;
         m_records->setParts(kind, p);
         // The page's editors exist once the page is first shown or searched.
-        auto handOver = [this, kind, view, illustrations] {
-            m_records->setViewParts(kind, view->body(), view->grid(),
-                view->findChild<QWidget *>(
-                    illustrations ? QStringLiteral("DBEditIDTitle") : QStringLiteral("DBEditSDTitle")));
-        };
+        auto handOver
+            = [this, kind, view] { m_records->setViewParts(kind, view->body(), view->grid(), view->titleEdit()); };
         if (view->isBuilt())
             handOver();
         else
@@ -62,7 +59,17 @@ void TFormMain::wireRecordCommands()
     };
     parts(RecordKind::Illustrations);
     parts(RecordKind::Sermons);
-    m_records->setMenu(RecordCommands::findMenu(this));
+    const MainCommands &c = m_commands;
+    m_records->setMenu({.MMENewRecord = c.MMENewRecord,
+        .MMEDeleteRecord = c.MMEDeleteRecord,
+        .MMEUpdateRecord = c.MMEUpdateRecord,
+        .MMECancelUpdate = c.MMECancelUpdate,
+        .MMEFirstRecord = c.MMEFirstRecord,
+        .MMENextRecord = c.MMENextRecord,
+        .MMEPreviousRecord = c.MMEPreviousRecord,
+        .MMELastRecord = c.MMELastRecord,
+        .MMSFind = c.MMSFind,
+        .MMSFindNext = c.MMSFindNext});
 }
 
 void TFormMain::EnableRecordCommands()

@@ -20,25 +20,24 @@ void TFormMain::wireSearch()
 {
     m_search = new SearchController(*this, this);
     m_search->setDatasets(TableIllustrations, TableSermons);
-    m_search->setPages(SearchController::buildPages(PageControlSearch, TabSearch, TabIllustrationResults,
-        TabSermonResults, PanelMainI, PanelMainS, DataSourceIllustrations, DataSourceSermons));
-    m_search->setToolButtons({toolButton("ToolBtnSearch"), toolButton("ToolBtnSearchResults"),
-        toolButton("ToolBtnSimpleView"), toolButton("ToolBtnDetailedView")});
+    m_search->setPages(SearchController::buildPages(m_frame, DataSourceIllustrations, DataSourceSermons));
+    m_search->setToolButtons(searchToolButtons());
 
+    const MainCommands &c = m_commands;
     SearchController *search = m_search;
-    auto command = [this, search](const char *button, const char *item, void (SearchController::*handler)()) {
+    auto command = [this, search](QToolButton *button, QAction *item, void (SearchController::*handler)()) {
         auto run = [search, handler] { (search->*handler)(); };
-        connect(toolButton(button), &QToolButton::clicked, search, guarded(run));
+        connect(button, &QToolButton::clicked, search, guarded(run));
         if (item)
-            connect(menuItem(item), &QAction::triggered, search, guarded(run));
+            connect(item, &QAction::triggered, search, guarded(run));
     };
-    command("ToolBtnRunSearch", "MMSRun", &SearchController::RunSearchClick);
-    command("ToolBtnSearch", "MMSSearch", &SearchController::TabSearchClick);
-    command("ToolBtnSearchResults", "MMSResults", &SearchController::TabResultClick);
-    command("ToolBtnSimpleView", nullptr, &SearchController::ToolBtnSimpleViewClick);
-    command("ToolBtnDetailedView", nullptr, &SearchController::ToolBtnDetailedViewClick);
+    command(c.ToolBtnRunSearch, c.MMSRun, &SearchController::RunSearchClick);
+    command(c.ToolBtnSearch, c.MMSSearch, &SearchController::TabSearchClick);
+    command(c.ToolBtnSearchResults, c.MMSResults, &SearchController::TabResultClick);
+    command(c.ToolBtnSimpleView, nullptr, &SearchController::ToolBtnSimpleViewClick);
+    command(c.ToolBtnDetailedView, nullptr, &SearchController::ToolBtnDetailedViewClick);
 
-    for (QWidget *page : {TabIllustrationResults, TabSermonResults})
+    for (QWidget *page : {m_frame.tabIllustrationResults, m_frame.tabSermonResults})
         page->installEventFilter(this);
 
     // The find dialog's text is emptied by a new search and found again on every change of record.
@@ -61,10 +60,16 @@ void TFormMain::wireSearchDialogs()
 
 void TFormMain::applyGridResultRatioOnce()
 {
-    if (m_gridRatioApplied || TabIllustrationResults->height() <= 0)
+    if (m_gridRatioApplied || m_frame.tabIllustrationResults->height() <= 0)
         return;
     m_gridRatioApplied = true;
     m_search->applyGridResultRatio(DBGridResultRatio);
+}
+
+SearchController::ToolButtons TFormMain::searchToolButtons() const
+{
+    const MainCommands &c = m_commands;
+    return {c.ToolBtnSearch, c.ToolBtnSearchResults, c.ToolBtnSimpleView, c.ToolBtnDetailedView};
 }
 
 SearchResults &TFormMain::searchResults() const

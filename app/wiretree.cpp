@@ -39,15 +39,16 @@ void TFormMain::createSearchTree()
     SearchTreeManager *tree = m_searchTree.get();
     tree->setResultGrids(m_gridAccess[0].get(), m_gridAccess[1].get());
 
-    auto command = [this, tree](const char *button, const char *item, void (SearchTreeManager::*handler)()) {
+    auto command = [this, tree](QAction *button, QAction *item, void (SearchTreeManager::*handler)()) {
         auto run = [tree, handler] { (tree->*handler)(); };
-        connect(findChild<QAction *>(QString::fromLatin1(button)), &QAction::triggered, tree, guarded(run));
-        connect(menuItem(item), &QAction::triggered, tree, guarded(run));
+        connect(button, &QAction::triggered, tree, guarded(run));
+        connect(item, &QAction::triggered, tree, guarded(run));
     };
-    command("ToolBtnTreeAddFolder", "MMSAddFolder", &SearchTreeManager::TreeAddFolderClick);
-    command("ToolBtnTreeDeleteItem", "MMSDelete", &SearchTreeManager::TreeDeleteClick);
-    command("ToolBtnTreeAddSearch", "MMSAddSearch", &SearchTreeManager::TreeAddSearchClick);
-    command("ToolBtnTreeAddBookmark", "MMSAddBookmark", &SearchTreeManager::TreeAddBookmarkClick);
+    const MainCommands &c = m_commands;
+    command(c.ToolBtnTreeAddFolder, c.MMSAddFolder, &SearchTreeManager::TreeAddFolderClick);
+    command(c.ToolBtnTreeDeleteItem, c.MMSDelete, &SearchTreeManager::TreeDeleteClick);
+    command(c.ToolBtnTreeAddSearch, c.MMSAddSearch, &SearchTreeManager::TreeAddSearchClick);
+    command(c.ToolBtnTreeAddBookmark, c.MMSAddBookmark, &SearchTreeManager::TreeAddBookmarkClick);
 
     setSearchTreeSettings([tree](const TSettingsIniFile &ini) { tree->LoadTree(ini); },
         [tree](TSettingsIniFile &ini) { tree->SaveTree(ini); });

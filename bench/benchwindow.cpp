@@ -6,12 +6,10 @@
 #include "search/resultsview.h"
 #include "search/searchcriteria.h"
 #include "support/scriptedprompts.h"
+#include "support/searchtoolbuttons.h"
 
-#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -31,39 +29,14 @@ BenchWindow::BenchWindow(const QString &path)
     sources[1].setDataSet(&tables[1]);
 
     auto *layout = new QVBoxLayout(this);
-    pageControl = new QTabWidget(this);
+    const SearchController::Frame frame = SearchController::buildFrame(this);
+    SearchController::addPages(frame);
+    pageControl = frame.pageControlSearch;
     layout->addWidget(pageControl);
     layout->addWidget(&status);
-    QWidget *pages[3];
-    QWidget *panels[2];
-    for (int i = 0; i < 3; ++i) {
-        pages[i] = new QWidget(pageControl);
-        new QVBoxLayout(pages[i]);
-        pageControl->addTab(pages[i], QString::number(i));
-    }
-    for (int i = 0; i < 2; ++i) {
-        panels[i] = new QWidget(pages[i + 1]);
-        pages[i + 1]->layout()->addWidget(panels[i]);
-    }
-    SearchController::ToolButtons buttons;
-    QAbstractButton **slots[] = {&buttons.toolBtnSearch, &buttons.toolBtnSearchResults, &buttons.toolBtnSimpleView,
-        &buttons.toolBtnDetailedView};
-    for (QAbstractButton **slot : slots) {
-        auto *button = new QToolButton(this);
-        button->setCheckable(true);
-        *slot = button;
-    }
-    auto *pageGroup = new QButtonGroup(this);
-    pageGroup->addButton(buttons.toolBtnSearch);
-    pageGroup->addButton(buttons.toolBtnSearchResults);
-    auto *viewGroup = new QButtonGroup(this);
-    viewGroup->addButton(buttons.toolBtnSimpleView);
-    viewGroup->addButton(buttons.toolBtnDetailedView);
-
     controller.setDatasets(&tables[0], &tables[1]);
-    controller.setPages(SearchController::buildPages(
-        pageControl, pages[0], pages[1], pages[2], panels[0], panels[1], &sources[0], &sources[1]));
-    controller.setToolButtons(buttons);
+    controller.setPages(SearchController::buildPages(frame, &sources[0], &sources[1]));
+    controller.setToolButtons(searchToolButtons(this));
     controller.FillSearchByLists();
     controller.SetResultsViewType(0);
 }

@@ -40,23 +40,6 @@ bool isEditing(const TDaoTable &table)
 
 } // namespace
 
-RecordCommands::Menu RecordCommands::findMenu(const QWidget *window)
-{
-    auto item = [window](const char *name) { return window->findChild<QAction *>(QString::fromLatin1(name)); };
-    Menu menu;
-    menu.MMENewRecord = item("MMENewRecord");
-    menu.MMEDeleteRecord = item("MMEDeleteRecord");
-    menu.MMEUpdateRecord = item("MMEUpdateRecord");
-    menu.MMECancelUpdate = item("MMECancelUpdate");
-    menu.MMEFirstRecord = item("MMEFirstRecord");
-    menu.MMENextRecord = item("MMENextRecord");
-    menu.MMEPreviousRecord = item("MMEPreviousRecord");
-    menu.MMELastRecord = item("MMELastRecord");
-    menu.MMSFind = item("MMSFind");
-    menu.MMSFindNext = item("MMSFindNext");
-    return menu;
-}
-
 RecordCommands::RecordCommands(MainWindowServices &services, SearchRunner &search, const SearchResults &results,
     TDialogFind *dialogFind, QObject *parent)
     : QObject(parent)

@@ -48,8 +48,6 @@ public:
         QAction *MMSFind = nullptr;
         QAction *MMSFindNext = nullptr;
     };
-    // The menu items of a window, found by their names.
-    static Menu findMenu(const QWidget *window);
 
     RecordCommands(MainWindowServices &services, SearchRunner &search, const SearchResults &results,
         TDialogFind *dialogFind, QObject *parent = nullptr);

@@ -222,6 +222,12 @@ TDBRichEdit *ResultsView::body()
     return m_body;
 }
 
+QWidget *ResultsView::titleEdit()
+{
+    ensureBuilt();
+    return m_titleEdit;
+}
+
 QWidget *ResultsView::topArea()
 {
     ensureBuilt();
@@ -436,6 +442,8 @@ void ResultsView::buildTopDetail(const std::vector<ResultFieldDef> &fields)
             continue;
         auto *label = new QLabel(QLatin1String(def.label), m_topDetail);
         QWidget *control = makeField(def, m_topDetail);
+        if (qstrcmp(def.column, "Title") == 0)
+            m_titleEdit = control;
         label->setBuddy(control);
         m_topDetailFields.emplace_back(label, control);
     }

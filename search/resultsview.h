@@ -44,6 +44,8 @@ protected:
 public:
     TDaoDBGrid *grid();
     TDBRichEdit *body();
+    // DBEditIDTitle / DBEditSDTitle.
+    QWidget *titleEdit();
     QWidget *topArea();
     QWidget *topDetailPanel();
     QWidget *detailPanel();
@@ -99,6 +101,7 @@ private:
     QScrollArea *m_lowerArea = nullptr;
     TDaoDBGrid *m_grid = nullptr;
     QWidget *m_topDetail = nullptr;
+    QWidget *m_titleEdit = nullptr;
     QWidget *m_detail = nullptr;
     QWidget *m_simple = nullptr;
     QWidget *m_memoPanel = nullptr;

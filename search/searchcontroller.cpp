@@ -21,6 +21,7 @@
 #include "tdialogfindpassage.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -42,9 +43,45 @@ SearchController::SearchController(MainWindowServices &services, QObject *parent
     , m_services(services)
 { }
 
-SearchController::Pages SearchController::buildPages(QTabWidget *pageControlSearch, QWidget *tabSearch,
-    QWidget *tabIllustrationResults, QWidget *tabSermonResults, QWidget *panelMainI, QWidget *panelMainS,
-    TDataSource *dataSourceIllustrations, TDataSource *dataSourceSermons)
+SearchController::Frame SearchController::buildFrame(QWidget *parent, const PlaceBody &placeBody)
+{
+    auto named = [](const char *name, QWidget *owner) {
+        auto *widget = new QWidget(owner);
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+    Frame frame;
+    frame.pageControlSearch = new QTabWidget(parent);
+    frame.pageControlSearch->setObjectName(QStringLiteral("PageControlSearch"));
+    frame.pageControlSearch->setDocumentMode(true);
+    frame.tabSearch = named("TabSearch", frame.pageControlSearch);
+    new QVBoxLayout(frame.tabSearch);
+    auto resultPage = [&](RecordKind kind, const char *tabName, const char *bodyName, QWidget *&body) {
+        QWidget *tab = named(tabName, frame.pageControlSearch);
+        new QVBoxLayout(tab);
+        tab->layout()->setContentsMargins(0, 0, 0, 0);
+        body = named(bodyName, tab);
+        if (placeBody)
+            placeBody(kind, tab, body);
+        else
+            tab->layout()->addWidget(body);
+        return tab;
+    };
+    frame.tabIllustrationResults
+        = resultPage(RecordKind::Illustrations, "TabIllustrationResults", "PanelMainI", frame.panelMainI);
+    frame.tabSermonResults = resultPage(RecordKind::Sermons, "TabSermonResults", "PanelMainS", frame.panelMainS);
+    return frame;
+}
+
+void SearchController::addPages(const Frame &frame)
+{
+    frame.pageControlSearch->addTab(frame.tabSearch, QStringLiteral("Search"));
+    frame.pageControlSearch->addTab(frame.tabIllustrationResults, QStringLiteral("Illustration Results"));
+    frame.pageControlSearch->addTab(frame.tabSermonResults, QStringLiteral("Sermon Results"));
+}
+
+SearchController::Pages SearchController::buildPages(
+    const Frame &frame, TDataSource *dataSourceIllustrations, TDataSource *dataSourceSermons)
 {
     auto fill = [](QWidget *container, QWidget *content) {
         QLayout *layout = container->layout();
@@ -54,17 +91,26 @@ SearchController::Pages SearchController::buildPages(QTabWidget *pageControlSear
         layout->addWidget(content);
     };
     Pages pages;
-    pages.pageControlSearch = pageControlSearch;
-    pages.tabSearch = tabSearch;
-    pages.tabIllustrationResults = tabIllustrationResults;
-    pages.tabSermonResults = tabSermonResults;
-    pages.searchPage = new SearchPage(tabSearch);
-    fill(tabSearch, pages.searchPage);
-    pages.illustrationResults = new ResultsView(RecordKind::Illustrations, dataSourceIllustrations, panelMainI);
-    fill(panelMainI, pages.illustrationResults);
-    pages.sermonResults = new ResultsView(RecordKind::Sermons, dataSourceSermons, panelMainS);
-    fill(panelMainS, pages.sermonResults);
+    static_cast<Frame &>(pages) = frame;
+    pages.searchPage = new SearchPage(frame.tabSearch);
+    fill(frame.tabSearch, pages.searchPage);
+    pages.illustrationResults = new ResultsView(RecordKind::Illustrations, dataSourceIllustrations, frame.panelMainI);
+    fill(frame.panelMainI, pages.illustrationResults);
+    pages.sermonResults = new ResultsView(RecordKind::Sermons, dataSourceSermons, frame.panelMainS);
+    fill(frame.panelMainS, pages.sermonResults);
     return pages;
+}
+
+void SearchController::groupToolButtons(const ToolButtons &buttons, QObject *owner)
+{
+    auto *pageGroup = new QButtonGroup(owner);
+    pageGroup->addButton(buttons.toolBtnSearch);
+    pageGroup->addButton(buttons.toolBtnSearchResults);
+    auto *viewGroup = new QButtonGroup(owner);
+    viewGroup->addButton(buttons.toolBtnSimpleView);
+    viewGroup->addButton(buttons.toolBtnDetailedView);
+    buttons.toolBtnSearch->setChecked(true);
+    buttons.toolBtnSimpleView->setChecked(true);
 }
 
 void SearchController::setDatasets(TDaoTable *tableIllustrations, TDaoTable *tableSermons)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class MainWindowServices;
 class QAbstractButton;
@@ -32,12 +33,21 @@ class SearchController : public QObject, public SearchResults, public SearchRunn
 public:
     explicit SearchController(MainWindowServices &services, QObject *parent = nullptr);
 
-    struct Pages
+    // The frame of the search window, named as the main window's: the page control PageControlSearch, its
+    // pages TabSearch, TabIllustrationResults and TabSermonResults, and the result pages' bodies PanelMainI and
+    // PanelMainS.
+    struct Frame
     {
         QTabWidget *pageControlSearch = nullptr;
         QWidget *tabSearch = nullptr;
         QWidget *tabIllustrationResults = nullptr;
         QWidget *tabSermonResults = nullptr;
+        QWidget *panelMainI = nullptr;
+        QWidget *panelMainS = nullptr;
+    };
+    // The frame and what buildPages builds into it.
+    struct Pages : Frame
+    {
         SearchPage *searchPage = nullptr;
         ResultsView *illustrationResults = nullptr;
         ResultsView *sermonResults = nullptr;
@@ -50,11 +60,17 @@ public:
         QAbstractButton *toolBtnDetailedView = nullptr;
     };
 
-    // Builds the search page into tabSearch and the two result views into PanelMainI and PanelMainS, bound
+    // Places a result page's body in its page, whose layout is empty; by default the body fills the page.
+    using PlaceBody = std::function<void(RecordKind kind, QWidget *tab, QWidget *body)>;
+    static Frame buildFrame(QWidget *parent, const PlaceBody &placeBody = {});
+    // Adds the pages to the page control under their captions. The control measures the captions as the
+    // pages are added, so a window built while the fonts still load adds them once the fonts are there.
+    static void addPages(const Frame &frame);
+    // Builds the search page into TabSearch and the two result views into PanelMainI and PanelMainS, bound
     // to the pages' data sources (DataSourceIllustrations, DataSourceSermons).
-    static Pages buildPages(QTabWidget *pageControlSearch, QWidget *tabSearch, QWidget *tabIllustrationResults,
-        QWidget *tabSermonResults, QWidget *panelMainI, QWidget *panelMainS, TDataSource *dataSourceIllustrations,
-        TDataSource *dataSourceSermons);
+    static Pages buildPages(const Frame &frame, TDataSource *dataSourceIllustrations, TDataSource *dataSourceSermons);
+    // Exactly one button of each pair is down, at first the search page's and the simple view's.
+    static void groupToolButtons(const ToolButtons &buttons, QObject *owner);
 
     // TableIllustrations and TableSermons. Their AfterScroll events are the result pages' own
     // (TableIllustrationsAfterScroll, TableSermonsAfterScroll).

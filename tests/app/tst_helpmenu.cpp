@@ -6,6 +6,8 @@
 #include "help/helpviewer.h"
 #include "help/tdialogabout.h"
 #include "help/weblinks.h"
+#include "support/formmainparts.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 #include "support/xdgbrowserfixture.h"
@@ -51,7 +53,7 @@ private Q_SLOTS:
 
     void menuInOrder()
     {
-        auto *menu = FormMain->findChild<QMenu *>(QStringLiteral("MMHelp"));
+        auto *menu = formPart<QMenu>("MMHelp");
         QVERIFY(menu);
         QCOMPARE(menu->title(), QStringLiteral("&Help"));
         QStringList items;
@@ -61,11 +63,11 @@ private Q_SLOTS:
             QStringList({u"NUV Help..."_s, u"-"_s, u"Qelmar Home Page"_s, u"Morvan Sermon Material Home Page"_s,
                 u"Tavisham Software Ltd Home Page"_s, u"-"_s, u"Change Log"_s, u"Check for Updates"_s, u"-"_s,
                 u"&About..."_s}));
-        QCOMPARE(FormMain->menuItem("MMHHelp")->shortcut(), QKeySequence(Qt::Key_F1));
-        QVERIFY(!FormMain->menuItem("MMHHelp")->icon().isNull());
-        QCOMPARE(FormMain->toolButton("ToolBtnHelp")->text(), u" Help F1 "_s);
-        QCOMPARE(FormMain->toolButton("ToolBtnHelp")->toolTip(), u"Open NUV help file"_s);
-        QCOMPARE(FormMain->menuItem("MMTCheckSupplementUpdates")->text(), u"Check for Supplement Updates..."_s);
+        QCOMPARE(FormMain->commands().MMHHelp->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(!FormMain->commands().MMHHelp->icon().isNull());
+        QCOMPARE(FormMain->commands().ToolBtnHelp->text(), u" Help F1 "_s);
+        QCOMPARE(FormMain->commands().ToolBtnHelp->toolTip(), u"Open NUV help file"_s);
+        QCOMPARE(FormMain->commands().MMTCheckSupplementUpdates->text(), u"Check for Supplement Updates..."_s);
     }
 
     void helpOpensTheHelpFile_data()
@@ -80,9 +82,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         if (command == u"MMHHelp")
-            FormMain->menuItem("MMHHelp")->trigger();
+            FormMain->commands().MMHHelp->trigger();
         else if (command == u"ToolBtnHelp")
-            FormMain->toolButton("ToolBtnHelp")->click();
+            FormMain->commands().ToolBtnHelp->click();
         else
             QTest::keyClick(FormMain, Qt::Key_F1);
         HelpViewer *viewer = helpViewer();
@@ -99,7 +101,7 @@ private Q_SLOTS:
             auto *about = qobject_cast<TDialogAbout *>(dialog);
             return about && about->LabelAboutVersion->text() == u"2.0.1" ? int(QDialog::Accepted) : -1;
         });
-        FormMain->menuItem("MMHAbout")->trigger();
+        FormMain->commands().MMHAbout->trigger();
         QCOMPARE(m_scripted->records().size(), 1);
         QCOMPARE(m_scripted->records().first().text, QStringLiteral("DialogAbout"));
     }
@@ -119,7 +121,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, item);
         QFETCH(int, link);
-        FormMain->menuItem(qPrintable(item))->trigger();
+        namedChild<QAction>(FormMain, item)->trigger();
         QVERIFY(m_xdg->waitForStarts(1));
         QCOMPARE(m_xdg->starts(), QList<QStringList>({{webLinkAddress(WebLink(link))}}));
         QVERIFY(m_scripted->records().isEmpty());
@@ -129,14 +131,14 @@ private Q_SLOTS:
     void supplementUpdatesAsksFirst()
     {
         m_scripted->answerNo();
-        FormMain->menuItem("MMTCheckSupplementUpdates")->trigger();
+        FormMain->commands().MMTCheckSupplementUpdates->trigger();
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgOpenSupplementSite)}));
         QCOMPARE(m_scripted->records().first().icon, MessageIcon::Warning);
         QCOMPARE(m_scripted->records().first().kind, PromptKind::Question);
         QVERIFY(m_xdg->starts().isEmpty());
 
         m_scripted->answerYes();
-        FormMain->menuItem("MMTCheckSupplementUpdates")->trigger();
+        FormMain->commands().MMTCheckSupplementUpdates->trigger();
         QVERIFY(m_xdg->waitForStarts(1));
         QCOMPARE(m_xdg->starts(), QList<QStringList>({{webLinkAddress(WebLink::SupplementDownload)}}));
     }

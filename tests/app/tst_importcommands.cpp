@@ -6,6 +6,7 @@
 #include "maint/tdialogimport.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -66,8 +67,8 @@ private Q_SLOTS:
             .addSourceRow(u"NewIll"_s, RecordKind::Illustrations,
                 {{u"Title"_s, u"Harbour"_s}, {u"Topics"_s, u"Hope"_s}, {u"MorvaneID"_s, 2}});
         const QString path = supplement.write(*m_dir, u"supplement.mdb"_s);
-        FormMain->menuItem("MMSRun")->trigger();
-        QVERIFY(FormMain->tableIllustrations()->Active());
+        FormMain->commands().MMSRun->trigger();
+        QVERIFY(formPart<TDaoTable>("TableIllustrations")->Active());
 
         QStringList log;
         m_scripted->answerModal([&](QDialog *dialog) {
@@ -80,15 +81,15 @@ private Q_SLOTS:
             return dialog->result();
         });
         if (fromToolbar)
-            FormMain->toolButton("ToolBtnImport")->click();
+            FormMain->commands().ToolBtnImport->click();
         else
-            FormMain->menuItem("MMTImportDatabase")->trigger();
+            FormMain->commands().MMTImportDatabase->trigger();
 
         QCOMPARE(m_scripted->records().first().text, u"DialogImport"_s);
         QCOMPARE(log,
             QStringList({u"TASK: Add new illustrations"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
         // The result views stay empty until the next search.
-        QVERIFY(!FormMain->tableIllustrations()->Active());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
         QCOMPARE(queryFile(m_collection, u"SELECT Title FROM Illustrations ORDER BY MorvaneID"_s),
             QList<QVariantList>({{u"Lighthouse"_s}, {u"Harbour"_s}}));
         QCOMPARE(DialogImport->EditDatabaseName->text(), QString());
@@ -103,17 +104,17 @@ private Q_SLOTS:
             qobject_cast<TDialogImport *>(dialog)->BtnOpenDatabse->click();
             return int(QDialog::Rejected);
         });
-        FormMain->menuItem("MMTImportDatabase")->trigger();
+        FormMain->commands().MMTImportDatabase->trigger();
         QCOMPARE(m_scripted->records().last().file.initialDir, m_dir->filePath(u"Data"_s));
     }
 
     void topicsTableFromTheToolsMenu()
     {
         m_scripted->answerYes();
-        FormMain->menuItem("MMTEmptyTopicsTable")->trigger();
+        FormMain->commands().MMTEmptyTopicsTable->trigger();
         QCOMPARE(topicNames(), QStringList());
         m_scripted->answerYes();
-        FormMain->menuItem("MMTUpdateTopicsTable")->trigger();
+        FormMain->commands().MMTUpdateTopicsTable->trigger();
         QCOMPARE(topicNames(), QStringList({u"Duty"_s, u"Faith"_s}));
         QCOMPARE(m_scripted->texts().size(), 4);
         QCOMPARE(m_scripted->texts().last(), u"Topics Table has been updated successfully."_s);

@@ -171,7 +171,7 @@ private Q_SLOTS:
             import()->OKBtn->click();
             return dialog->result();
         });
-        FormMain->menuItem("MMTImportDatabase")->trigger();
+        FormMain->commands().MMTImportDatabase->trigger();
 
         QCOMPARE(whileOpen.size(), 1);
         QVERIFY(temporaryFiles().isEmpty());
@@ -297,7 +297,7 @@ private Q_SLOTS:
                 import()->OKBtn->click();
             return dialog->result();
         });
-        FormMain->menuItem("MMTImportDatabase")->trigger();
+        FormMain->commands().MMTImportDatabase->trigger();
 
         QCOMPARE(whileOpen.size(), 1);
         if (way == u"another file"_s || way == u"no supplement"_s)
@@ -330,7 +330,7 @@ private Q_SLOTS:
             import()->OKBtn->click();
             return dialog->result();
         });
-        FormMain->menuItem("MMTImportDatabase")->trigger();
+        FormMain->commands().MMTImportDatabase->trigger();
 
         QCOMPARE(m_scripted->records().last().kind, PromptKind::Error);
         QVERIFY2(m_scripted->records().last().text.contains(u"damaged.mdb"_s),

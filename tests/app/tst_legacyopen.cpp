@@ -5,6 +5,7 @@
 #include "app/tformmain.h"
 #include "appfixture.h"
 #include "legacy/legacyfixtures.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->records().first().icon, MessageIcon::Confirmation);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->mainDatabase().Database(), m_jet);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
         QVERIFY(!isJetFile(m_jet));
         // The converted collection has its text index, as any collection opened without one.
@@ -110,7 +111,7 @@ private Q_SLOTS:
         // The options dialog that follows says first why it opens.
         QCOMPARE(m_scripted->texts(), (QStringList {question(), QString::fromLatin1(kMsgNotConverted)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
         QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Data"))).entryList(QDir::Files),
             QStringList {QStringLiteral("vessa.mdb")});
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(), QStringList {question()});
         QCOMPARE(FormMain->mainDatabase().Database(), m_jet);
         QCOMPARE(DialogOptions->EditDatabaseName->text(), m_jet);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(illustrationCount(*FormMain), 12);
     }
 
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts(), (QStringList {question(), QString::fromLatin1(kMsgNotConverted)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QVERIFY(FormMain->mainDatabase().Connected());
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: native.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: native.mdb"));
         QCOMPARE(fileSha256(m_jet), m_jetSha);
     }
 

@@ -8,6 +8,7 @@
 #include "records/trecordtoolbar.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
@@ -31,8 +32,8 @@ private:
     {
         QTest::keyClicks(FormMain->searchPage()->editSearch(0), u"faith"_s);
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
-        QCOMPARE(FormMain->statusText(1), u"Results: 2"_s);
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->RecordCount(), 2);
+        QCOMPARE(statusPanelText(1), u"Results: 2"_s);
     }
 
 private Q_SLOTS:
@@ -62,8 +63,8 @@ private Q_SLOTS:
     void exportButtonWritesTheResultsShownLast()
     {
         searchFaith();
-        FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        FormMain->commands().MMSSearch->trigger();
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         m_scripted->answerModal([](QDialog *dialog) {
             dialog->findChild<QRadioButton *>(QStringLiteral("BtnExportAll"))->click();
             dialog->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
@@ -71,7 +72,7 @@ private Q_SLOTS:
         });
         const QString out = m_dir->filePath(QStringLiteral("faith.mdb"));
         m_scripted->answerSaveFile(out, 1);
-        FormMain->toolButton("ToolBtnExport")->click();
+        FormMain->commands().ToolBtnExport->click();
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(queryFile(out, QStringLiteral("SELECT Title FROM IllustrationExport ORDER BY ExportNumber")),
             (QList<QVariantList> {{QStringLiteral("Lighthouse")}, {QStringLiteral("Map")}}));
@@ -81,31 +82,31 @@ private Q_SLOTS:
     {
         searchFaith();
         m_scripted->answerYes();
-        FormMain->menuItem("MMTCompactDatabase")->trigger();
+        FormMain->commands().MMTCompactDatabase->trigger();
         QCOMPARE(m_scripted->texts(),
             QStringList {QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")});
         QVERIFY(FormMain->mainDatabase().Connected());
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        QCOMPARE(FormMain->statusText(1), QString());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        QCOMPARE(statusPanelText(1), QString());
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 3);
         // The next search runs on the reconnected collection.
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         QTest::keyClick(FormMain->searchPage()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->tableIllustrations()->RecordCount(), 2);
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->RecordCount(), 2);
     }
 
     void emptyingFromTheToolsMenu()
     {
         searchFaith();
         m_scripted->answerYes();
-        FormMain->menuItem("MMTEmptyIllustrationTable")->trigger();
+        FormMain->commands().MMTEmptyIllustrationTable->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Illustrations")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("tblIllTopics")), 0);
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 1);
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        QCOMPARE(FormMain->statusText(1), QString());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        QCOMPARE(statusPanelText(1), QString());
         m_scripted->answerYes();
-        FormMain->menuItem("MMTEmptySermonTable")->trigger();
+        FormMain->commands().MMTEmptySermonTable->trigger();
         QCOMPARE(countRowsOf(QStringLiteral("Sermons")), 0);
         QVERIFY(FormMain->mainDatabase().Connected());
     }
@@ -122,19 +123,19 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, command);
         searchFaith();
-        const QList<QByteArray> moves {
-            "MMEDeleteRecord", "MMEFirstRecord", "MMENextRecord", "MMEPreviousRecord", "MMELastRecord"};
-        for (const QByteArray &item : moves)
-            QVERIFY(FormMain->menuItem(item.constData())->isEnabled());
+        const MainCommands &c = FormMain->commands();
+        const QList<QAction *> moves {
+            c.MMEDeleteRecord, c.MMEFirstRecord, c.MMENextRecord, c.MMEPreviousRecord, c.MMELastRecord};
+        for (const QAction *item : moves)
+            QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
         m_scripted->answerYes();
-        FormMain->menuItem(command.constData())->trigger();
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        for (const QByteArray &item : moves)
-            QVERIFY2(!FormMain->menuItem(item.constData())->isEnabled(), item.constData());
-        QVERIFY(FormMain->menuItem("MMENewRecord")->isEnabled());
+        formPart<QAction>(command.constData())->trigger();
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        for (const QAction *item : moves)
+            QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+        QVERIFY(c.MMENewRecord->isEnabled());
         for (const char *bar : {"ToolBarEditI", "ToolBarEditS"}) {
-            auto *toolBar = FormMain->findChild<TRecordToolBar *>(QLatin1String(bar));
-            QVERIFY(toolBar);
+            auto *toolBar = formPart<TRecordToolBar>(bar);
             QVERIFY(toolBar->action(TRecordToolBar::New)->isEnabled());
             QVERIFY(!toolBar->action(TRecordToolBar::Delete)->isEnabled());
             QVERIFY(!toolBar->action(TRecordToolBar::Next)->isEnabled());
@@ -145,7 +146,7 @@ private Q_SLOTS:
     {
         const QString target = m_dir->filePath(QStringLiteral("backup.mdb"));
         m_scripted->answerSaveFile(target);
-        FormMain->menuItem("MMTBackupDatabase")->trigger();
+        FormMain->commands().MMTBackupDatabase->trigger();
         QCOMPARE(m_scripted->records().first().file.initialDir, m_dir->filePath(QStringLiteral("Data/")));
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(queryFile(target, QStringLiteral("SELECT count(*) FROM Illustrations")).value(0).value(0).toInt(), 3);
@@ -155,7 +156,7 @@ private Q_SLOTS:
     {
         const QString target = m_dir->filePath(QStringLiteral("no such folder/backup.mdb"));
         m_scripted->answerSaveFile(target);
-        FormMain->menuItem("MMTBackupDatabase")->trigger();
+        FormMain->commands().MMTBackupDatabase->trigger();
         QCOMPARE(m_scripted->records().last().kind, PromptKind::Error);
         const QString shown = m_scripted->records().last().text;
         const QString prefix = QStringLiteral("Unable to backup database to '%1': ").arg(target);

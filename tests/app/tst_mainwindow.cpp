@@ -12,7 +12,9 @@
 #include "search/searchpage.h"
 #include "search/searchresults.h"
 #include "search/tdialogbrowselist.h"
+#include "support/formmainparts.h"
 #include "support/keyboardwalk.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -104,10 +106,10 @@ private:
         start();
     }
     SearchPage *page() const { return FormMain->searchPage(); }
-    TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
+    TDaoDBGrid *grid(const char *name) const { return formPart<TDaoDBGrid>(name); }
     void doubleClick(QTreeWidgetItem *node)
     {
-        QTreeWidget *tree = FormMain->treeViewSearch();
+        QTreeWidget *tree = formPart<SearchTreeView>("TreeViewSearch");
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
 
@@ -133,30 +135,32 @@ private Q_SLOTS:
     void searchRunsFromEveryCommand()
     {
         QFETCH(QString, command);
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Topics"));
-        QVERIFY(!FormMain->menuItem("MMEDeleteRecord")->isEnabled());
+        QVERIFY(!FormMain->commands().MMEDeleteRecord->isEnabled());
 
         QTest::keyClicks(page()->editSearch(0), "faith");
         if (command == "Enter")
             QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         else if (command == "ToolBtnRunSearch")
-            FormMain->toolButton("ToolBtnRunSearch")->click();
+            FormMain->commands().ToolBtnRunSearch->click();
         else
-            FormMain->menuItem("MMSRun")->trigger();
+            FormMain->commands().MMSRun->trigger();
 
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
-        QVERIFY(FormMain->toolButton("ToolBtnSearchResults")->isChecked());
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
+        QCOMPARE(
+            formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
+        QVERIFY(FormMain->commands().ToolBtnSearchResults->isChecked());
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 2"));
         QCOMPARE(grid("DBGridResults1")->model()->rowCount(), 2);
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Lighthouse"));
         // The record commands follow the search.
-        QVERIFY(FormMain->menuItem("MMEDeleteRecord")->isEnabled());
-        QVERIFY(FormMain->toolBarEdit(RecordKind::Illustrations)->action(TRecordToolBar::Next)->isEnabled());
-        QVERIFY(!FormMain->toolBarEdit(RecordKind::Sermons)->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(FormMain->commands().MMEDeleteRecord->isEnabled());
+        QVERIFY(formPart<TRecordToolBar>("ToolBarEditI")->action(TRecordToolBar::Next)->isEnabled());
+        QVERIFY(!formPart<TRecordToolBar>("ToolBarEditS")->action(TRecordToolBar::Next)->isEnabled());
 
-        FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        FormMain->commands().MMSSearch->trigger();
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
@@ -168,7 +172,7 @@ private Q_SLOTS:
         QTest::keyClicks(page()->editSearch(0), "faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
         QCOMPARE(results.shownResultKind(), RecordKind::Illustrations);
-        QCOMPARE(results.resultDataset(RecordKind::Illustrations), FormMain->tableIllustrations());
+        QCOMPARE(results.resultDataset(RecordKind::Illustrations), formPart<TDaoTable>("TableIllustrations"));
         QCOMPARE(results.selectedRows(RecordKind::Illustrations), QList<TBookmark>());
         QCOMPARE(output.RenderAll(RecordKind::Illustrations), 2);
         QVERIFY(output.renderBuffer()->toPlainText().contains(QStringLiteral("Lighthouse")));
@@ -178,19 +182,19 @@ private Q_SLOTS:
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
         page()->editSearch(0)->setText("hope");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         // The search page in front: the sermon results were shown last.
         QCOMPARE(results.shownResultKind(), RecordKind::Sermons);
 
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        FormMain->toolButton("ToolBtnCopy")->click();
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
+        FormMain->commands().ToolBtnCopy->click();
         QCOMPARE(m_scripted->texts(), QStringList());
         QCOMPARE(output.clipboardCount(), 1);
         QVERIFY(output.richEditClipboard().toPlainText().contains(QStringLiteral("Anchor")));
 
         results.closeResults();
-        QVERIFY(!FormMain->tableIllustrations()->Active());
-        QVERIFY(!FormMain->tableSermons()->Active());
+        QVERIFY(!formPart<TDaoTable>("TableIllustrations")->Active());
+        QVERIFY(!formPart<TDaoTable>("TableSermons")->Active());
     }
 
     void savedSearchReplaysAfterARestart()
@@ -199,46 +203,47 @@ private Q_SLOTS:
         QCOMPARE(page()->comboBoxSearchBy(0)->currentText(), QStringLiteral("Main Text"));
         page()->comboBoxSearchBy(1)->setCurrentIndex(page()->comboBoxSearchBy(1)->findText("Topic / Key Ideas"));
         page()->editSearch(1)->setText("hope");
-        FormMain->treeViewSearch()->setSelectedNode(nullptr);
-        FormMain->menuItem("MMSAddSearch")->trigger();
-        QVERIFY(topLevelNode(FormMain->treeViewSearch(), "Search"));
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(nullptr);
+        FormMain->commands().MMSAddSearch->trigger();
+        QVERIFY(topLevelNode(formPart<SearchTreeView>("TreeViewSearch"), "Search"));
 
         restart();
         QCOMPARE(page()->tableType(), RecordKind::Illustrations);
-        QTreeWidgetItem *saved = topLevelNode(FormMain->treeViewSearch(), "Search");
+        QTreeWidgetItem *saved = topLevelNode(formPart<SearchTreeView>("TreeViewSearch"), "Search");
         QVERIFY(saved);
-        FormMain->treeViewSearch()->setSelectedNode(saved);
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(saved);
         doubleClick(saved);
 
         QCOMPARE(page()->tableType(), RecordKind::Sermons);
         QCOMPARE(page()->editSearch(1)->text(), QStringLiteral("hope"));
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->tableSermons()->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSermonResults"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(formPart<TDaoTable>("TableSermons")->FieldByName("Title").AsString(), QStringLiteral("Anchor"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
     void bookmarkRunsItsRecord()
     {
-        FormMain->toolButton("ToolBtnRunSearch")->click();
-        FormMain->tableIllustrations()->Next();
-        FormMain->tableIllustrations()->Next();
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        FormMain->treeViewSearch()->setSelectedNode(nullptr);
-        FormMain->findChild<QAction *>("ToolBtnTreeAddBookmark")->trigger();
-        QTreeWidgetItem *bookmark = topLevelNode(FormMain->treeViewSearch(), "BookMark");
+        FormMain->commands().ToolBtnRunSearch->click();
+        formPart<TDaoTable>("TableIllustrations")->Next();
+        formPart<TDaoTable>("TableIllustrations")->Next();
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(nullptr);
+        FormMain->commands().ToolBtnTreeAddBookmark->trigger();
+        QTreeWidgetItem *bookmark = topLevelNode(formPart<SearchTreeView>("TreeViewSearch"), "BookMark");
         QVERIFY(bookmark);
 
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         page()->editSearch(0)->setText("grace");
-        FormMain->menuItem("MMSRun")->trigger();
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
+        FormMain->commands().MMSRun->trigger();
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
 
-        FormMain->treeViewSearch()->setSelectedNode(bookmark);
+        formPart<SearchTreeView>("TreeViewSearch")->setSelectedNode(bookmark);
         doubleClick(bookmark);
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Map"));
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Map"));
+        QCOMPARE(
+            formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
         QCOMPARE(m_scripted->texts(), QStringList());
     }
 
@@ -258,21 +263,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(FormMain->tabSearch()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(formPart<QWidget>("TabSearch")->isAncestorOf(QApplication::focusWidget()));
 
         page()->editSearch(0)->setText("faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabIllustrationResults());
+        QCOMPARE(
+            formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
         grid("DBGridResults1")->setFocus();
         QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         QCOMPARE(QApplication::focusWidget(), page()->editSearch(0));
 
-        FormMain->toolButton("ToolBtnSearchResults")->click();
+        FormMain->commands().ToolBtnSearchResults->click();
         QTest::keySequence(FormMain, QKeySequence(QStringLiteral("Alt+W")));
         // A mnemonic clicks its button after the button's press animation.
         QTRY_COMPARE(QApplication::focusWidget(), page()->editSearch(0));
-        const QTabBar *tabs = FormMain->pageControlSearch()->tabBar();
+        const QTabBar *tabs = formPart<QTabWidget>("PageControlSearch")->tabBar();
         QCOMPARE(tabs->focusPolicy() == Qt::NoFocus, tabs->isHidden());
     }
 
@@ -354,16 +360,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         if (sermons)
             page()->comboBoxTableType()->setCurrentIndex(1);
-        FormMain->menuItem("MMSRun")->trigger();
-        QWidget *tab = sermons ? FormMain->tabSermonResults() : FormMain->tabIllustrationResults();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
+        FormMain->commands().MMSRun->trigger();
+        QWidget *tab = sermons ? formPart<QWidget>("TabSermonResults") : formPart<QWidget>("TabIllustrationResults");
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), tab);
         QCOMPARE(QApplication::focusWidget(), tab->findChild<QWidget *>(sermons ? "DBGridResults2" : "DBGridResults1"));
 
         const KeyboardWalk walk = walkTabs();
         QVERIFY2(walk.problem.isEmpty(), qPrintable(walk.problem + " after " + namesOf(walk.order).join(' ')));
         for (QWidget *stop : tabStops(FormMain))
             QVERIFY2(walk.order.contains(stop), qPrintable(stop->objectName()));
-        QVERIFY(walk.order.contains(FormMain->treeViewSearch()));
+        QVERIFY(walk.order.contains(formPart<SearchTreeView>("TreeViewSearch")));
         // The walk is a circle; it is read from the page's first control, after the tree and the page headers.
         QStringList names = namesOf(walk.order);
         const qsizetype before = std::max(names.indexOf("TreeViewSearch"), names.indexOf("qt_tabwidget_tabbar"));
@@ -428,12 +434,12 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         if (open.startsWith(QLatin1String("Btn"))) {
-            FormMain->findChild<QPushButton *>(open)->click();
+            namedChild<QPushButton>(FormMain, open)->click();
         } else if (open.startsWith(QLatin1String("Grid"))) {
-            FormMain->menuItem("MMSRun")->trigger();
+            FormMain->commands().MMSRun->trigger();
             grid("DBGridResults1")->chooseVisibleColumns();
         } else {
-            FormMain->menuItem(open.toLatin1().constData())->trigger();
+            namedChild<QAction>(FormMain, open)->trigger();
         }
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // The walk is a circle; it is read from the first control of the dialog.
@@ -454,7 +460,7 @@ private Q_SLOTS:
     {
         restartWith(QStringLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\nWidth=1024\nHeight=720\n"
                                    "[View]\nShowSplashScreen=0\nSearchTreeToolBarAlignment=3\nSearchTreeRatio=0.01\n"));
-        const QTreeWidget *tree = FormMain->treeViewSearch();
+        const QTreeWidget *tree = formPart<SearchTreeView>("TreeViewSearch");
         const int needed = 2 * tree->indentation() + tree->iconSize().width()
             + tree->fontMetrics().horizontalAdvance(QStringLiteral("Potter books"));
         QTRY_VERIFY(tree->viewport()->width() >= needed);
@@ -468,14 +474,14 @@ private Q_SLOTS:
                                    "ResultsViewType=1\nDBGridAlignment=3\nDBGridResultRatio=0.5\n"));
         page()->editSearch(0)->setText("faith");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        FormMain->menuItem("MMSSearch")->trigger();
+        FormMain->commands().MMSSearch->trigger();
         page()->comboBoxTableType()->setCurrentIndex(1);
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText("Topic / Key Ideas"));
         page()->editSearch(0)->setText("hope");
         QTest::keyClick(page()->editSearch(0), Qt::Key_Return);
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSermonResults());
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSermonResults"));
 
-        for (QWidget *tab : {FormMain->tabIllustrationResults(), FormMain->tabSermonResults()}) {
+        for (QWidget *tab : {formPart<QWidget>("TabIllustrationResults"), formPart<QWidget>("TabSermonResults")}) {
             auto *splitter = tab->findChild<QSplitter *>();
             QVERIFY(splitter);
             if (!tab->isVisible())
@@ -503,9 +509,9 @@ private Q_SLOTS:
                              "DBGridResultRatio=0.5\n"));
         QVERIFY(QTest::qWaitForWindowActive(FormMain));
         page()->comboBoxTableType()->setCurrentIndex(1);
-        FormMain->menuItem("MMSRun")->trigger();
-        QWidget *tab = FormMain->tabSermonResults();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), tab);
+        FormMain->commands().MMSRun->trigger();
+        QWidget *tab = formPart<QWidget>("TabSermonResults");
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), tab);
         QTRY_VERIFY(tab->findChild<QSplitter *>()->sizes().constFirst() >= 192);
 
         auto *detail = tab->findChild<QWidget *>("PanelResultsDetail2");
@@ -573,7 +579,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, object);
         // The result grids are built when first shown.
-        FormMain->toolButton("ToolBtnSearchResults")->click();
+        FormMain->commands().ToolBtnSearchResults->click();
         QWidget *widget = FormMain->findChild<QWidget *>(object);
         for (QDialog *dialog : {static_cast<QDialog *>(DialogFind), static_cast<QDialog *>(DialogOptions),
                  static_cast<QDialog *>(DialogBrowseList)}) {
@@ -599,8 +605,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, detailed);
         if (detailed) {
-            FormMain->menuItem("MMSRun")->trigger();
-            FormMain->toolButton("ToolBtnDetailedView")->click();
+            FormMain->commands().MMSRun->trigger();
+            FormMain->commands().ToolBtnDetailedView->click();
         }
         const QSet<QAccessible::Role> controls {QAccessible::PushButton, QAccessible::CheckBox, QAccessible::ComboBox,
             QAccessible::EditableText, QAccessible::SpinBox, QAccessible::List, QAccessible::Table, QAccessible::Tree,
@@ -638,7 +644,7 @@ private Q_SLOTS:
     void hiddenPageHeadersAreNotRead()
     {
         FormMain->SetSearchTabsVisible(false);
-        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(FormMain->pageControlSearch());
+        QAccessibleInterface *pages = QAccessible::queryAccessibleInterface(formPart<QTabWidget>("PageControlSearch"));
         for (int i = 0; i < pages->childCount(); ++i)
             QVERIFY(pages->child(i)->role() != QAccessible::PageTabList);
         FormMain->SetSearchTabsVisible(true);
@@ -650,15 +656,15 @@ private Q_SLOTS:
 
     void recordEditsThroughTheResultPage()
     {
-        FormMain->menuItem("MMSRun")->trigger();
-        FormMain->toolButton("ToolBtnDetailedView")->click();
-        auto *title = FormMain->findChild<QLineEdit *>("DBEditIDTitle");
+        FormMain->commands().MMSRun->trigger();
+        FormMain->commands().ToolBtnDetailedView->click();
+        auto *title = formPart<QLineEdit>("DBEditIDTitle");
         title->setFocus();
         QTest::keyClicks(title, " keeper");
         QVERIFY(FormMain->isRecordEditing(RecordKind::Illustrations));
-        QVERIFY(FormMain->menuItem("MMEUpdateRecord")->isEnabled());
+        QVERIFY(FormMain->commands().MMEUpdateRecord->isEnabled());
 
-        FormMain->menuItem("MMEUpdateRecord")->trigger();
+        FormMain->commands().MMEUpdateRecord->trigger();
         QVERIFY(!FormMain->isRecordEditing(RecordKind::Illustrations));
         QCOMPARE(
             queryFile(m_dir->filePath("Data/vessa.mdb"), "SELECT Title, MorvaneID FROM Illustrations WHERE Number = 1"),

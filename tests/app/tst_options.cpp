@@ -6,6 +6,7 @@
 #include "appfixture.h"
 #include "platform/prompts.h"
 #include "store/engine.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -67,7 +68,7 @@ private:
             options->findChild<QPushButton *>(QString::fromLatin1(closeWith))->click();
             return dialog->result();
         });
-        FormMain->menuItem("MMFOptions")->trigger();
+        FormMain->commands().MMFOptions->trigger();
     }
 
 private Q_SLOTS:
@@ -128,15 +129,14 @@ private Q_SLOTS:
         });
 
         QVERIFY(FormMain->panelTreeView()->isHidden());
-        QVERIFY(FormMain->pageControlSearch()->tabBar()->isHidden());
+        QVERIFY(formPart<QTabWidget>("PageControlSearch")->tabBar()->isHidden());
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
-        QCOMPARE(
-            qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Illustrations)->parentWidget())->alignment(),
+        QCOMPARE(qobject_cast<ToolBarDock *>(formPart<TRecordToolBar>("ToolBarEditI")->parentWidget())->alignment(),
             int(AlignBottom));
-        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Sermons)->parentWidget())->alignment(),
+        QCOMPARE(qobject_cast<ToolBarDock *>(formPart<TRecordToolBar>("ToolBarEditS")->parentWidget())->alignment(),
             int(AlignBottom));
         QVERIFY(!FormMain->editToolBarCaptions());
-        QCOMPARE(FormMain->toolBarEdit(RecordKind::Sermons)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(formPart<TRecordToolBar>("ToolBarEditS")->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QVERIFY(!FormMain->treeToolBarCaptions());
         QCOMPARE(FormMain->gridAlignment(), 0);
 
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
         QCOMPARE(FormMain->mainDatabase().Database(), expected);
         QVERIFY(FormMain->mainDatabase().Connected());
-        QCOMPARE(FormMain->statusText(0), connectedStatusText(expected));
+        QCOMPARE(statusPanelText(0), connectedStatusText(expected));
     }
 
     void fontButtons()
@@ -329,9 +329,9 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         // The statement of the search shown stays with its dataset for a later re-opening.
         const QString search = QStringLiteral("SELECT * FROM [Illustrations] WHERE [Title] Like :searchText1");
-        FormMain->tableIllustrations()->SQL().Add(search);
-        FormMain->tableIllustrations()->Params().ParamByName("searchText1").setAsString("*Man*");
-        FormMain->tableIllustrations()->Open();
+        formPart<TDaoTable>("TableIllustrations")->SQL().Add(search);
+        formPart<TDaoTable>("TableIllustrations")->Params().ParamByName("searchText1").setAsString("*Man*");
+        formPart<TDaoTable>("TableIllustrations")->Open();
         runDialog(
             [&](TDialogOptions *d) {
                 d->EditManualStartID->setValue(1500000);
@@ -347,14 +347,14 @@ private Q_SLOTS:
         QCOMPARE(illustrations, yes ? QList<qint64>({1500007, 345}) : QList<qint64>({1000007, 345}));
         QCOMPARE(sermons, yes ? QList<qint64>({1500002, 999999}) : QList<qint64>({1000002, 999999}));
 
-        TDaoTable *table = FormMain->tableIllustrations();
+        TDaoTable *table = formPart<TDaoTable>("TableIllustrations");
         QCOMPARE(table->SQL().lines(), QStringList {search});
         QCOMPARE(table->Params().ParamByName("searchText1").AsString(), QStringLiteral("*Man*"));
         QVERIFY(table->Active());
         table->Sort();
         QCOMPARE(table->RecordCount(), 1);
-        QCOMPARE(FormMain->tableSermons()->SQL().Count(), 0);
-        QCOMPARE(FormMain->tableSermons()->TableName(), QStringLiteral("Sermons"));
+        QCOMPARE(formPart<TDaoTable>("TableSermons")->SQL().Count(), 0);
+        QCOMPARE(formPart<TDaoTable>("TableSermons")->TableName(), QStringLiteral("Sermons"));
     }
 
     void renumberingIsOneTransaction()
@@ -366,7 +366,7 @@ private Q_SLOTS:
             other.executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Illustrations "
                                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
         }
-        TDaoTable *sermons = FormMain->tableSermons();
+        TDaoTable *sermons = formPart<TDaoTable>("TableSermons");
         sermons->Open();
         QCOMPARE(sermons->FieldByName("Morv-serm-ID").AsInteger(), 1000002);
         runDialog(

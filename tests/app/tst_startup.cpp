@@ -18,6 +18,7 @@
 #include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
 #include "store/engine.h"
+#include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/readonlypath.h"
 #include "support/scriptedprompts.h"
@@ -173,10 +174,10 @@ private Q_SLOTS:
         QVERIFY(!FormSplash);
 
         QCOMPARE(m_scripted->texts(), QStringList());
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QVERIFY(FormMain->mainDatabase().Connected());
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
-        QVERIFY(!FormMain->pageControlSearch()->isTabVisible(2));
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
+        QVERIFY(!formPart<QTabWidget>("PageControlSearch")->isTabVisible(2));
         QCOMPARE(FormMain->searchTabsShown(), tabsShown);
         QVERIFY(FormMain->isSimpleViewDown());
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
@@ -219,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(shownPath, m_dir->filePath("missing.mdb"));
         QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
         QVERIFY(FormMain->mainDatabase().Connected());
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
     }
 
     void cancellingTheLoopCanQuit()
@@ -252,7 +253,7 @@ private Q_SLOTS:
 
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoIllustrationTable)}));
         QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
     }
 
     void fileTheEngineRefusesCountsAsAFailedAttempt()
@@ -321,8 +322,8 @@ private Q_SLOTS:
             QSKIP("nothing is read-only for this user here");
         start();
         QCOMPARE(m_scripted->texts(), QStringList());
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
-        const auto *note = FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
+        const auto *note = formPart<QLabel>("StatusBarPanel2");
         QCOMPARE(note->text(), QStringLiteral("Read-only"));
         QCOMPARE(note->toolTip(),
             QStringLiteral("The collection is open read-only: the file is read-only. Searching works; records "
@@ -362,8 +363,8 @@ private Q_SLOTS:
         QVERIFY2(texts.first().endsWith(QStringLiteral("). NUV has opened it read-only, so that nothing more is lost; "
                                                        "searching still works. Restore the collection from a backup.")),
             qPrintable(texts.first()));
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: vessa.mdb"));
-        QCOMPARE(FormMain->findChild<QLabel *>(QStringLiteral("StatusBarPanel2"))->text(), QStringLiteral("Read-only"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
+        QCOMPARE(statusPanelText(2), QStringLiteral("Read-only"));
         FormMain->close();
     }
 
@@ -390,7 +391,7 @@ private Q_SLOTS:
         FormMain->setDatabaseForThisRun(other);
         FormMain->show();
         QCOMPARE(FormMain->mainDatabase().Database(), other);
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: sermons.mdb"));
         FormMain->close();
         QCOMPARE(TSettingsIniFile(iniPath()).ReadString("App", "Database", ""), QStringLiteral("./Data/vessa.mdb"));
     }
@@ -447,8 +448,9 @@ private Q_SLOTS:
         page->comboBoxSearchBy(0)->setCurrentText("Title");
         page->editSearch(0)->setText("llect");
         FormMain->searchController()->RunSearchClick();
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 1"));
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName("Title").AsString(), QStringLiteral("Collection"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 1"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName("Title").AsString(), QStringLiteral("Collection"));
 
         // Opened again, an indexed collection is left as it is.
         const QString other = writeCollection(*m_dir, "Lib/other.mdb");
@@ -464,9 +466,9 @@ private Q_SLOTS:
         start();
         const QString other = writeCollection(*m_dir, "Lib/sermons.mdb");
         QVERIFY(FormMain->OpenDatabase(other));
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: sermons.mdb"));
         QVERIFY(!FormMain->OpenDatabase(m_dir->filePath("gone.mdb")));
-        QCOMPARE(FormMain->statusText(0), QStringLiteral("Connected: sermons.mdb"));
+        QCOMPARE(statusPanelText(0), QStringLiteral("Connected: sermons.mdb"));
         QCOMPARE(FormMain->mainDatabase().Database(), other);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(m_scripted->texts(), QStringList({QString::fromLatin1(kMsgNoDatabase)}));
@@ -484,11 +486,11 @@ private Q_SLOTS:
         start();
 
         QCOMPARE(FormMain->treeToolBarAlignment(), int(AlignLeft));
-        QCOMPARE(FormMain->toolBarTree()->orientation(), Qt::Vertical);
+        QCOMPARE(formPart<QToolBar>("ToolBarTree")->orientation(), Qt::Vertical);
         QVERIFY(!FormMain->treeToolBarCaptions());
-        QCOMPARE(FormMain->toolButton("ToolBtnCopy")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(FormMain->commands().ToolBtnCopy->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QVERIFY(FormMain->panelTreeView()->isHidden());
-        QCOMPARE(qobject_cast<ToolBarDock *>(FormMain->toolBarEdit(RecordKind::Sermons)->parentWidget())->alignment(),
+        QCOMPARE(qobject_cast<ToolBarDock *>(formPart<TRecordToolBar>("ToolBarEditS")->parentWidget())->alignment(),
             int(AlignBottom));
         QCOMPARE(FormMain->editToolBarAlignment(), int(AlignBottom));
         QCOMPARE(DialogOptions->manualStartId(), 1500000);
@@ -565,13 +567,13 @@ private Q_SLOTS:
         start();
         FormMain->searchController()->RunSearchClick();
         for (int i = 0; i < count; ++i)
-            FormMain->toolButton("ToolBtnCopy")->click();
+            FormMain->commands().ToolBtnCopy->click();
         QCOMPARE(FormMain->recordOutput().clipboardCount(), count);
         QGuiApplication::clipboard()->setText("two records");
         if (count > 0)
             yes ? m_scripted->answerYes() : m_scripted->answerNo();
 
-        FormMain->menuItem("MMFExit")->trigger();
+        FormMain->commands().MMFExit->trigger();
 
         QVERIFY(!FormMain->isVisible());
         QVERIFY(QFile::exists(iniPath()));
@@ -586,12 +588,12 @@ private Q_SLOTS:
     {
         writeIni(kIniVersion201);
         start();
-        QTabWidget *pages = FormMain->pageControlSearch();
-        pages->setCurrentWidget(FormMain->tabIllustrationResults());
+        QTabWidget *pages = formPart<QTabWidget>("PageControlSearch");
+        pages->setCurrentWidget(formPart<QWidget>("TabIllustrationResults"));
         FormMain->SetSearchTabsVisible(false);
         QVERIFY(pages->tabBar()->isHidden());
         QVERIFY(!FormMain->showSearchTabs());
-        QCOMPARE(pages->currentWidget(), FormMain->tabIllustrationResults());
+        QCOMPARE(pages->currentWidget(), formPart<QWidget>("TabIllustrationResults"));
         FormMain->SetSearchTabsVisible(true);
         QVERIFY(!pages->tabBar()->isHidden());
         QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1) && !pages->isTabVisible(2));
@@ -602,7 +604,7 @@ private Q_SLOTS:
     {
         writeIni(kIniVersion201);
         start();
-        QTreeWidget *tree = FormMain->treeViewSearch();
+        QTreeWidget *tree = formPart<SearchTreeView>("TreeViewSearch");
         auto *item = new QTreeWidgetItem(tree, QStringList {"Illustrations"});
         tree->setCurrentItem(item);
 
@@ -610,7 +612,7 @@ private Q_SLOTS:
         FormMain->ActiveControlChanged(tree, editor);
         QCOMPARE(tree->currentItem(), item);
 
-        FormMain->ActiveControlChanged(tree, FormMain->pageControlSearch());
+        FormMain->ActiveControlChanged(tree, formPart<QTabWidget>("PageControlSearch"));
         QVERIFY(tree->selectedItems().isEmpty());
         QVERIFY(!tree->currentItem());
     }
@@ -628,13 +630,13 @@ private Q_SLOTS:
             return result;
         };
         FormMain->SetTreeToolBarCaptions(true);
-        QCOMPARE(sizes(FormMain->toolBarTree()), (std::set<std::pair<int, int>> {{38, 36}}));
+        QCOMPARE(sizes(formPart<QToolBar>("ToolBarTree")), (std::set<std::pair<int, int>> {{38, 36}}));
         FormMain->SetTreeToolBarCaptions(false);
-        QCOMPARE(sizes(FormMain->toolBarTree()), (std::set<std::pair<int, int>> {{16, 16}}));
+        QCOMPARE(sizes(formPart<QToolBar>("ToolBarTree")), (std::set<std::pair<int, int>> {{16, 16}}));
         QVERIFY(!FormMain->treeToolBarCaptions());
         FormMain->SetEditToolBarCaptions(false);
         QVERIFY(!FormMain->editToolBarCaptions());
-        QCOMPARE(FormMain->toolBarEdit(RecordKind::Sermons)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(formPart<TRecordToolBar>("ToolBarEditS")->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
 
     void everyShortcutHasOneOwner()
@@ -650,9 +652,9 @@ private Q_SLOTS:
             QVERIFY2(!seen.contains(key), qPrintable(key + " is used twice"));
             seen.append(key);
         }
-        QCOMPARE(FormMain->menuItem("MMECancelUpdate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-        QVERIFY(!FormMain->menuItem("MMECancelUpdate")->isEnabled());
-        QVERIFY(FormMain->menuItem("MMENewRecord")->isEnabled());
+        QCOMPARE(FormMain->commands().MMECancelUpdate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QVERIFY(!FormMain->commands().MMECancelUpdate->isEnabled());
+        QVERIFY(FormMain->commands().MMENewRecord->isEnabled());
     }
 
     void engineVersion_data()

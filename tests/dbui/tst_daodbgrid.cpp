@@ -4,6 +4,7 @@
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdbedit.h"
 #include "platform/errordisplay.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
@@ -380,9 +381,9 @@ void TestDaoDBGrid::contextMenu()
     }
     QCOMPARE(disabled, (QStringList {"Sort", "Filter", "Quick Find"}));
 
-    menu->findChild<QAction *>(QStringLiteral("GridMenuSelectAll"))->trigger();
+    namedChild<QAction>(menu.get(), QStringLiteral("GridMenuSelectAll"))->trigger();
     QCOMPARE(f.grid.SelectedRows().Count(), 5);
-    menu->findChild<QAction *>(QStringLiteral("GridMenuDeselectAll"))->trigger();
+    namedChild<QAction>(menu.get(), QStringLiteral("GridMenuDeselectAll"))->trigger();
     QCOMPARE(f.grid.SelectedRows().Count(), 0);
 
     f.grid.setMenuTitles(

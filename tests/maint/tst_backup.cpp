@@ -1,4 +1,5 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/backupcommand.h"
 #include "store/errors.h"
@@ -27,7 +28,7 @@ class TestBackup : public QObject
 private Q_SLOTS:
     void dialogIsTheBackupDialog()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         host.scripted.answerSaveFile(QString());
         backup.MMTBackupDatabaseClick();
@@ -41,7 +42,7 @@ private Q_SLOTS:
 
     void backupCopiesEveryRowAndKeepsTheConnection()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         host.search(RecordKind::Illustrations);
         host.TableIllustrations.moveToRow(1);
         BackupCommand backup(host.db);
@@ -75,7 +76,7 @@ private Q_SLOTS:
     void refusedOverTheOpenFile()
     {
         QFETCH(QString, relativeTarget);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         QVERIFY(QDir(host.dir.path()).mkdir(QStringLiteral("sub")));
         const QByteArray before = readAll(host.path);
         BackupCommand backup(host.db);
@@ -91,7 +92,7 @@ private Q_SLOTS:
 
     void otherLetterCaseIsAnotherFileHere()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         const QString target = host.dir.filePath(QStringLiteral("VESSA.mdb"));
         host.scripted.answerSaveFile(target);
@@ -112,7 +113,7 @@ private Q_SLOTS:
     void existingTarget()
     {
         QFETCH(bool, overwrite);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         const QString target = host.dir.filePath(QStringLiteral("old.mdb"));
         {
             QFile file(target);
@@ -143,7 +144,7 @@ private Q_SLOTS:
 
     void initialFolderIsSetOnceByTheFirstBackup()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         QCOMPARE(backup.DialogSaveDatabase().initialDir, QString());
         host.scripted.answerSaveFile(QString());
@@ -178,7 +179,7 @@ private Q_SLOTS:
 
     void failedBackupNamesTargetAndReasonAndLeavesNoFile()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // A folder in the way of the rename: the copy is made, the rename fails.
         const QString target = host.dir.filePath(QStringLiteral("taken.mdb"));
         QVERIFY(QDir(host.dir.path()).mkdir(QStringLiteral("taken.mdb")));
@@ -207,7 +208,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
                 {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
-        MaintHost host(collection);
+        MainWindowHost host(collection);
         QVERIFY(QFileInfo(host.path).size() > 4 * 4096);
         const QString target = host.dir.filePath(QStringLiteral("older.mdb"));
         QFile older(target);

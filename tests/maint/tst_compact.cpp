@@ -1,4 +1,5 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/compactcommand.h"
 #include "store/errors.h"
@@ -45,7 +46,7 @@ class TestCompact : public QObject
 private Q_SLOTS:
     void compactionKeepsEveryRowAndTheConnection()
     {
-        MaintHost host(largerCollection());
+        MainWindowHost host(largerCollection());
         host.db.engineDatabase().execute(QStringLiteral("DELETE FROM [Illustrations] WHERE [Number] > 10"));
         const QString rowsSql = QStringLiteral("SELECT * FROM Illustrations ORDER BY Number");
         const QList<QVariantList> before = host.rows(rowsSql);
@@ -76,7 +77,7 @@ private Q_SLOTS:
 
     void noChangesNothing()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         host.search(RecordKind::Illustrations);
         const QByteArray before = readAll(host.path);
         CompactCommand compact(host.db, host, host);
@@ -100,7 +101,7 @@ private Q_SLOTS:
     void failedCompactionReconnectsToTheUntouchedFile()
     {
         QFETCH(int, failure);
-        MaintHost host(largerCollection());
+        MainWindowHost host(largerCollection());
         host.db.Close();
         // Files of this process may grow to a few pages only, so the copy stops as on a full disk.
         std::optional<FileSizeLimit> fullDisk;

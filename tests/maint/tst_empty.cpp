@@ -1,4 +1,5 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/emptycommands.h"
 #include "store/errors.h"
@@ -44,7 +45,7 @@ private Q_SLOTS:
         QFETCH(qint64, illustrations);
         QFETCH(qint64, sermons);
         QFETCH(qint64, topics);
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // A search that shows only some of the records.
         host.search(RecordKind::Illustrations, QStringLiteral(" WHERE [Title] = 'Dog'"));
         host.search(RecordKind::Sermons, QStringLiteral(" WHERE [Title] = 'Hope'"));
@@ -72,7 +73,7 @@ private Q_SLOTS:
 
     void aFailedEmptyingLeavesEveryRow()
     {
-        MaintHost host(smallCollection());
+        MainWindowHost host(smallCollection());
         // The topics cannot be emptied: the illustrations emptied before them come back.
         host.db.engineDatabase().executeNative(QStringLiteral(
             "CREATE TRIGGER keep BEFORE DELETE ON tblIllTopics BEGIN SELECT RAISE(ABORT, 'topics are kept'); END"));

@@ -1,4 +1,5 @@
-#include "mainthost.h"
+#include "maintcollections.h"
+#include "support/mainwindowhost.h"
 
 #include "maint/exportdatabase.h"
 #include "maint/exportpass.h"
@@ -106,7 +107,7 @@ public:
     }
     QString problems() const { return host.scripted.problems(); }
 
-    MaintHost host;
+    MainWindowHost host;
     TDialogExport dialog;
 };
 

@@ -10,6 +10,8 @@
 #include "print/tdialogprint.h"
 #include "records/recordoutput.h"
 #include "search/searchpage.h"
+#include "support/formmainparts.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -77,7 +80,7 @@ class TestDialogPrint : public QObject, AppTestFolder
 
 private:
     SearchPage *page() const { return FormMain->searchPage(); }
-    TDaoDBGrid *grid(const char *name) const { return FormMain->findChild<TDaoDBGrid *>(QLatin1String(name)); }
+    TDaoDBGrid *grid(const char *name) const { return formPart<TDaoDBGrid>(name); }
 
     void search(int tableType, const QString &text)
     {
@@ -110,7 +113,7 @@ private:
             act(*DialogPrint);
             return dialog->result();
         });
-        FormMain->menuItem("MMFPrint")->trigger();
+        FormMain->commands().MMFPrint->trigger();
         QVERIFY(ran);
     }
 
@@ -164,9 +167,9 @@ private Q_SLOTS:
         QVERIFY(dialog.OKBtn->isDefault());
         QCOMPARE(dialog.CancelBtn->text(), QStringLiteral("Close"));
         QVERIFY(dialog.BtnPrintSelected->isChecked());
-        QCOMPARE(FormMain->menuItem("MMFPrint")->text(), QStringLiteral("&Print..."));
-        QCOMPARE(FormMain->menuItem("MMFPrintSetup")->text(), QStringLiteral("Print Setup..."));
-        QCOMPARE(FormMain->toolButton("ToolBtnPrint")->toolTip(), QStringLiteral("Print Results"));
+        QCOMPARE(FormMain->commands().MMFPrint->text(), QStringLiteral("&Print..."));
+        QCOMPARE(FormMain->commands().MMFPrintSetup->text(), QStringLiteral("Print Setup..."));
+        QCOMPARE(FormMain->commands().ToolBtnPrint->toolTip(), QStringLiteral("Print Results"));
     }
 
     // Enter presses the button that has the focus; Print, the default, only when no other button has it.
@@ -233,11 +236,11 @@ private Q_SLOTS:
             QTest::keyClick(dialog, Qt::Key_Escape);
             return QDialog::Rejected;
         });
-        FormMain->toolButton("ToolBtnPrint")->click();
+        FormMain->commands().ToolBtnPrint->click();
         QVERIFY(!DialogPrint->isVisible());
 
         m_scripted->answerPrinterSetup(true);
-        FormMain->menuItem("MMFPrintSetup")->trigger();
+        FormMain->commands().MMFPrintSetup->trigger();
 
         withDialog([this](TDialogPrint &dialog) {
             QVERIFY(dialog.BtnPrintCopied->isChecked());
@@ -282,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const QString pdf = printToFile(QStringLiteral("refused.pdf"));
         withDialog([&](TDialogPrint &dialog) {
-            dialog.findChild<QRadioButton *>(source)->click();
+            namedChild<QRadioButton>(&dialog, source)->click();
             if (preview) {
                 dialog.BtnPrintPreview->click();
                 QVERIFY(dialog.isVisible());
@@ -301,7 +304,7 @@ private Q_SLOTS:
     void selectedNeedsTickedRows()
     {
         search(0, QStringLiteral("faith"));
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 3"));
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 3"));
         withDialog([this](TDialogPrint &dialog) {
             dialog.BtnPrintPreview->click();
             QCOMPARE(m_scripted->texts(), QStringList({u"Unable to print data - no selected records"_s}));
@@ -336,7 +339,8 @@ private Q_SLOTS:
         QCOMPARE(text.count(QStringLiteral("VESSA ILLUSTRATION COLLECTION")), 3);
         QVERIFY(text.mid(text.lastIndexOf(kSeparator) + kSeparator.size()).trimmed().isEmpty());
         // Printing All leaves the result set on its last record.
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
     }
 
     // In the order of the grid's selected-row list, which keeps its bookmarks by key whatever the order of
@@ -354,15 +358,16 @@ private Q_SLOTS:
             qPrintable(text));
         QVERIFY(!text.contains(QLatin1String("TITLE: Map")));
         // Printing Selected leaves the result set on the last selected row.
-        QCOMPARE(FormMain->tableIllustrations()->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
+        QCOMPARE(
+            formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), QStringLiteral("Harvest"));
     }
 
     void printCopiedLeavesTheClipboard()
     {
         search(0, QStringLiteral("faith"));
-        FormMain->toolButton("ToolBtnCopy")->click();
-        FormMain->tableIllustrations()->Last();
-        FormMain->toolButton("ToolBtnCopy")->click();
+        FormMain->commands().ToolBtnCopy->click();
+        formPart<TDaoTable>("TableIllustrations")->Last();
+        FormMain->commands().ToolBtnCopy->click();
         RecordOutput &output = FormMain->recordOutput();
         QCOMPARE(output.clipboardCount(), 2);
         const QString clipboard = output.richEditClipboard().toPlainText();
@@ -428,9 +433,9 @@ private Q_SLOTS:
         page()->comboBoxTableType()->setCurrentIndex(1);
         page()->comboBoxSearchBy(0)->setCurrentIndex(page()->comboBoxSearchBy(0)->findText(u"Topic / Key Ideas"_s));
         search(1, QStringLiteral("hope"));
-        QCOMPARE(FormMain->statusText(1), QStringLiteral("Results: 2"));
-        FormMain->menuItem("MMSSearch")->trigger();
-        QCOMPARE(FormMain->pageControlSearch()->currentWidget(), FormMain->tabSearch());
+        QCOMPARE(statusPanelText(1), QStringLiteral("Results: 2"));
+        FormMain->commands().MMSSearch->trigger();
+        QCOMPARE(formPart<QTabWidget>("PageControlSearch")->currentWidget(), formPart<QWidget>("TabSearch"));
         const QString pdf = printToFile(QStringLiteral("sermons.pdf"));
         withDialog([this](TDialogPrint &dialog) {
             dialog.BtnPrintAll->click();
@@ -459,7 +464,7 @@ private Q_SLOTS:
         const QString path = m_dir->filePath(QStringLiteral("chosen.pdf"));
         if (fromMenu) {
             m_scripted->answerPrinterSetupToFile(path);
-            FormMain->menuItem("MMFPrintSetup")->trigger();
+            FormMain->commands().MMFPrintSetup->trigger();
         }
         withDialog([&](TDialogPrint &dialog) {
             dialog.BtnPrintAll->click();

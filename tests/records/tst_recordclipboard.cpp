@@ -1,4 +1,4 @@
-#include "recordhost.h"
+#include "support/mainwindowhost.h"
 
 #include "records/recordtext.h"
 #include "rtf/rtfreader.h"
@@ -63,11 +63,10 @@ struct Fixture
         copy.click();
     }
 
-    RecordHost host;
+    MainWindowHost host;
     QToolButton copy;
     QToolButton clear;
-    ScriptedPrompts scripted;
-    PromptsScope scope {scripted};
+    ScriptedPrompts &scripted {host.scripted};
 };
 
 } // namespace
@@ -89,7 +88,7 @@ private Q_SLOTS:
 void TestRecordClipboard::threeCopiesThenClear()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     QString expected;
     for (int row : {2, 0, 1})
         expected += renderedAlone(f.host.TableIllustrations, RecordKind::Illustrations, row);
@@ -130,7 +129,7 @@ void TestRecordClipboard::theSystemClipboardKeepsItsRecordsAfterTheRecordClipboa
     QString expected;
     {
         Fixture f;
-        f.host.openAll(RecordKind::Illustrations);
+        f.host.search(RecordKind::Illustrations);
         f.copyRow(0);
         f.copyRow(2);
         expected = f.host.clipboard.document().toPlainText();
@@ -156,7 +155,7 @@ void TestRecordClipboard::copyWithoutRecordsChangesNothing()
 {
     QFETCH(QString, sermonStatement);
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     f.copyRow(0);
     const QString held = f.host.clipboard.document().toPlainText();
     if (!sermonStatement.isEmpty())
@@ -174,8 +173,8 @@ void TestRecordClipboard::copyWithoutRecordsChangesNothing()
 void TestRecordClipboard::copyFollowsTheChosenTableType()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Sermons);
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Sermons);
+    f.host.search(RecordKind::Illustrations);
     // The illustration results are shown; the search page has sermons chosen.
     f.host.chosen = RecordKind::Sermons;
     f.copy.click();
@@ -186,7 +185,7 @@ void TestRecordClipboard::copyFollowsTheChosenTableType()
 void TestRecordClipboard::aRenderingErrorKeepsTheCount()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     f.copyRow(0);
     const QString held = f.host.clipboard.document().toPlainText();
     f.host.ExecuteSearch(RecordKind::Illustrations, QStringLiteral("SELECT [Number], [Title] FROM [Illustrations]"));
@@ -203,7 +202,7 @@ void TestRecordClipboard::renderAllAndSelected()
     QCOMPARE(f.host.output.RenderAll(RecordKind::Illustrations), 0);
     QVERIFY(f.host.output.renderBuffer()->isEmpty());
 
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     const QString records[] = {renderedAlone(table, RecordKind::Illustrations, 0),
         renderedAlone(table, RecordKind::Illustrations, 1), renderedAlone(table, RecordKind::Illustrations, 2)};
@@ -217,12 +216,12 @@ void TestRecordClipboard::renderAllAndSelected()
     QVERIFY(isBoldAt(*f.host.output.renderBuffer(), QStringLiteral("bold")));
 
     // The selection list's order, not the result order; the buffer starts afresh.
-    f.host.selectedIllustrations = {table.bookmarkAt(2), table.bookmarkAt(0)};
+    f.host.selected[int(RecordKind::Illustrations)] = {table.bookmarkAt(2), table.bookmarkAt(0)};
     QCOMPARE(f.host.output.RenderSelected(RecordKind::Illustrations), 2);
     QCOMPARE(f.host.output.renderBuffer()->toPlainText(), records[2] + records[0]);
     QCOMPARE(table.currentRow(), 0);
 
-    f.host.selectedIllustrations.clear();
+    f.host.selected[int(RecordKind::Illustrations)].clear();
     QCOMPARE(f.host.output.RenderSelected(RecordKind::Illustrations), 0);
     QVERIFY(f.host.output.renderBuffer()->isEmpty());
     QCOMPARE(f.host.output.RenderAll(RecordKind::Sermons), 0);

@@ -1,4 +1,4 @@
-#include "recordhost.h"
+#include "support/mainwindowhost.h"
 
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
@@ -9,6 +9,7 @@
 #include "records/recordediting.h"
 #include "records/tdialogfind.h"
 #include "store/engine.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
@@ -102,21 +103,23 @@ struct Page
 const QStringList browseButtons {"New", "Delete", "First", "Prev", "Next", "Last", "Font", "Find", "Find Next"};
 const QStringList editButtons {"Update", "Cancel"};
 
+using Menu = RecordCommands::Menu;
 struct MenuItemDef
 {
+    QAction *Menu::*field;
     const char *name;
     const char *caption;
     QKeySequence key;
 };
 const MenuItemDef editMenu[] = {
-    {"MMENewRecord", "New Record", QKeySequence(Qt::Key_Insert)},
-    {"MMEDeleteRecord", "Delete Record...", QKeySequence(Qt::CTRL | Qt::Key_D)},
-    {"MMEUpdateRecord", "Update Record", QKeySequence(Qt::CTRL | Qt::Key_U)},
-    {"MMECancelUpdate", "Cancel Update", QKeySequence(Qt::CTRL | Qt::Key_A)},
-    {"MMEFirstRecord", "First Record", QKeySequence(Qt::CTRL | Qt::Key_I)},
-    {"MMENextRecord", "Next Record", QKeySequence(Qt::CTRL | Qt::Key_N)},
-    {"MMEPreviousRecord", "Previous Record", QKeySequence(Qt::CTRL | Qt::Key_P)},
-    {"MMELastRecord", "Last Record", QKeySequence(Qt::CTRL | Qt::Key_L)},
+    {&Menu::MMENewRecord, "MMENewRecord", "New Record", QKeySequence(Qt::Key_Insert)},
+    {&Menu::MMEDeleteRecord, "MMEDeleteRecord", "Delete Record...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+    {&Menu::MMEUpdateRecord, "MMEUpdateRecord", "Update Record", QKeySequence(Qt::CTRL | Qt::Key_U)},
+    {&Menu::MMECancelUpdate, "MMECancelUpdate", "Cancel Update", QKeySequence(Qt::CTRL | Qt::Key_A)},
+    {&Menu::MMEFirstRecord, "MMEFirstRecord", "First Record", QKeySequence(Qt::CTRL | Qt::Key_I)},
+    {&Menu::MMENextRecord, "MMENextRecord", "Next Record", QKeySequence(Qt::CTRL | Qt::Key_N)},
+    {&Menu::MMEPreviousRecord, "MMEPreviousRecord", "Previous Record", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    {&Menu::MMELastRecord, "MMELastRecord", "Last Record", QKeySequence(Qt::CTRL | Qt::Key_L)},
 };
 
 // The main window as far as the record commands reach: the Edit and Search menus, both result pages,
@@ -134,12 +137,14 @@ struct Fixture
             item->setObjectName(def.name);
             item->setShortcut(def.key);
             item->setEnabled(QByteArray(def.name) == "MMENewRecord");
+            menuItems.*def.field = item;
         }
         QMenu *search = window.menuBar()->addMenu("&Search");
-        search->addAction("&Find", QKeySequence(Qt::CTRL | Qt::Key_F))->setObjectName("MMSFind");
-        QAction *findNext = search->addAction("Find Next", QKeySequence(Qt::Key_F3));
-        findNext->setObjectName("MMSFindNext");
-        findNext->setEnabled(false);
+        menuItems.MMSFind = search->addAction("&Find", QKeySequence(Qt::CTRL | Qt::Key_F));
+        menuItems.MMSFind->setObjectName("MMSFind");
+        menuItems.MMSFindNext = search->addAction("Find Next", QKeySequence(Qt::Key_F3));
+        menuItems.MMSFindNext->setObjectName("MMSFindNext");
+        menuItems.MMSFindNext->setEnabled(false);
 
         auto *central = new QWidget(&window);
         auto *layout = new QHBoxLayout(central);
@@ -149,7 +154,7 @@ struct Fixture
 
         commands.setParts(RecordKind::Illustrations, illustrations.parts(host.TableIllustrations));
         commands.setParts(RecordKind::Sermons, sermons.parts(host.TableSermons));
-        commands.setMenu(RecordCommands::findMenu(&window));
+        commands.setMenu(menuItems);
         shortcuts = std::make_unique<MainMenuShortcuts>(&window, edit->actions() + search->actions());
         host.enableRecordCommands = [this] { commands.EnableRecordCommands(); };
         // What the result pages do on every data change: the find follows the record.
@@ -165,7 +170,7 @@ struct Fixture
     }
     ~Fixture() { QGuiApplication::clipboard()->clear(); }
 
-    QAction *menu(const char *name) const { return window.findChild<QAction *>(name); }
+    QAction *menu(const char *name) const { return namedChild<QAction>(&window, QString::fromLatin1(name)); }
     QStringList enabledMenuItems() const
     {
         QStringList names;
@@ -183,15 +188,15 @@ struct Fixture
     }
     QString problems() const { return scripted.problems(); }
 
-    RecordHost host;
+    MainWindowHost host;
     QMainWindow window;
+    Menu menuItems;
     Page illustrations;
     Page sermons;
     TDialogFind find;
     RecordCommands commands {host, host, host, &find};
     std::unique_ptr<MainMenuShortcuts> shortcuts;
-    ScriptedPrompts scripted;
-    PromptsScope scope {scripted};
+    ScriptedPrompts &scripted {host.scripted};
 };
 
 const QStringList browseMenu {
@@ -277,7 +282,7 @@ void TestRecordCommands::toolBars()
 void TestRecordCommands::enableRecordCommandsFollowsTheKindShown()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Sermons);
+    f.host.search(RecordKind::Sermons);
     QCOMPARE(f.sermons.shown(), browseButtons);
     // Qt keeps hidden actions disabled; Update and Cancel are checked where they show.
     for (int b = 0; b < TRecordToolBar::ButtonCount; ++b) {
@@ -288,7 +293,7 @@ void TestRecordCommands::enableRecordCommandsFollowsTheKindShown()
     }
     QCOMPARE(f.enabledMenuItems(), browseMenu);
 
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     QCOMPARE(f.illustrations.shown(), browseButtons);
     QVERIFY(f.illustrations.enabled(TRecordToolBar::Last));
     QVERIFY(!f.sermons.enabled(TRecordToolBar::Delete));
@@ -313,7 +318,7 @@ void TestRecordCommands::newRecordThenUpdate()
     Fixture f;
     Page &page = f.page(kind);
     TDaoTable &table = f.host.table(kind);
-    f.host.kind = kind;
+    f.host.shown = kind;
     f.host.startId = 1000000;
 
     // Before any search New opens the empty result of the table shown and appends to it.
@@ -367,7 +372,7 @@ void TestRecordCommands::newRecordThenUpdate()
 void TestRecordCommands::updateWithoutBodyWritesNothing()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     f.illustrations.toolBar->action(TRecordToolBar::New)->trigger();
     QTest::keyClicks(f.illustrations.title, "No body");
     f.illustrations.toolBar->action(TRecordToolBar::Update)->trigger();
@@ -432,7 +437,7 @@ void TestRecordCommands::othersWritesReachTheErrorDisplay()
 {
     Fixture f;
     TDaoTable &table = f.host.TableIllustrations;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     table.moveToRow(1);
     QCOMPARE(table.FieldByName("Title").AsString(), "Two");
     QTest::keyClicks(f.illustrations.title, "!");
@@ -465,7 +470,7 @@ void TestRecordCommands::moveWhileEditing()
 {
     QFETCH(bool, yes);
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     QTest::keyClicks(f.illustrations.title, " changed");
     QCOMPARE(f.illustrations.shown(), editButtons);
@@ -496,7 +501,7 @@ void TestRecordCommands::moveWhileEditing()
 void TestRecordCommands::cancelDiscards()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.moveToRow(1);
     f.illustrations.toolBar->action(TRecordToolBar::New)->trigger();
@@ -525,7 +530,7 @@ void TestRecordCommands::deleteAsksAndDeletesTheCurrentRecord()
     f.menu("MMEDeleteRecord")->trigger();
     QVERIFY(f.scripted.records().isEmpty());
 
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.First();
     f.scripted.answerNo();
@@ -549,7 +554,7 @@ void TestRecordCommands::menuKeysWinInTheBody()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDaoTable &table = f.host.TableIllustrations;
     table.Last();
     TDBRichEdit *body = f.illustrations.body;
@@ -578,7 +583,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
 {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     TDBRichEdit *body = f.illustrations.body;
     QMenu *popup = f.commands.popupMenu(RecordKind::Illustrations);
     QCOMPARE(popup->objectName(), "PopupMenuIllustration");
@@ -590,7 +595,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
         (QStringList {"PMIllustrationUndo U&ndo Ctrl+Z", "-", "PMIllustrationCut C&ut Ctrl+X",
             "PMIllustrationCopy &Copy Ctrl+C", "PMIllustrationPaste &Paste Ctrl+P", "PMIllustrationDelete &Delete ",
             "-", "PMIllustrationSelectAll Select &All Ctrl+A"}));
-    auto item = [popup](const char *name) { return popup->findChild<QAction *>(name); };
+    auto item = [popup](const char *name) { return namedChild<QAction>(popup, QString::fromLatin1(name)); };
 
     QGuiApplication::clipboard()->clear();
     f.commands.DBMemoIllustrationContextPopup();
@@ -632,7 +637,7 @@ void TestRecordCommands::bodyPopupAndEditActions()
 void TestRecordCommands::fontButton()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Illustrations);
     const QFont chosen("Liberation Serif", 14);
     f.scripted.answerFont(chosen);
     f.illustrations.toolBar->action(TRecordToolBar::Font)->trigger();
@@ -647,8 +652,8 @@ void TestRecordCommands::fontButton()
 void TestRecordCommands::findFollowsTheRecord()
 {
     Fixture f;
-    f.host.openAll(RecordKind::Sermons);
-    f.host.openAll(RecordKind::Illustrations);
+    f.host.search(RecordKind::Sermons);
+    f.host.search(RecordKind::Illustrations);
     QAction *findNext = f.menu("MMSFindNext");
 
     f.scripted.answerModal([](QDialog *d) {
@@ -677,7 +682,7 @@ void TestRecordCommands::findFollowsTheRecord()
     QCOMPARE(f.window.focusWidget(), f.illustrations.body);
 
     // On the sermon page the sermon body is searched.
-    f.host.kind = RecordKind::Sermons;
+    f.host.shown = RecordKind::Sermons;
     f.commands.ToolBtnFindNextClick();
     QCOMPARE(selection(f.sermons.body), qMakePair(4, QString("cat")));
     QCOMPARE(selection(f.illustrations.body), qMakePair(7, QString("cat")));

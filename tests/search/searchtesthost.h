@@ -12,16 +12,13 @@
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "support/nullmainwindowservices.h"
+#include "support/searchtoolbuttons.h"
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 class SearchTestHost : public QMainWindow, public NullMainWindowServices
 {
@@ -40,42 +37,10 @@ public:
         DataSourceIllustrations.setDataSet(&TableIllustrations);
         DataSourceSermons.setDataSet(&TableSermons);
 
-        PageControlSearch = new QTabWidget(this);
-        PageControlSearch->setObjectName(QStringLiteral("PageControlSearch"));
-        auto page = [this](const char *name, const QString &caption) {
-            auto *tab = new QWidget(PageControlSearch);
-            tab->setObjectName(QLatin1String(name));
-            new QVBoxLayout(tab);
-            PageControlSearch->addTab(tab, caption);
-            return tab;
-        };
-        TabSearch = page("TabSearch", QStringLiteral("Search"));
-        TabIllustrationResults = page("TabIllustrationResults", QStringLiteral("Illustration Results"));
-        TabSermonResults = page("TabSermonResults", QStringLiteral("Sermon Results"));
-        PanelMainI = new QWidget(TabIllustrationResults);
-        PanelMainI->setObjectName(QStringLiteral("PanelMainI"));
-        TabIllustrationResults->layout()->addWidget(PanelMainI);
-        PanelMainS = new QWidget(TabSermonResults);
-        PanelMainS->setObjectName(QStringLiteral("PanelMainS"));
-        TabSermonResults->layout()->addWidget(PanelMainS);
-        setCentralWidget(PageControlSearch);
-
-        auto button = [this](const char *name) {
-            auto *b = new QToolButton(this);
-            b->setObjectName(QLatin1String(name));
-            b->setCheckable(true);
-            return b;
-        };
-        SearchController::ToolButtons buttons {button("ToolBtnSearch"), button("ToolBtnSearchResults"),
-            button("ToolBtnSimpleView"), button("ToolBtnDetailedView")};
-        auto *pageGroup = new QButtonGroup(this);
-        pageGroup->addButton(buttons.toolBtnSearch);
-        pageGroup->addButton(buttons.toolBtnSearchResults);
-        auto *viewGroup = new QButtonGroup(this);
-        viewGroup->addButton(buttons.toolBtnSimpleView);
-        viewGroup->addButton(buttons.toolBtnDetailedView);
-        buttons.toolBtnSearch->setChecked(true);
-        toolButtons = buttons;
+        frame = SearchController::buildFrame(this);
+        SearchController::addPages(frame);
+        setCentralWidget(frame.pageControlSearch);
+        toolButtons = searchToolButtons(this);
 
         for (QLabel *&panel : statusPanels) {
             panel = new QLabel(statusBar());
@@ -84,9 +49,8 @@ public:
         EditFindText.setObjectName(QStringLiteral("EditFindText"));
 
         controller.setDatasets(&TableIllustrations, &TableSermons);
-        controller.setPages(SearchController::buildPages(PageControlSearch, TabSearch, TabIllustrationResults,
-            TabSermonResults, PanelMainI, PanelMainS, &DataSourceIllustrations, &DataSourceSermons));
-        controller.setToolButtons(buttons);
+        controller.setPages(SearchController::buildPages(frame, &DataSourceIllustrations, &DataSourceSermons));
+        controller.setToolButtons(toolButtons);
         DialogBrowseList.setQuery(&TableQuery);
         DialogBrowseList.setTableTypeList(searchPage()->comboBoxTableType());
         controller.setBrowseList(&DialogBrowseList);
@@ -98,7 +62,7 @@ public:
         });
 
         // As FormShow does.
-        PageControlSearch->setCurrentWidget(TabSearch);
+        frame.pageControlSearch->setCurrentWidget(frame.tabSearch);
         controller.SetSearchTabsVisible(true);
         controller.FillSearchByLists();
         controller.SetResultsViewType(0);
@@ -131,12 +95,7 @@ public:
     TDaoTable TableQuery;
     TDataSource DataSourceIllustrations;
     TDataSource DataSourceSermons;
-    QTabWidget *PageControlSearch = nullptr;
-    QWidget *TabSearch = nullptr;
-    QWidget *TabIllustrationResults = nullptr;
-    QWidget *TabSermonResults = nullptr;
-    QWidget *PanelMainI = nullptr;
-    QWidget *PanelMainS = nullptr;
+    SearchController::Frame frame;
     TDialogBrowseList DialogBrowseList;
     QLineEdit EditFindText;
     SearchController::ToolButtons toolButtons;

@@ -91,7 +91,7 @@ private Q_SLOTS:
         m_host->controller.MMSFindPassageClick();
         settle();
         QCOMPARE(keys(m_host->TableIllustrations, u"Number"_s), (QList<qint64> {1, 2, 3, 5}));
-        QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabIllustrationResults);
+        QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabIllustrationResults);
         QCOMPARE(m_host->illustrationResults()->grid()->model()->rowCount(), 4);
         QCOMPARE(m_host->statusText(1), u"Results: 4"_s);
         QCOMPARE(m_host->controller.shownPassage(), std::optional<QString>(u"Luke 15"_s));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(m_host->controller.findPassage(u"Psalm 23:1"_s));
         settle();
         QCOMPARE(m_host->searchPage()->tableType(), RecordKind::Sermons);
-        QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSermonResults);
+        QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSermonResults);
         QCOMPARE(keys(m_host->TableSermons, u"SermAuto"_s), QList<qint64> {2});
 
         // A search of the criteria page is no passage search.

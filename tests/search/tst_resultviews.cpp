@@ -4,6 +4,7 @@
 #include "dbui/tdbedit.h"
 #include "dbui/tdbmemo.h"
 #include "dbui/tdbrichedit.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -289,8 +290,8 @@ void TestResultViews::gridsAndBodies()
     }
     QCOMPARE(m_host->illustrationResults()->splitter()->objectName(), "SplitterMain1");
     QCOMPARE(m_host->sermonResults()->splitter()->objectName(), "SplitterMain2");
-    QVERIFY(child(m_host->PanelMainI, "PanelMainIClient"));
-    QVERIFY(child(m_host->PanelMainS, "PanelResultsMemo2"));
+    QVERIFY(child(m_host->frame.panelMainI, "PanelMainIClient"));
+    QVERIFY(child(m_host->frame.panelMainS, "PanelResultsMemo2"));
 }
 
 void TestResultViews::viewTypeAndAlignment_data()
@@ -457,7 +458,7 @@ void TestResultViews::splitterRatio()
     settle();
     dragSplitter(view->splitter(), 40);
     QCOMPARE(view->topAreaHeight(), 340);
-    QCOMPARE(m_host->DBGridResultRatio, 340.0 / m_host->TabIllustrationResults->height());
+    QCOMPARE(m_host->DBGridResultRatio, 340.0 / m_host->frame.tabIllustrationResults->height());
 
     // A sermon grid squeezed out by its detail panel stores 1.0.
     search(1);
@@ -477,7 +478,7 @@ void TestResultViews::gridResultRatioAtStart()
     search(0);
     m_host->controller.applyGridResultRatio(0.5);
     settle();
-    QCOMPARE(m_host->illustrationResults()->topAreaHeight(), m_host->TabIllustrationResults->height() / 2);
+    QCOMPARE(m_host->illustrationResults()->topAreaHeight(), m_host->frame.tabIllustrationResults->height() / 2);
 }
 
 // The ratio read at start-up comes before the layout's raise: a small ratio still leaves the least height.
@@ -489,7 +490,7 @@ void TestResultViews::gridResultRatioAtStartKeepsTheLeastHeight()
     m_host->controller.applyGridResultRatio(0.1);
     settle();
     QCOMPARE(m_host->sermonResults()->topAreaHeight(),
-        std::max(192, ResultLayout::appliedLength(m_host->TabSermonResults->height(), 0.1)));
+        std::max(192, ResultLayout::appliedLength(m_host->frame.tabSermonResults->height(), 0.1)));
 }
 
 void TestResultViews::sortCycle()
@@ -563,25 +564,25 @@ void TestResultViews::bodyPresentation()
 
 void TestResultViews::pageSwitching()
 {
-    QTabBar *tabs = m_host->PageControlSearch->tabBar();
+    QTabBar *tabs = m_host->frame.pageControlSearch->tabBar();
     auto clickTab = [&](int index) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         settle();
     };
     clickTab(1);
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabIllustrationResults);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabIllustrationResults);
     QVERIFY(m_host->toolButtons.toolBtnSearchResults->isChecked());
     QVERIFY(!m_host->toolButtons.toolBtnSearch->isChecked());
     clickTab(0);
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSearch);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSearch);
     QVERIFY(m_host->toolButtons.toolBtnSearch->isChecked());
 
     m_host->searchPage()->comboBoxTableType()->setCurrentIndex(1);
     m_host->controller.TabResultClick();
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSermonResults);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSermonResults);
     QVERIFY(m_host->toolButtons.toolBtnSearchResults->isChecked());
     m_host->controller.TabSearchClick();
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSearch);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSearch);
     QVERIFY(!m_host->toolButtons.toolBtnSearchResults->isChecked());
 }
 
@@ -604,13 +605,13 @@ void TestResultViews::numberFieldsAlignLeftAfterASearch()
 {
     const char *names[] = {"DBEditIDNumber", "DBEditIDMorvaneId", "DBEditIDRating"};
     for (const char *name : names)
-        QVERIFY(m_host->illustrationResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignRight);
+        QVERIFY(namedChild<QLineEdit>(m_host->illustrationResults(), name)->alignment() & Qt::AlignRight);
     search(0);
     for (const char *name : names)
-        QVERIFY(m_host->illustrationResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignLeft);
+        QVERIFY(namedChild<QLineEdit>(m_host->illustrationResults(), name)->alignment() & Qt::AlignLeft);
     search(1);
     for (const char *name : {"DBEditSDId", "DBEditSD"})
-        QVERIFY(m_host->sermonResults()->findChild<QLineEdit *>(name)->alignment() & Qt::AlignLeft);
+        QVERIFY(namedChild<QLineEdit>(m_host->sermonResults(), name)->alignment() & Qt::AlignLeft);
 }
 
 void TestResultViews::settingsBeforeTheFirstShow()
@@ -627,7 +628,7 @@ void TestResultViews::settingsBeforeTheFirstShow()
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     QVERIFY(!view->isBuilt());
-    host.PageControlSearch->setCurrentWidget(host.TabIllustrationResults);
+    host.frame.pageControlSearch->setCurrentWidget(host.frame.tabIllustrationResults);
     settle();
     QVERIFY(view->isBuilt());
     QVERIFY(!host.sermonResults()->isBuilt());

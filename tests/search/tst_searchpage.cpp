@@ -1,6 +1,7 @@
 #include "searchtesthost.h"
 
 #include "dbui/tdaodbgrid.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 #include "support/testcollection.h"
@@ -108,7 +109,7 @@ void TestSearchPage::initialControls()
     QCOMPARE(page->btnSearch()->toolTip(), "Run the current search and view the results");
     for (int row = 0; row < 4; ++row) {
         const QString n = QString::number(row + 1);
-        QCOMPARE(page->findChild<QGroupBox *>("GroupBox" + n)->title(), "Search Criteria " + n);
+        QCOMPARE(namedChild<QGroupBox>(page, "GroupBox" + n)->title(), "Search Criteria " + n);
         QComboBox *searchBy = page->findChild<QComboBox *>("ComboBoxSearchBy" + n);
         QVERIFY(searchBy && searchBy->isEditable());
         QCOMPARE(searchBy->count(), 11);
@@ -128,13 +129,13 @@ void TestSearchPage::initialControls()
         QCOMPARE(browse->toolTip(), "Browse the database for records in the selected field");
         if (row > 0) {
             QComboBox *andOr = page->findChild<QComboBox *>("ComboBoxAndOr" + QString::number(row));
-            QVERIFY(andOr && page->findChild<QGroupBox *>("GroupBox" + n)->isAncestorOf(andOr));
+            QVERIFY(andOr && namedChild<QGroupBox>(page, "GroupBox" + n)->isAncestorOf(andOr));
             QCOMPARE(andOr->currentText(), "And");
             QCOMPARE(andOr->itemText(1), "Or");
         }
     }
-    QCOMPARE(page->findChild<QGroupBox *>("GroupBoxType")->title(), "Search Type");
-    QVERIFY(!m_host->PageControlSearch->isTabVisible(2));
+    QCOMPARE(namedChild<QGroupBox>(page, "GroupBoxType")->title(), "Search Type");
+    QVERIFY(!m_host->frame.pageControlSearch->isTabVisible(2));
 }
 
 void TestSearchPage::enterRunsTheSearch_data()
@@ -153,7 +154,7 @@ void TestSearchPage::enterRunsTheSearch()
 
     QTest::keyClick(page->editSearch(row), Qt::Key_Return);
 
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabIllustrationResults);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabIllustrationResults);
     QVERIFY(m_host->toolButtons.toolBtnSearchResults->isChecked());
     QCOMPARE(m_host->statusText(1), "Results: 17");
     QCOMPARE(m_host->enabledKinds, QList<RecordKind>({RecordKind::Illustrations}));
@@ -167,7 +168,7 @@ void TestSearchPage::enterRunsTheSearch()
     QCOMPARE(grid->model()->rowCount(), 17);
     QCOMPARE(grid->model()->index(0, 1).data().toString(), "Title 01");
     QCOMPARE(grid->model()->index(16, 1).data().toString(), "Title 17");
-    QCOMPARE(m_host->illustrationResults()->findChild<QLineEdit *>("DBEditIDTitle")->text(), "Title 01");
+    QCOMPARE(namedChild<QLineEdit>(m_host->illustrationResults(), "DBEditIDTitle")->text(), "Title 01");
     QVERIFY(m_prompts->records().isEmpty());
 }
 
@@ -177,7 +178,7 @@ void TestSearchPage::otherKeysAreTyped()
     QTest::keyClicks(page->editSearch(0), "gr");
     QCOMPARE(page->editSearch(0)->text(), "gr");
     QVERIFY(!m_host->TableIllustrations.Active());
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSearch);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSearch);
 }
 
 void TestSearchPage::listsCompleteTypedText()
@@ -296,7 +297,7 @@ void TestSearchPage::conversionErrorOpensNothing()
     QCOMPARE(m_prompts->records().first().kind, PromptKind::Error);
     QVERIFY(!m_host->TableIllustrations.Active());
     QCOMPARE(m_host->illustrationResults()->grid()->model()->rowCount(), 0);
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSearch);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSearch);
     QCOMPARE(m_host->statusText(1), "Results: 17");
     QVERIFY(!QApplication::overrideCursor());
     for (int n = 1; n <= 4; ++n)
@@ -312,7 +313,7 @@ void TestSearchPage::databaseErrorKeepsTheSearchPage()
     QCOMPARE(m_prompts->records().size(), 1);
     QCOMPARE(m_prompts->records().first().kind, PromptKind::Error);
     QVERIFY(m_prompts->records().first().text.contains("No Such Column"));
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSearch);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSearch);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(m_host->enabledKinds.isEmpty());
     QVERIFY(m_host->controller.pendingValue(1).isEmpty());
@@ -379,8 +380,8 @@ void TestSearchPage::tableTypeChangeRefillsTheLists()
 
     QCOMPARE(m_prompts->texts(), QStringList({"Data record has been edited - perform database update ?"}));
     QVERIFY(!m_host->TableIllustrations.Active());
-    QVERIFY(m_host->PageControlSearch->isTabVisible(2));
-    QVERIFY(!m_host->PageControlSearch->isTabVisible(1));
+    QVERIFY(m_host->frame.pageControlSearch->isTabVisible(2));
+    QVERIFY(!m_host->frame.pageControlSearch->isTabVisible(1));
     for (int row = 0; row < 4; ++row) {
         QCOMPARE(page->comboBoxSearchBy(row)->count(), 10);
         QCOMPARE(page->comboBoxSearchBy(row)->currentText(), "Main Text");
@@ -400,7 +401,7 @@ void TestSearchPage::executeSearchFollowsItsTableType()
     SearchPage *page = m_host->searchPage();
     QCOMPARE(page->comboBoxTableType()->currentIndex(), 1);
     QCOMPARE(page->comboBoxSearchBy(0)->currentText(), "Main Text");
-    QCOMPARE(m_host->PageControlSearch->currentWidget(), m_host->TabSermonResults);
+    QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSermonResults);
     QCOMPARE(m_host->statusText(1), "Results: 2");
     QCOMPARE(m_host->enabledKinds, QList<RecordKind>({RecordKind::Sermons}));
     QCOMPARE(m_host->sermonResults()->grid()->model()->index(1, 1).data().toString(), "Faith alone");

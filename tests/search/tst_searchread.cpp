@@ -120,12 +120,12 @@ private Q_SLOTS:
         QTimer::singleShot(0, &host, [&] { pressEsc(&host); });
         host.controller.ExecuteSearch(RecordKind::Illustrations, u"SELECT * FROM Endless"_s);
         QVERIFY(!host.TableIllustrations.Active());
-        QCOMPARE(host.PageControlSearch->currentWidget(), host.TabSearch);
+        QCOMPARE(host.frame.pageControlSearch->currentWidget(), host.frame.tabSearch);
         QCOMPARE(host.statusText(1), u"Results: 1"_s);
         QVERIFY(prompts.records().isEmpty());
 
         host.controller.ExecuteSearch(RecordKind::Illustrations, u"SELECT * FROM [Illustrations]"_s);
-        QCOMPARE(host.PageControlSearch->currentWidget(), host.TabIllustrationResults);
+        QCOMPARE(host.frame.pageControlSearch->currentWidget(), host.frame.tabIllustrationResults);
         QCOMPARE(host.statusText(1), u"Results: 1"_s);
         QVERIFY(host.TableIllustrations.Active());
     }
