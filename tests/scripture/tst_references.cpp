@@ -21,6 +21,7 @@ private Q_SLOTS:
     void runningText();
     void field_data();
     void field();
+    void everyChapterReads();
 };
 
 void TestReferences::versification()
@@ -356,6 +357,30 @@ void TestReferences::field()
     QFETCH(QString, text);
     QFETCH(QString, ranges);
     QCOMPARE(formatRanges(referencesInField(text)), ranges);
+}
+
+// Every chapter of every book by its printed name: the chapter, its last verse, and one verse or chapter
+// past the end, which must not read.
+void TestReferences::everyChapterReads()
+{
+    for (int book = 1; book <= bookCount; ++book) {
+        const QString name = bookName(book);
+        const int chapters = chapterCount(book);
+        for (int chapter = 1; chapter <= chapters; ++chapter) {
+            const int last = verseCount(book, chapter);
+            const QString at = chapters == 1 ? QString() : QString::number(chapter) + QLatin1Char(':');
+            const PassageReading verse = readPassage(name + QLatin1Char(' ') + at + QString::number(last));
+            QVERIFY2(verse.isRead(), qPrintable(name));
+            QCOMPARE(verse.ranges.front(), (VerseRange {{book, chapter, last}, {book, chapter, last}}));
+            QVERIFY(!readPassage(name + QLatin1Char(' ') + at + QString::number(last + 1)).isRead());
+            if (chapters > 1) {
+                const PassageReading whole = readPassage(name + QLatin1Char(' ') + QString::number(chapter));
+                QCOMPARE(whole.ranges.front(), wholeChapter(book, chapter));
+            }
+        }
+        if (chapters > 1)
+            QVERIFY(!readPassage(name + QLatin1Char(' ') + QString::number(chapters + 1)).isRead());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestReferences)
