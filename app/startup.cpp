@@ -11,6 +11,7 @@
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"
+#include "legacy/processfiles.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
@@ -177,6 +178,8 @@ int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 
 bool TFormMain::OpenDatabase(const QString &path)
 {
+    // What a conversion of this collection killed before it ended left beside it.
+    removeStaleConversionFiles(path);
     if (!QFileInfo(path).isFile()) {
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;

@@ -1,8 +1,8 @@
 #include "benchcase.h"
+#include "libmdbreference.h"
 
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
-#include "legacy/mdb.h"
 #include "store/schema.h"
 #include "store/textcollation.h"
 #include "support/fixturepaths.h"
@@ -15,40 +15,12 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
-#include <vector>
 
 #include <cstdio>
 
 #include <unistd.h>
 
 namespace {
-
-// libmdb alone: every row of every user table fetched with every column bound, as its own tools read.
-qint64 readWithLibmdb(const QString &path)
-{
-    MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE))
-        throw std::runtime_error("libmdb cannot read the collection");
-    qint64 rows = 0;
-    for (guint i = 0; i < mdb->catalog->len; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(mdb->catalog->pdata[i]);
-        if (!mdb_is_user_table(entry))
-            continue;
-        MdbTableDef *table = mdb_read_table(entry);
-        if (!table || !mdb_read_columns(table))
-            throw std::runtime_error("libmdb cannot read a table");
-        std::vector<std::vector<char>> values(table->num_cols, std::vector<char>(mdb->bind_size));
-        std::vector<int> lengths(table->num_cols);
-        for (guint c = 0; c < table->num_cols; ++c)
-            mdb_bind_column(table, int(c) + 1, values[c].data(), &lengths[c]);
-        mdb_rewind_table(table);
-        while (mdb_fetch_row(table))
-            ++rows;
-        mdb_free_tabledef(table);
-    }
-    mdb_close(mdb);
-    return rows;
-}
 
 double runLegacyRead(const QStringList &args)
 {

@@ -2,7 +2,9 @@
 
 #include "store/engine.h"
 #include "store/errors.h"
+#include "store/textcollation.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -116,13 +118,19 @@ public:
     RowInsert &operator=(const RowInsert &) = delete;
 
     void bind(int index, const QVariant &value) { bindValue(m_db, m_stmt, index, value); }
-    void insert()
+    // False when the row breaks a rule of the table (a key twice, a required value missing): that comes
+    // from the source's values, every other failure is thrown.
+    bool insert()
     {
         const int rc = sqlite3_step(m_stmt);
         sqlite3_reset(m_stmt);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT)
+            return false;
         if (rc != SQLITE_DONE)
             fail();
+        return true;
     }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
 
 private:
     [[noreturn]] void fail() const
@@ -254,7 +262,11 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
         while (rows.next()) {
             for (std::size_t c = 0; c < columns.size(); ++c)
                 insert.bind(int(c) + 1, rows.values()[std::size_t(columns[c])]);
-            insert.insert();
+            if (!insert.insert()) {
+                throw EDatabaseError(file.errorText(QStringLiteral("row %1 of table '%2' does not fit its table (%3)")
+                                                        .arg(rows.rowsRead())
+                                                        .arg(plan.source->name, insert.error())));
+            }
             if (++done % 256 == 0)
                 report();
         }
@@ -277,4 +289,28 @@ void copyJetTables(JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &
             Schema::executeSql(db, statement);
     }
     Schema::executeSql(db, QStringLiteral("COMMIT"));
+}
+
+void writeJetTablesToFile(JetFile &file, const QString &path, const std::vector<JetTablePlan> &plans,
+    const JetCopyProgress &progress, const QString &cannotWrite)
+{
+    sqlite3 *db = nullptr;
+    const auto failed = [&] {
+        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw EDatabaseError(QStringLiteral("%1: %2.").arg(cannotWrite, reason));
+    };
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        failed();
+    // The text columns are declared with it, and their indexes are ordered by it.
+    if (registerTextCollation(db) != SQLITE_OK)
+        failed();
+    try {
+        copyJetTables(file, db, plans, progress);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    if (sqlite3_close(db) != SQLITE_OK)
+        failed();
 }

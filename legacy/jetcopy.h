@@ -44,3 +44,9 @@ struct JetCopyCancelled
 // table on any mismatch, and JetCopyCancelled when stopped.
 void copyJetTables(
     JetFile &file, sqlite3 *db, const std::vector<JetTablePlan> &plans, const JetCopyProgress &progress = {});
+
+// The same into the empty or new database file at `path`, opened for it and closed again. The file is the
+// program's own until it is put in place, so it is written without a journal. A failure of the file itself
+// throws EDatabaseError "<cannotWrite>: <reason>."; the others are those of copyJetTables.
+void writeJetTablesToFile(JetFile &file, const QString &path, const std::vector<JetTablePlan> &plans,
+    const JetCopyProgress &progress, const QString &cannotWrite);

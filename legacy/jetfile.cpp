@@ -11,11 +11,16 @@
 #include <QUuid>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int kOffsetMask = 0x1fff;
+// Flags of a row's entry in its page's table of rows, read as libmdb and its export read them: a row of the
+// first is passed over, a row of the second is read when it can be taken apart and passed over when not.
+constexpr int kPassedOverRow = 0x4000;
+constexpr int kReadIfWholeRow = 0x8000;
 
 quint16 le16(const unsigned char *p)
 {
@@ -61,6 +66,18 @@ JetColumnType typeOf(int mdbType)
     default:
         return JetColumnType::Unsupported;
     }
+}
+
+bool sameAsciiIgnoringCase(const QString &a, const QString &b)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lower(a.at(i).unicode()) != lower(b.at(i).unicode()))
+            return false;
+    }
+    return true;
 }
 
 MdbColumn *columnAt(MdbTableDef *def, int i)
@@ -151,6 +168,16 @@ JetFile::JetFile(const QString &path)
                 column.size = isJet3() ? col->col_size : col->col_size / 2;
             else if (column.type == JetColumnType::Binary)
                 column.size = col->col_size;
+            // Jet keeps the names of a table's columns apart, letter case ignored; the native file must tell
+            // them apart with the letters A to Z in either case taken as the same.
+            for (int other = 0; other < table.columns.size(); ++other) {
+                if (sameAsciiIgnoringCase(table.columns.at(other).name, column.name))
+                    throw EDatabaseError(errorText(
+                        QStringLiteral("the definition of table '%1' is damaged (columns %2 and %3 have the same name)")
+                            .arg(name)
+                            .arg(other + 1)
+                            .arg(c + 1)));
+            }
             table.columns.append(column);
         }
         m_tables.append(table);
@@ -194,7 +221,7 @@ MdbTableDef *defOf(void *p)
 
 struct JetRowFields
 {
-    std::vector<MdbField> fields = std::vector<MdbField>(MDB_MAX_COLS);
+    std::vector<MdbField> fields;
 };
 
 JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
@@ -209,6 +236,8 @@ JetRowReader::JetRowReader(JetFile &file, const JetTable &table)
     if (mdb_rewind_table(defOf(m_def)) != 0)
         throw EDatabaseError(file.errorText(QStringLiteral("the definition of table '%1' is damaged").arg(table.name)));
     m_values.resize(std::size_t(table.columns.size()));
+    // The library writes one field for each column of the definition.
+    m_fields->fields.resize(std::max<std::size_t>(defOf(m_def)->num_cols, 1));
 }
 
 JetRowReader::~JetRowReader() = default;
@@ -217,30 +246,51 @@ bool JetRowReader::next()
 {
     MdbTableDef *def = defOf(m_def);
     MdbHandle *mdb = m_file.d->mdb;
-    if (!mdb_fetch_row(def))
-        return false;
-    ++m_rowsRead;
-    // Messages are only made when needed: this runs for every row.
-    const auto damaged
-        = [this] { return QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead).arg(m_table.name); };
-
-    // The library has the row's page in its buffer; cracking the row again gives what its bound values
-    // lose: NULL apart from an empty text, and where each value lies.
-    int start = 0;
-    size_t length = 0;
-    if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0)
-        throw EDatabaseError(m_file.errorText(damaged()));
     MdbField *fields = m_fields->fields.data();
-    const int count = mdb_crack_row(def, start & kOffsetMask, length, fields);
-    if (count != int(m_values.size()))
-        throw EDatabaseError(m_file.errorText(damaged()));
-    for (int i = 0; i < count; ++i) {
-        const MdbField &field = fields[i];
-        if (field.colnum < 0 || field.colnum >= count)
-            throw EDatabaseError(m_file.errorText(damaged()));
-        m_values[std::size_t(field.colnum)] = decode(field.colnum, &field);
+    // The rows are walked here rather than by the library's fetch, which passes over a row it cannot take
+    // apart without a word; its page is the library's buffer.
+    for (;;) {
+        if (!m_onPage || def->cur_row >= le16(mdb->pg_buf + mdb->fmt->row_count_offset)) {
+            if (!mdb_read_next_dpg(def))
+                return false;
+            m_onPage = true;
+            def->cur_row = 0;
+            continue;
+        }
+        const int row = int(def->cur_row++);
+        int start = 0;
+        size_t length = 0;
+        const bool found = mdb_find_row(mdb, row, &start, &length) == 0 && length > 0;
+        if (start & kPassedOverRow)
+            continue;
+        // The library fills a field for every column of the table and returns how many columns the row
+        // itself stores, which differs from the table's count once columns were added or deleted after the
+        // row was written; only a negative count means that the row cannot be taken apart.
+        const int stored = found ? mdb_crack_row(def, start & kOffsetMask, length, fields) : -1;
+        if (stored < 0) {
+            if (start & kReadIfWholeRow)
+                continue;
+            throw EDatabaseError(m_file.errorText(
+                QStringLiteral("row %1 of table '%2' is damaged").arg(m_rowsRead + 1).arg(m_table.name)));
+        }
+        ++m_rowsRead;
+        const int count = int(m_values.size());
+        for (int i = 0; i < count; ++i) {
+            MdbField &field = fields[i];
+            // A column added after the row was written has no bit in the row's null mask: it is NULL there.
+            if (columnAt(def, i)->col_num >= stored)
+                field.is_null = 1;
+            m_values[std::size_t(i)] = decode(i, &field);
+        }
+        return true;
     }
-    return true;
+}
+
+QString JetRowReader::columnLabel(int column) const
+{
+    // A damaged definition can leave a column without a name; its place still tells it apart.
+    const QString &name = m_table.columns.at(column).name;
+    return name.isEmpty() ? QStringLiteral("column %1").arg(column + 1) : QStringLiteral("column '%1'").arg(name);
 }
 
 QString JetRowReader::text(const char *data, qsizetype size) const
@@ -261,8 +311,8 @@ QVariant JetRowReader::decode(int column, const void *fieldPointer)
 
     MdbHandle *mdb = m_file.d->mdb;
     const auto damaged = [&] {
-        return QStringLiteral("column '%1' in row %2 of table '%3' is damaged")
-            .arg(m_table.columns.at(column).name)
+        return QStringLiteral("%1 in row %2 of table '%3' is damaged")
+            .arg(columnLabel(column))
             .arg(m_rowsRead)
             .arg(m_table.name);
     };
@@ -341,11 +391,10 @@ QByteArray JetRowReader::longValue(int column, const unsigned char *data, int si
     // A memo or OLE value: 12 bytes of length, flags and where the data lies, then the data when it is
     // inline; else a chain of rows on other pages, each but the last starting with the next one's address.
     const auto fail = [&]() {
-        throw EDatabaseError(
-            m_file.errorText(QStringLiteral("the long value of column '%1' in row %2 of table '%3' is damaged")
-                                 .arg(m_table.columns.at(column).name)
-                                 .arg(m_rowsRead)
-                                 .arg(m_table.name)));
+        throw EDatabaseError(m_file.errorText(QStringLiteral("the long value of %1 in row %2 of table '%3' is damaged")
+                                                  .arg(columnLabel(column))
+                                                  .arg(m_rowsRead)
+                                                  .arg(m_table.name)));
     };
     if (size == 0)
         return QByteArray();

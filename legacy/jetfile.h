@@ -102,6 +102,8 @@ private:
     QVariant decode(int column, const void *field);
     QByteArray longValue(int column, const unsigned char *data, int size);
     QString text(const char *data, qsizetype size) const;
+    // "column 'Name'" in a message, or "column 3" for a column without a name.
+    QString columnLabel(int column) const;
 
     JetFile &m_file;
     const JetTable &m_table;
@@ -111,4 +113,6 @@ private:
     // Room for the library's cracked fields of one row, kept from row to row.
     std::unique_ptr<JetRowFields> m_fields;
     qint64 m_rowsRead = 0;
+    // Whether the library's buffer holds a data page of the table yet.
+    bool m_onPage = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 
@@ -66,6 +67,8 @@ Jet3Codec::Jet3Codec(int codePage)
         if (cd != noConverter)
             m_iconv = cd;
     }
+    if (m_iconv)
+        buildByteTable();
 }
 
 Jet3Codec::~Jet3Codec()
@@ -74,12 +77,47 @@ Jet3Codec::~Jet3Codec()
         iconv_close(handleOf(m_iconv));
 }
 
+void Jet3Codec::buildByteTable()
+{
+    auto table = std::make_unique<std::array<char16_t, 256>>();
+    for (int byte = 0; byte < 256; ++byte) {
+        iconv(handleOf(m_iconv), nullptr, nullptr, nullptr, nullptr);
+        char in = char(byte);
+        char *inPtr = &in;
+        size_t inLeft = 1;
+        char16_t unit[2] = {};
+        char *out = reinterpret_cast<char *>(unit);
+        size_t outLeft = sizeof(unit);
+        const size_t rc = iconv(handleOf(m_iconv), &inPtr, &inLeft, &out, &outLeft);
+        if (rc != size_t(-1) && outLeft == 2) {
+            (*table)[std::size_t(byte)] = unit[0];
+        } else if (rc == size_t(-1) && errno == EILSEQ) {
+            // Windows gives the bytes that its 8-bit code pages leave undefined in 0x80-0x9F the control
+            // characters of the same number (0x81 is U+0081), so they survive; any other is lost.
+            (*table)[std::size_t(byte)] = byte >= 0x80 && byte <= 0x9f ? char16_t(byte) : u'\uFFFD';
+        } else {
+            // A lead byte of a double-byte code page, or a letter that waits for its accent: iconv decodes
+            // such code pages itself.
+            return;
+        }
+    }
+    m_bytes = std::move(table);
+}
+
 QString Jet3Codec::decode(const char *data, qsizetype size) const
 {
+    if (m_bytes) {
+        QString text(size, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = (*m_bytes)[bytes[i]];
+        return text;
+    }
     if (!m_iconv)
         return QString::fromLatin1(data, size);
     iconv(handleOf(m_iconv), nullptr, nullptr, nullptr, nullptr);
-    // A byte of an 8-bit or double-byte code page is at most one UTF-16 unit.
+    // A byte of a double-byte code page is at most one UTF-16 unit.
     QString text(size, Qt::Uninitialized);
     char *in = const_cast<char *>(data);
     size_t inLeft = size_t(size);
@@ -97,6 +135,8 @@ QString Jet3Codec::decode(const char *data, qsizetype size) const
         out += 2;
         outLeft -= 2;
     }
+    // A code page that composes letters with a following accent holds the last letter back until now.
+    iconv(handleOf(m_iconv), nullptr, nullptr, &out, &outLeft);
     text.truncate((reinterpret_cast<char16_t *>(out) - reinterpret_cast<const char16_t *>(text.constData())));
     return text;
 }

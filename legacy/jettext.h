@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 // The value forms of Jet files, decoded without libmdb so that damaged bytes give an error or a
@@ -24,12 +25,18 @@ public:
 
     // The iconv name of the code page in use, e.g. "CP1251".
     QString name() const { return m_name; }
-    // Bytes that do not belong to the code page become U+FFFD.
+    // Bytes of an 8-bit code page that it leaves undefined in 0x80-0x9F become the control characters
+    // of the same number, as Windows reads them; any other byte that does not belong to the code page
+    // becomes U+FFFD.
     QString decode(const char *data, qsizetype size) const;
 
 private:
+    // An 8-bit code page is decoded through a table of its 256 characters.
+    void buildByteTable();
+
     QString m_name;
     void *m_iconv = nullptr;
+    std::unique_ptr<std::array<char16_t, 256>> m_bytes;
 };
 
 // A Jet date-time (days since 1899-12-30, the fraction the time of day, also for days before it) as

@@ -1,14 +1,13 @@
 #include "legacycollection.h"
 
+#include "processfiles.h"
+
 #include "store/errors.h"
 #include "store/schema.h"
-#include "store/textcollation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,84 +32,66 @@ QString conversionError(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-// The converted collection while it is written: a new file of its own in the same folder, so that it can
-// take the original's place in one rename. It gets the original's permissions once written, and is removed
-// again unless it was put in place.
-class StagedFile
+// Whether the files hold the same bytes; false when either cannot be read.
+bool sameBytes(const QString &a, const QString &b)
 {
-public:
-    explicit StagedFile(const QString &path)
-    {
-        const QFileInfo info(path);
-        struct stat original
-        { };
-        const QByteArray encoded = QFile::encodeName(path);
-        const mode_t mode = ::stat(encoded.constData(), &original) == 0 ? (original.st_mode & 07777) : 0644;
-        for (int n = 1; m_fd < 0; ++n) {
-            m_path = info.absoluteFilePath()
-                + QStringLiteral(".converting%1").arg(n == 1 ? QString() : QString::number(n));
-            m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (m_fd < 0 && errno != EEXIST)
-                throw EDatabaseError(QStringLiteral("A new file cannot be made in '%1': %2.")
-                                         .arg(QDir::toNativeSeparators(info.absolutePath()), qt_error_string(errno)));
-        }
-        m_mode = mode;
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!first.atEnd()) {
+        const QByteArray bytes = first.read(chunk);
+        if (bytes.isEmpty() || bytes != second.read(chunk))
+            return false;
     }
-    ~StagedFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_placed)
-            ::unlink(QFile::encodeName(m_path).constData());
-    }
-    StagedFile(const StagedFile &) = delete;
-    StagedFile &operator=(const StagedFile &) = delete;
+    return true;
+}
 
-    QString path() const { return m_path; }
-
-    // The one flush of the conversion: the rename must not overtake the data, or a crash could leave
-    // a partial file under the collection's name. The original's permissions come only now, when the file
-    // is written: a read-only original would make it read-only to the writer too. They are not narrowed by
-    // the umask, since the converted file is the user's collection as the original was.
-    void flush()
-    {
-        ::fchmod(m_fd, m_mode);
-        if (::fsync(m_fd) != 0)
-            throw EDatabaseError(
-                QStringLiteral("The converted file cannot be written: %1.").arg(qt_error_string(errno)));
-    }
-    void placed() { m_placed = true; }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-    mode_t m_mode = 0644;
-    bool m_placed = false;
-};
-
-// Writes the planned tables into the staged file; the connection is closed before it returns.
-void writeConverted(
-    JetFile &file, const StagedFile &staged, const std::vector<JetTablePlan> &plans, const JetCopyProgress &progress)
+// Whether `kept` is the original at `path` already: its second name, or a copy of the same bytes where the
+// folder has no second names.
+bool holdsOriginal(const QString &kept, const QString &path)
 {
-    sqlite3 *db = nullptr;
-    const auto failed = [&] {
-        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close_v2(db);
-        throw EDatabaseError(QStringLiteral("The converted file cannot be written: %1.").arg(reason));
-    };
-    if (sqlite3_open_v2(QFile::encodeName(staged.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        failed();
-    // The text columns are declared with it, and their indexes are ordered by it.
-    if (registerTextCollation(db) != SQLITE_OK)
-        failed();
-    try {
-        copyJetTables(file, db, plans, progress);
-    } catch (...) {
-        sqlite3_close_v2(db);
-        throw;
+    struct stat keptInfo
+    { };
+    struct stat original
+    { };
+    if (::stat(QFile::encodeName(kept).constData(), &keptInfo) != 0
+        || ::stat(QFile::encodeName(path).constData(), &original) != 0)
+        return false;
+    if (keptInfo.st_dev == original.st_dev && keptInfo.st_ino == original.st_ino)
+        return true;
+    return S_ISREG(keptInfo.st_mode) && keptInfo.st_size == original.st_size && sameBytes(kept, path);
+}
+
+// Gives the original at `path` the name `kept` as well: a hard link, or where the folder has none (FAT) a
+// copy flushed to disk. True when it was made now, false when `kept` held the original already.
+bool keepOriginal(const QString &path, const QString &kept)
+{
+    if (holdsOriginal(kept, path))
+        return false;
+    std::error_code error;
+    std::filesystem::create_hard_link(fsPath(path), fsPath(kept), error);
+    if (!error)
+        return true;
+    error.clear();
+    std::filesystem::copy_file(fsPath(path), fsPath(kept), std::filesystem::copy_options::none, error);
+    if (!error) {
+        const int fd = ::open(QFile::encodeName(kept).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            error = std::error_code(errno, std::generic_category());
+        if (fd >= 0)
+            ::close(fd);
     }
-    if (sqlite3_close(db) != SQLITE_OK)
-        failed();
+    // A part of a copy goes again; a file that took the name meanwhile is somebody else's.
+    if (error && error != std::errc::file_exists) {
+        std::error_code undo;
+        std::filesystem::remove(fsPath(kept), undo);
+    }
+    if (error)
+        throw EDatabaseError(QStringLiteral("The original cannot be kept as '%1': %2.")
+                                 .arg(QDir::toNativeSeparators(kept), QString::fromLocal8Bit(error.message())));
+    return true;
 }
 
 // A file without the Illustrations table is no collection the program could open after converting it.
@@ -144,7 +125,7 @@ QString keptOriginalPath(const QString &path)
     for (int n = 1;; ++n) {
         const QString candidate
             = stem + QStringLiteral(".jet") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffix;
-        if (!QFileInfo::exists(candidate))
+        if (!QFileInfo::exists(candidate) || holdsOriginal(candidate, path))
             return candidate;
     }
 }
@@ -183,31 +164,23 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
                 plans.push_back(planAsItStands(table));
         }
 
-        StagedFile staged(path);
-        writeConverted(file, staged, plans, progress);
+        ConversionFile staged(path);
+        writeJetTablesToFile(
+            file, staged.path(), plans, progress, QStringLiteral("The converted file cannot be written"));
         staged.flush();
 
-        // The original keeps its bytes under a second name (a hard link, so there is no moment without a
-        // file at `path`), then the converted file replaces it in one rename.
+        // The original keeps its bytes under a second name, then the converted file replaces it in one
+        // rename, so that there is no moment without a file at `path`. A second name left by a conversion that
+        // stopped between the two steps is taken as it is.
         const QString kept = keptOriginalPath(path);
+        const bool madeNow = keepOriginal(path, kept);
         std::error_code error;
-        std::filesystem::create_hard_link(fsPath(path), fsPath(kept), error);
-        const bool linked = !error;
-        if (!linked) {
-            error.clear();
-            std::filesystem::rename(fsPath(path), fsPath(kept), error);
-            if (error)
-                fail(QStringLiteral("The original cannot be renamed to '%1': %2.")
-                         .arg(QDir::toNativeSeparators(kept), QString::fromLocal8Bit(error.message())));
-        }
         std::filesystem::rename(fsPath(staged.path()), fsPath(path), error);
         if (error) {
             const QString reason = QString::fromLocal8Bit(error.message());
             std::error_code undo;
-            if (linked)
+            if (madeNow)
                 std::filesystem::remove(fsPath(kept), undo);
-            else
-                std::filesystem::rename(fsPath(kept), fsPath(path), undo);
             fail(QStringLiteral("The converted file cannot take its place: %1.").arg(reason));
         }
         staged.placed();

@@ -18,7 +18,8 @@ LegacyCollectionInfo inspectLegacyCollection(const QString &path);
 LegacyCollectionInfo inspectLegacyCollection(const JetFile &file);
 
 // The free name beside `path` that the original keeps: "vessa.mdb" becomes "vessa.jet.mdb", or
-// "vessa.jet-2.mdb", "vessa.jet-3.mdb", ... when that is taken.
+// "vessa.jet-2.mdb", "vessa.jet-3.mdb", ... when that is taken. A name that holds the original already (left
+// by a conversion that stopped before the converted file took its place) is taken again.
 QString keptOriginalPath(const QString &path);
 
 struct LegacyConversion

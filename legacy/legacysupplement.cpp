@@ -1,15 +1,25 @@
 #include "legacysupplement.h"
 
 #include "jetcopy.h"
+#include "processfiles.h"
 
 #include "store/errors.h"
 #include "store/schema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+// "nuv-supplement-4242-0a1b2c3d.mdb" in the temporary folder.
+const QString kCopyPrefix = QStringLiteral("nuv-supplement-");
+const QString kCopySuffix = QStringLiteral(".mdb");
+
+} // namespace
 
 TemporarySupplement::TemporarySupplement(const QString &path)
     : m_path(path)
@@ -81,16 +91,14 @@ TemporarySupplement prepareSupplement(const QString &path)
         plans.push_back(planAsItStands(table, like));
     }
 
-    // The name is reserved by an empty file, which the copy then replaces in one rename.
-    QTemporaryFile reserved(QDir::tempPath() + QStringLiteral("/nuv-supplement-XXXXXX.mdb"));
-    if (!reserved.open())
-        throw EDatabaseError(
-            file.errorText(QStringLiteral("no temporary copy can be made (%1)").arg(reserved.errorString())));
-    reserved.setAutoRemove(false);
-    TemporarySupplement owner(reserved.fileName());
-    reserved.close();
-    Schema::buildDatabaseFile(
-        owner.path(), [&](sqlite3 *db) { copyJetTables(file, db, plans); }, true);
+    // Named after this process, so that the next import removes what an import killed before its end left.
+    const QString folder = QDir::tempPath();
+    removeStaleProcessFiles(folder, kCopyPrefix, kCopySuffix);
+    int fd = -1;
+    TemporarySupplement owner(createProcessFile(folder, kCopyPrefix, kCopySuffix, &fd));
+    ::close(fd);
+    writeJetTablesToFile(file, owner.path(), plans, {},
+        QStringLiteral("No temporary copy of '%1' can be made").arg(QDir::toNativeSeparators(path)));
     return owner;
 }
 

@@ -18,6 +18,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const auto kIni = "[App]\nVersion=2.01\nDatabase=.\\Data\\vessa.mdb\n[View]\nShowSplashScreen=0\n";
@@ -172,6 +177,30 @@ private Q_SLOTS:
         QVERIFY(m_scripted->records().first().text.contains(QStringLiteral("incomplete")));
         QCOMPARE(FormMain->mainDatabase().Database(), m_native);
         QCOMPARE(fileSha256(m_jet), damaged);
+    }
+
+    void filesOfAnEndedConversionAreRemovedAtStartUp()
+    {
+        // A conversion killed before its end; the collection was converted by a later run.
+        QVERIFY(QFile::remove(m_jet));
+        QVERIFY(QFile::copy(m_native, m_jet));
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        const QDir data(m_dir->filePath(QStringLiteral("Data")));
+        const QString stale = QStringLiteral(".vessa.mdb.nuv-%1-0a1b2c3d.converting").arg(ended);
+        const QString notOurs = QStringLiteral(".vessa.mdb.nuv-%1-0a1b2c3e.converting").arg(ended);
+        for (const auto &[name, content] : {std::pair {stale, QByteArray("SQLite format 3\0", 16)},
+                 std::pair {notOurs, QByteArray("a note of the user's")}}) {
+            QFile file(data.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        start();
+
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), (QStringList {notOurs, QStringLiteral("vessa.mdb")}));
     }
 
     void progressDialogOffersCancel()

@@ -55,10 +55,13 @@ void TestJetText::jet3Text_data()
     QTest::newRow("Central European") << 1250 << QByteArray("\x8a\x9e") << QStringLiteral("\u0160\u017e");
     QTest::newRow("Greek") << 1253 << QByteArray("\xc1\xe2") << QStringLiteral("\u0391\u03b2");
     QTest::newRow("Japanese double-byte") << 932 << QByteArray("\x93\xfa\x96\x7b") << QStringLiteral("\u65e5\u672c");
-    QTest::newRow("byte the code page lacks") << 1252
-                                              << QByteArray("a\x81"
-                                                            "b")
-                                              << QStringLiteral("a\ufffdb");
+    QTest::newRow("bytes Windows-1252 leaves undefined") << 1252
+                                                         << QByteArray("a\x81\x8d\x8f\x90\x9d"
+                                                                       "b")
+                                                         << QStringLiteral("a\u0081\u008d\u008f\u0090\u009db");
+    QTest::newRow("byte Windows-1251 leaves undefined") << 1251 << QByteArray("\x98") << QStringLiteral("\u0098");
+    QTest::newRow("undefined byte above the control range") << 1253 << QByteArray("a\xaa") << QStringLiteral("a\ufffd");
+    QTest::newRow("Vietnamese") << 1258 << QByteArray("Vi\xea\xf2t") << QStringLiteral("Vi\u1ec7t");
     QTest::newRow("lead byte cut off") << 932 << QByteArray("a\x93") << QStringLiteral("a\ufffd");
 }
 

@@ -1,6 +1,7 @@
 #include "legacy/jetfile.h"
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
+#include "legacy/processfiles.h"
 #include "legacyfixtures.h"
 
 #include "store/engine.h"
@@ -15,9 +16,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +94,60 @@ qint64 definitionPage(const QString &path, const QString &table)
     return page;
 }
 
+// Where in the file the value of column `column` of `table` lies in each row, in stored order, as the library
+// cracks the rows; -1 for a NULL. For column -1, where each row starts.
+QList<qint64> valueOffsets(const QString &path, const QString &table, int column)
+{
+    MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb)
+        return {};
+    QList<qint64> offsets;
+    GPtrArray *catalog = mdb_read_catalog(mdb, MDB_TABLE);
+    for (guint i = 0; catalog && i < catalog->len; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(catalog->pdata[i]);
+        if (QString::fromUtf8(entry->object_name) != table)
+            continue;
+        MdbTableDef *def = mdb_read_table(entry);
+        if (!def || !mdb_read_columns(def))
+            break;
+        std::vector<MdbField> fields(def->num_cols);
+        mdb_rewind_table(def);
+        while (mdb_fetch_row(def)) {
+            int start = 0;
+            size_t length = 0;
+            if (mdb_find_row(mdb, int(def->cur_row) - 1, &start, &length) != 0
+                || mdb_crack_row(def, start & 0x1fff, length, fields.data()) < 0)
+                break;
+            const qint64 page = qint64(def->cur_phys_pg) * 4096;
+            if (column < 0)
+                offsets.append(page + (start & 0x1fff));
+            else
+                offsets.append(fields[column].is_null ? -1 : page + fields[column].start);
+        }
+        mdb_free_tabledef(def);
+    }
+    mdb_close(mdb);
+    return offsets;
+}
+
+// Writes `bytes` into the file at `offset`.
+bool patchFile(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    return offset >= 0 && file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
+
+// The id of a process that has ended, as a conversion killed in the middle leaves in its file's name.
+qint64 endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
 // Root writes to any file and folder: while this lives, the process acts as an ordinary user, as a person
 // starting the program would, owning the `owned` paths. Nothing changes for an ordinary user.
 struct RunAsOrdinaryUser
@@ -131,6 +189,8 @@ private Q_SLOTS:
     void recognisesJetFilesByHeader();
     void inspectNamesFormatAndCounts();
     void keptOriginalNameIsFree();
+    void conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName_data();
+    void conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName();
     void convertsEveryValue();
     void countersContinueAfterTheLargest();
     void programOpensTheConvertedFile();
@@ -141,9 +201,16 @@ private Q_SLOTS:
     void conversionFailingHalfwayChangesNothing();
     void conversionInReadOnlyFolderChangesNothing();
     void readOnlyOriginalIsConverted();
+    void originalIsKeptAsACopyWhereNoSecondNameCanBeMade();
     void plansMatchColumnsIgnoringCaseAndKeepUnknownOnes();
     void unknownTablesAndColumnsAreKept();
     void rowCountDifferingFromTheDefinitionStopsTheConversion();
+    void damagedValueOfAColumnWithoutANameIsNamedByItsPlace();
+    void keyTwiceStopsTheConversionNamingTheRow();
+    void rowThatCannotBeTakenApartIsNamed();
+    void conversionKilledHalfwayLeavesAFileThatTheNextOneRemoves();
+    void filesOfEndedConversionsAreRemovedAndNoOtherFile_data();
+    void filesOfEndedConversionsAreRemovedAndNoOtherFile();
 };
 
 void TestLegacyCollection::initTestCase()
@@ -185,6 +252,39 @@ void TestLegacyCollection::keptOriginalNameIsFree()
     QCOMPARE(keptOriginalPath(path), dir.filePath(QStringLiteral("vessa.jet-3.mdb")));
     QCOMPARE(keptOriginalPath(dir.filePath(QStringLiteral("my.lib"))), dir.filePath(QStringLiteral("my.jet.lib")));
     QCOMPARE(keptOriginalPath(dir.filePath(QStringLiteral("plain"))), dir.filePath(QStringLiteral("plain.jet")));
+}
+
+void TestLegacyCollection::conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    // What a conversion killed after keeping the original, before the converted file took its place, leaves.
+    QTest::newRow("second name of the original") << true;
+    // The same where the folder has no second names (FAT): a copy of the original.
+    QTest::newRow("copy of the original") << false;
+}
+
+void TestLegacyCollection::conversionStoppedBeforeTheRenameIsRepeatedUnderTheSameName()
+{
+    QFETCH(bool, hardLink);
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QString kept = dir.filePath(QStringLiteral("vessa.jet.mdb"));
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+    else
+        QVERIFY(QFile::copy(path, kept));
+    const QByteArray before = fileSha256(path);
+
+    QCOMPARE(keptOriginalPath(path), kept);
+    const LegacyConversion done = convertLegacyCollection(path);
+    QCOMPARE(done.originalPath, kept);
+    QCOMPARE(fileSha256(kept), before);
+    QCOMPARE(folderEntries(dir), (QStringList {QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+    EngineDatabase db;
+    db.open(path, false, true);
+    EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 12);
 }
 
 void TestLegacyCollection::convertsEveryValue()
@@ -354,6 +454,9 @@ void TestLegacyCollection::badInputChangesNothing_data()
     QTest::newRow("random bytes with a Jet 3 header")
         << randomWithJetHeader(0, 20480, 11) << QStringLiteral("its list of tables is damaged");
     QTest::newRow("an Access 2007 file") << randomWithJetHeader(2, 40960, 3) << QStringLiteral("Access 2007 or later");
+    QTest::newRow("two columns of one name")
+        << renamedInJet(collection, QStringLiteral("Source"), QStringLiteral("TOPICS"))
+        << QStringLiteral("the definition of table 'Illustrations' is damaged (columns 1 and 5 have the same name)");
     QTest::newRow("a supplement, not a collection")
         << supplementFile.readAll() << QStringLiteral("holds no Illustrations table");
 }
@@ -501,6 +604,43 @@ void TestLegacyCollection::readOnlyOriginalIsConverted()
     QCOMPARE(count.int64(0), 12);
 }
 
+void TestLegacyCollection::originalIsKeptAsACopyWhereNoSecondNameCanBeMade()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    QVERIFY(QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QByteArray before = fileSha256(path);
+    const QString probe = dir.filePath(QStringLiteral("probe"));
+    QString message;
+    LegacyConversion done;
+    bool linked = true;
+    {
+        // Another user's file that this one may read but not write gets no second name from it (the system's
+        // protected hard links), as a folder on a FAT disk gives none.
+        const RunAsOrdinaryUser user({dir.path()});
+        linked = ::link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) == 0;
+        if (!linked) {
+            try {
+                done = convertLegacyCollection(path);
+            } catch (const EDatabaseError &error) {
+                message = error.message();
+            }
+        }
+    }
+    if (linked)
+        QSKIP("Hard links cannot be refused here (root only, with protected hard links).");
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(done.originalPath, dir.filePath(QStringLiteral("vessa.jet.mdb")));
+    QCOMPARE(fileSha256(done.originalPath), before);
+    QCOMPARE(folderEntries(dir), (QStringList {QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+    EngineDatabase db;
+    db.open(path, false, true);
+    EngineStatement count = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Illustrations"));
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 12);
+}
+
 void TestLegacyCollection::plansMatchColumnsIgnoringCaseAndKeepUnknownOnes()
 {
     const JetTable sermons {QStringLiteral("SERMONS"),
@@ -628,6 +768,172 @@ void TestLegacyCollection::rowCountDifferingFromTheDefinitionStopsTheConversion(
     QVERIFY2(message.contains(QStringLiteral("table 'tblIllTopics' holds 11 rows, but 10 could be read")),
         qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("The original file has not been changed.")));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::damagedValueOfAColumnWithoutANameIsNamedByItsPlace()
+{
+    const auto utf16 = [](const QString &text) {
+        const QByteArray length(1, char(text.size() * 2));
+        return length + QByteArray(1, '\0') + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    // The names of the 17th and 18th columns, Mod_illust and Replaced, as a name of no characters and one
+    // that takes the room of both, so that the names after them stay in place.
+    QByteArray bytes = collectionBytes();
+    const QByteArray names = utf16(QStringLiteral("Mod_illust")) + utf16(QStringLiteral("Replaced"));
+    const qsizetype at = bytes.indexOf(names);
+    QVERIFY(at > 0);
+    const QByteArray unnamed = QByteArray(2, '\0') + utf16(QStringLiteral("Replaced and more!"));
+    QCOMPARE(unnamed.size(), names.size());
+    bytes.replace(at, names.size(), unnamed);
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("vessa.mdb"), bytes);
+    QCOMPARE(JetFile(path).table(QStringLiteral("Illustrations"))->columns.at(16).name, QString());
+
+    // The column is a date: a value of NaN is no date.
+    QVERIFY(
+        patchFile(path, valueOffsets(path, QStringLiteral("Illustrations"), 16).value(0, -1), QByteArray(8, '\xff')));
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("column 17 in row 1 of table 'Illustrations' is damaged")),
+        qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("column ''")));
+}
+
+void TestLegacyCollection::keyTwiceStopsTheConversionNamingTheRow()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    // The third illustration gets the number of the first.
+    QCOMPARE(JetFile(path).table(QStringLiteral("Illustrations"))->columns.at(2).name, QStringLiteral("Number"));
+    const QList<qint64> offsets = valueOffsets(path, QStringLiteral("Illustrations"), 2);
+    QCOMPARE(offsets.size(), 12);
+    QVERIFY(patchFile(path, offsets.at(2), QByteArray("\1\0\0\0", 4)));
+    const QByteArray before = fileSha256(path);
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("row 3 of table 'Illustrations' does not fit its table (UNIQUE")),
+        qPrintable(message));
+    QVERIFY(message.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(fileSha256(path), before);
+    QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
+}
+
+void TestLegacyCollection::conversionKilledHalfwayLeavesAFileThatTheNextOneRemoves()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QByteArray before = fileSha256(path);
+    // A conversion killed once its first table is copied.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        convertLegacyCollection(path, [](qint64 done, qint64) {
+            if (done > 0)
+                ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList left = folderEntries(dir);
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(left.first().startsWith(QStringLiteral(".vessa.mdb.nuv-%1-").arg(child)), qPrintable(left.first()));
+    QCOMPARE(fileSha256(path), before);
+
+    QCOMPARE(convertLegacyCollection(path).originalPath, dir.filePath(QStringLiteral("vessa.jet.mdb")));
+    QCOMPARE(folderEntries(dir), (QStringList {QStringLiteral("vessa.jet.mdb"), QStringLiteral("vessa.mdb")}));
+}
+
+void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    // "locked": a process holds the file's lock; "foreign": another user owns it.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("atStartUp");
+    QTest::addColumn<bool>("removed");
+    const QString ended = QString::number(endedProcessId());
+    const QString own = QStringLiteral(".vessa.mdb.nuv-%1-0a1b2c3d.converting");
+    const QByteArray database = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0');
+    for (const bool atStartUp : {true, false}) {
+        const QString when = atStartUp ? QStringLiteral("at start-up: ") : QStringLiteral("by the next conversion: ");
+        const auto row
+            = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(when + QLatin1String(what))); };
+        row("an ended process's empty file") << own.arg(ended) << QByteArray() << QString() << atStartUp << true;
+        row("an ended process's database") << own.arg(ended) << database << QString() << atStartUp << true;
+        row("an ended process's database before its first page")
+            << own.arg(ended) << QByteArray(8192, '\0') + database << QString() << atStartUp << true;
+        row("a file of that name holding something else")
+            << own.arg(ended) << QByteArray("my notes") << QString() << atStartUp << false;
+        row("a file of a process that runs") << own.arg(1) << database << QString() << atStartUp << false;
+        row("a file still locked") << own.arg(ended) << database << QStringLiteral("locked") << atStartUp << false;
+        row("a file of another user") << own.arg(ended) << database << QStringLiteral("foreign") << atStartUp << false;
+        row("a conversion of another collection") << QStringLiteral(".other.mdb.nuv-%1-0a1b2c3d.converting").arg(ended)
+                                                  << database << QString() << atStartUp << false;
+        row("a file of an earlier version's name")
+            << QStringLiteral("vessa.mdb.converting") << database << QString() << atStartUp << false;
+    }
+}
+
+void TestLegacyCollection::filesOfEndedConversionsAreRemovedAndNoOtherFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, state);
+    QFETCH(bool, atStartUp);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    const QString file = writeBytes(dir, name, content);
+    QVERIFY(!file.isEmpty());
+    if (state == QLatin1String("foreign")
+        && (::geteuid() != 0 || ::chown(QFile::encodeName(file).constData(), 65534, 65534) != 0))
+        QSKIP("Only root can give a file to another user.");
+    const int lock
+        = state == QLatin1String("locked") ? ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (lock >= 0)
+        QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    if (atStartUp)
+        removeStaleConversionFiles(path);
+    else
+        convertLegacyCollection(path);
+    if (lock >= 0)
+        ::close(lock);
+    QCOMPARE(QFileInfo::exists(file), !removed);
+    if (!removed)
+        QCOMPARE(fileSha256(file), QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+}
+
+void TestLegacyCollection::rowThatCannotBeTakenApartIsNamed()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("legacy-collection.mdb"));
+    // The fifth sermon claims more columns than its row has bytes for their null mask.
+    QVERIFY(patchFile(path, valueOffsets(path, QStringLiteral("Sermons"), -1).value(4, -1), QByteArray("\xff\xff", 2)));
+    const QByteArray before = fileSha256(path);
+
+    QString message;
+    try {
+        convertLegacyCollection(path);
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QVERIFY2(
+        message.contains(QStringLiteral("cannot be read: row 5 of table 'Sermons' is damaged.")), qPrintable(message));
     QCOMPARE(fileSha256(path), before);
     QCOMPARE(folderEntries(dir), QStringList {QStringLiteral("vessa.mdb")});
 }

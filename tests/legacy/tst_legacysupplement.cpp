@@ -11,6 +11,10 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestLegacySupplement : public QObject
 {
@@ -23,6 +27,7 @@ private Q_SLOTS:
     void ownerRemovesTheCopyWhenItGoes();
     void badSupplementLeavesNoCopy_data();
     void badSupplementLeavesNoCopy();
+    void copiesOfEndedImportsAreRemovedAndNoOtherFile();
 
 private:
     QStringList temporaryFiles() const
@@ -156,6 +161,32 @@ void TestLegacySupplement::badSupplementLeavesNoCopy()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY(message.contains(QDir::toNativeSeparators(file.fileName())));
     QVERIFY(temporaryFiles().isEmpty());
+}
+
+void TestLegacySupplement::copiesOfEndedImportsAreRemovedAndNoOtherFile()
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const QString stale = QStringLiteral("nuv-supplement-%1-0a1b2c3d.mdb").arg(ended);
+    const QString running = QStringLiteral("nuv-supplement-1-0a1b2c3d.mdb");
+    const QString notOurs = QStringLiteral("nuv-supplement-%1-0a1b2c3e.mdb").arg(ended);
+    for (const auto &[name, content] : {std::pair {stale, QByteArray("SQLite format 3\0", 16)},
+             std::pair {running, QByteArray("SQLite format 3\0", 16)},
+             std::pair {notOurs, QByteArray("the user's own file")}}) {
+        QFile file(QDir(m_temp->path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    {
+        const TemporarySupplement owner = prepareSupplement(legacyFixture(QStringLiteral("legacy-supplement.mdb")));
+        QVERIFY(!temporaryFiles().contains(stale));
+    }
+    QCOMPARE(temporaryFiles(), (QStringList {running, notOurs}));
+    for (const QString &name : {running, notOurs})
+        QFile::remove(QDir(m_temp->path()).filePath(name));
 }
 
 QTEST_GUILESS_MAIN(TestLegacySupplement)
