@@ -460,13 +460,21 @@ void SearchController::DataSourceDataChange()
     Q_EMIT recordDataChanged();
 }
 
+std::optional<QString> SearchController::shownPassage() const
+{
+    // Changing the table type twice closes both pages of a passage search.
+    if (!dataset(shownResultKind())->Active())
+        return std::nullopt;
+    return m_shownPassage;
+}
+
 void SearchController::MMSFindPassageClick()
 {
     // Made on first use: the program's windows made at start are those it has always had.
     if (!m_findPassage)
         m_findPassage = new TDialogFindPassage(m_pages.pageControlSearch->window());
-    if (m_shownPassage)
-        m_findPassage->setPassage(*m_shownPassage);
+    if (const std::optional<QString> shown = shownPassage())
+        m_findPassage->setPassage(*shown);
     if (prompts().showModal(m_findPassage) == QDialog::Accepted)
         findPassage(m_findPassage->passage());
 }

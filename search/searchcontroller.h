@@ -107,7 +107,7 @@ public:
 
     // Find Passage.
     bool findPassage(const QString &passage) override;
-    std::optional<QString> shownPassage() const override { return m_shownPassage; }
+    std::optional<QString> shownPassage() const override;
     // Asks for a passage and finds it.
     void MMSFindPassageClick();
     void ToolBtnSimpleViewClick() { SetResultsViewType(0); }

@@ -131,6 +131,12 @@ private Q_SLOTS:
         QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabSermonResults);
         QCOMPARE(keys(m_host->TableSermons, u"SermAuto"_s), QList<qint64> {2});
 
+        // Back on illustrations, whose page that change closed: no passage search is shown any more.
+        m_host->searchPage()->comboBoxTableType()->setCurrentIndex(0);
+        QVERIFY(!m_host->controller.shownPassage());
+        QVERIFY(m_host->controller.findPassage(u"Luke 15"_s));
+        QVERIFY(m_host->controller.shownPassage());
+
         // A search of the criteria page is no passage search.
         m_host->controller.RunSearchClick();
         QVERIFY(!m_host->controller.shownPassage());
