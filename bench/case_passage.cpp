@@ -38,6 +38,15 @@ PassageCollection passageCollection()
     collection.source = cachedCollection(million, 0);
     collection.path = collection.source.chopped(4) + QStringLiteral("-passages.mdb");
     const QString timing = collection.path + QStringLiteral(".ms");
+    // A copy indexed by an older build has an index of another shape: it is made again.
+    if (QFileInfo::exists(collection.path)) {
+        EngineDatabase db;
+        db.open(collection.path, false, true);
+        if (!PassageIndex::isWhole(db, RecordKind::Illustrations)) {
+            db.close();
+            QFile::remove(collection.path);
+        }
+    }
     if (!QFileInfo::exists(collection.path)) {
         const QString building = collection.path + QStringLiteral(".building");
         QFile::remove(building);
@@ -98,17 +107,18 @@ qint64 likeScan(sqlite3 *db, const char *book)
     return count;
 }
 
-// The records on the passage by reading every Text: what the index must give.
+// The records on the passage by reading every Text and body: what the index must give.
 qint64 countByReading(sqlite3 *db, const std::vector<PassageIndex::Span> &spans)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT Text FROM Illustrations", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT Text, Illustration FROM Illustrations", -1, &stmt, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     qint64 count = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         PassageIndex::RecordPassages record;
         if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
             record.texts.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+        record.body = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
         for (const PassageIndex::Span &read : PassageSearch::recordSpans(record)) {
             if (std::any_of(spans.begin(), spans.end(), [&](const PassageIndex::Span &span) {
                     return read.first <= span.last && read.last >= span.first;

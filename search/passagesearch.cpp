@@ -45,6 +45,8 @@ std::vector<PassageIndex::Span> recordSpans(const PassageIndex::RecordPassages &
         const std::vector<Scripture::VerseRange> found = Scripture::referencesInField(text);
         ranges.insert(ranges.end(), found.begin(), found.end());
     }
+    const std::vector<Scripture::VerseRange> inBody = Scripture::findReferences(record.body);
+    ranges.insert(ranges.end(), inBody.begin(), inBody.end());
     if (const std::optional<Scripture::VerseRange> range = structuredRange(record))
         ranges.push_back(*range);
     return spansOf(ranges);

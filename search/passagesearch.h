@@ -17,8 +17,9 @@ namespace PassageSearch {
 // The verse spans of verse ranges.
 std::vector<PassageIndex::Span> spansOf(const std::vector<Scripture::VerseRange> &ranges);
 
-// The passage index's reader: the references in a record's reference fields, and a sermon's structured main
-// text (book, chapters and verses, any of them empty).
+// The passage index's reader: the references in a record's reference fields and in its body (as running text,
+// so that only a capitalised book with its chapter counts), and a sermon's structured main text (book, chapters
+// and verses, any of them empty).
 std::vector<PassageIndex::Span> recordSpans(const PassageIndex::RecordPassages &record);
 
 // The range of a sermon's structured main text, if its columns name one.

@@ -42,6 +42,12 @@ const QStringList &textColumnsOf(RecordKind kind)
     return kind == RecordKind::Illustrations ? illustrations : sermons;
 }
 
+// The body, in which references stand in running text.
+QString bodyColumnOf(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
+}
+
 // A sermon's structured main text, read as numbers.
 const QStringList structuredColumns = {QStringLiteral("BibleBook"), QStringLiteral("BeginChapter"),
     QStringLiteral("BeginVerse"), QStringLiteral("EndChapter"), QStringLiteral("EndVerse")};
@@ -212,18 +218,25 @@ void spansFunctionCall(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     PassageIndex::RecordPassages record;
+    auto text = [&](int i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+            return QString();
+        return QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    };
     const int texts = int(textColumnsOf(*kind).size());
     for (int i = 1; i <= texts; ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
-            record.texts.append(QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i])));
-        }
+        if (const QString value = text(i); !value.isEmpty())
+            record.texts.append(value);
     }
-    if (argc > texts + 1) {
+    record.body = text(texts + 1);
+    const int structured = texts + 2;
+    if (argc > structured) {
         record.structured = true;
         int *fields[] = {&record.book, &record.beginChapter, &record.beginVerse, &record.endChapter, &record.endVerse};
         for (int i = 0; i < 5; ++i)
-            *fields[i] = intArgument(argv[texts + 1 + i]);
+            *fields[i] = intArgument(argv[structured + i]);
     }
     QByteArray json = "[";
     try {
@@ -300,6 +313,7 @@ bool isIndexObject(const QString &name)
 QStringList indexedColumns(RecordKind kind)
 {
     QStringList columns = textColumnsOf(kind);
+    columns.append(bodyColumnOf(kind));
     if (kind == RecordKind::Sermons)
         columns.append(structuredColumns);
     return columns;

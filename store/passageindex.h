@@ -30,11 +30,13 @@ struct Span
     bool operator==(const Span &) const = default;
 };
 
-// What a record says about the passages it is on: the texts of its reference fields, and for a sermon the
-// structured main text (0 for a column that is empty).
+// What a record says about the passages it is on: the texts of its reference fields, its body (plain or RTF,
+// where references stand in running text), and for a sermon the structured main text (0 for a column that is
+// empty).
 struct RecordPassages
 {
     QStringList texts;
+    QString body;
     bool structured = false;
     int book = 0;
     int beginChapter = 0;

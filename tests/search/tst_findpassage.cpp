@@ -29,6 +29,8 @@ QString writeFixture(const QTemporaryDir &dir)
     c.addIllustration({{u"Number"_s, 4}, {u"Title"_s, u"Elsewhere"_s}, {u"Text"_s, u"Luke 1:5"_s}});
     c.addIllustration({{u"Number"_s, 5}, {u"Title"_s, u"Cost"_s}, {u"Text"_s, u"Luke 14:25-15:10"_s}});
     c.addIllustration({{u"Number"_s, 6}, {u"Title"_s, u"Words"_s}, {u"Text"_s, u"Mark my words"_s}});
+    c.addIllustration({{u"Number"_s, 7}, {u"Title"_s, u"Ninety-nine"_s},
+        {u"Illustration"_s, u"The shepherd of Luke 15:4 left the others on the hill."_s}});
     c.addSermon({{u"SermAuto"_s, 1}, {u"Title"_s, u"Two sons"_s}, {u"BibleBook"_s, 42}, {u"BeginChapter"_s, 15},
         {u"BeginVerse"_s, 11}, {u"EndChapter"_s, 15}, {u"EndVerse"_s, 32}});
     c.addSermon({{u"SermAuto"_s, 2}, {u"Title"_s, u"Shepherd"_s}, {u"Main Text"_s, u"Psalm 23"_s}});
@@ -90,10 +92,10 @@ private Q_SLOTS:
         });
         m_host->controller.MMSFindPassageClick();
         settle();
-        QCOMPARE(keys(m_host->TableIllustrations, u"Number"_s), (QList<qint64> {1, 2, 3, 5}));
+        QCOMPARE(keys(m_host->TableIllustrations, u"Number"_s), (QList<qint64> {1, 2, 3, 5, 7}));
         QCOMPARE(m_host->frame.pageControlSearch->currentWidget(), m_host->frame.tabIllustrationResults);
-        QCOMPARE(m_host->illustrationResults()->grid()->model()->rowCount(), 4);
-        QCOMPARE(m_host->statusText(1), u"Results: 4"_s);
+        QCOMPARE(m_host->illustrationResults()->grid()->model()->rowCount(), 5);
+        QCOMPARE(m_host->statusText(1), u"Results: 5"_s);
         QCOMPARE(m_host->controller.shownPassage(), std::optional<QString>(u"Luke 15"_s));
         // The record shown reads and edits as after any search.
         QCOMPARE(m_host->TableIllustrations.FieldByName(u"Title"_s).AsString(), u"The father runs"_s);

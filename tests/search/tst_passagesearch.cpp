@@ -68,13 +68,17 @@ private Q_SLOTS:
     {
         PassageIndex::RecordPassages record;
         record.texts = {u"John 3:16"_s, u"Mark my words; Gen 1:1"_s};
+        // The body is running text, plain or RTF: only a capitalised book with its chapter counts.
+        record.body = u"{\\rtf1 He said: mark my words, and read\\par Lk 15:20 to them.}"_s;
         record.structured = true;
         record.book = 66;
         record.beginChapter = 22;
         record.beginVerse = 21;
         const std::vector<PassageIndex::Span> spans = PassageSearch::recordSpans(record);
         const int john316 = Scripture::verseOrdinal({43, 3, 16});
-        QCOMPARE(spans, (std::vector<PassageIndex::Span> {{john316, john316}, {1, 1}, {31102, 31102}}));
+        const int luke1520 = Scripture::verseOrdinal({42, 15, 20});
+        QCOMPARE(spans,
+            (std::vector<PassageIndex::Span> {{john316, john316}, {1, 1}, {luke1520, luke1520}, {31102, 31102}}));
     }
 
     void message()

@@ -18,12 +18,13 @@ using PassageIndex::Span;
 
 namespace {
 
-// A reader of its own, so that the index is tested apart from the reading of references: every text is
-// blank-separated "first-last" or "verse" numbers, and a sermon's structured text is book * 100 + chapter.
+// A reader of its own, so that the index is tested apart from the reading of references: every text and the
+// body are blank-separated "first-last" or "verse" numbers, and a sermon's structured text is
+// book * 100 + chapter.
 std::vector<Span> readNumbers(const PassageIndex::RecordPassages &record)
 {
     std::vector<Span> spans;
-    for (const QString &text : record.texts) {
+    for (const QString &text : record.texts + QStringList {record.body}) {
         for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
             bool ok1 = false;
             bool ok2 = false;
@@ -75,7 +76,7 @@ private:
         c.addIllustration({{u"Number"_s, 3}, {u"Text"_s, u"5"_s}});
         c.addIllustration({{u"Number"_s, 4}, {u"Text"_s, u"1-2 40-50"_s}});
         c.addIllustration({{u"Number"_s, 5}, {u"Text"_s, u"no reference"_s}});
-        c.addIllustration({{u"Number"_s, 6}});
+        c.addIllustration({{u"Number"_s, 6}, {u"Illustration"_s, u"900"_s}});
         c.addSermon({{u"SermAuto"_s, 1}, {u"BibleBook"_s, 42}, {u"BeginChapter"_s, 15}, {u"EndChapter"_s, 15},
             {u"Main Text"_s, u"7"_s}});
         c.addSermon({{u"SermAuto"_s, 2}, {u"Secondary text"_s, u"100-200"_s}});
@@ -125,7 +126,8 @@ private Q_SLOTS:
         QTest::newRow("inside a range") << 12 << 13 << QList<qint64> {1};
         QTest::newRow("around a range") << 4 << 6 << QList<qint64> {3};
         QTest::newRow("second range of a record") << 50 << 60 << QList<qint64> {4};
-        QTest::newRow("everything") << 1 << 31102 << QList<qint64> {1, 2, 3, 4};
+        QTest::newRow("everything") << 1 << 31102 << QList<qint64> {1, 2, 3, 4, 6};
+        QTest::newRow("in the body") << 900 << 900 << QList<qint64> {6};
     }
 
     void overlap()
@@ -178,6 +180,8 @@ private Q_SLOTS:
                               << QList<qint64> {1, 2, 4};
         QTest::newRow("edit takes the old ranges")
             << u"UPDATE Illustrations SET Text = '300' WHERE Number = 1"_s << 10 << 20 << QList<qint64> {};
+        QTest::newRow("edit of the body")
+            << u"UPDATE Illustrations SET Illustration = '950' WHERE Number = 5"_s << 950 << 950 << QList<qint64> {5};
         QTest::newRow("edit to nothing") << u"UPDATE Illustrations SET Text = NULL WHERE Number = 4"_s << 1 << 100
                                          << QList<qint64> {1, 2, 3};
         QTest::newRow("new key") << u"UPDATE Illustrations SET Number = 90 WHERE Number = 3"_s << 5 << 5
