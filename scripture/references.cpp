@@ -194,8 +194,6 @@ public:
         return m_text.sliced(m_tokens[from].start, end - m_tokens[from].start).trimmed().toString();
     }
 
-    const Token &token(size_t i) const { return m_tokens[i]; }
-
 private:
     bool isWord(size_t i) const { return i < size() && m_tokens[i].kind == Kind::Word; }
 
