@@ -136,7 +136,11 @@ void TFormMain::SaveSettings()
     writeSettings(ini, s);
     if (m_saveTree)
         m_saveTree(ini);
-    ini.UpdateFile();
+    try {
+        ini.UpdateFile();
+    } catch (const EFileError &error) {
+        prompts().showMessage(MessageIcon::Warning, settingsNotSavedText(error));
+    }
 }
 
 void TFormMain::setSearchTreeSettings(

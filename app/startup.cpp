@@ -17,6 +17,7 @@
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
 #include "store/engine.h"
+#include "store/filesync.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +31,8 @@
 void TFormMain::FormCreate()
 {
     m_settingsFile = m_locations.settingsFile();
+    // What a write of the settings that was killed left beside the file.
+    removeStaleTemporaryFiles(QFileInfo(m_settingsFile).absolutePath());
     m_helpFile = m_locations.helpFile();
 
     if (splashScreenWanted(m_settingsFile)) {

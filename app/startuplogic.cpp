@@ -50,6 +50,14 @@ QString damagedCollectionText(const QString &databasePath, const QString &damage
         .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath()), damage);
 }
 
+QString settingsNotSavedText(const EFileError &error)
+{
+    const QString reason = error.reason().isEmpty() ? QStringLiteral("the file could not be written") : error.reason();
+    return QStringLiteral("The settings could not be saved to '%1': %2. The file keeps the settings it had before, "
+                          "and the next start uses them.")
+        .arg(QDir::toNativeSeparators(error.path()), reason);
+}
+
 bool needsIdBackfill(double settingsVersion)
 {
     return settingsVersion < kBackfillVersionThreshold;

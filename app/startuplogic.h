@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/filesync.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ QString readOnlyStatusText();
 QString readOnlyStatusTip(const QString &reason);
 // What the user is told when the engine's check at open finds the collection damaged.
 QString damagedCollectionText(const QString &databasePath, const QString &damage);
+// What the user is told when the settings could not be written at close: the file and the reason.
+QString settingsNotSavedText(const EFileError &error);
 
 // The one-time fill of empty collection IDs, run when the settings file is older than the threshold:
 // the sermon statement first, then the illustration statement.

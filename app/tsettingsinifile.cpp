@@ -1,12 +1,13 @@
 #include "tsettingsinifile.h"
 #include "startuplogic.h"
 
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringDecoder>
 
@@ -88,6 +89,26 @@ std::pair<int, int> dropUnreadableLines(QString &text)
     if (count > 0)
         text = kept;
     return {first, count};
+}
+
+// The comment lines at the end of the text, after its last section or setting. The parser keeps a comment
+// with the entry that follows it, and one before any entry as the file's own, so these alone would be lost.
+QString trailingComment(const QString &text)
+{
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(u';') || line.startsWith(u'#')) {
+            first = i;
+            if (last < 0)
+                last = i;
+        } else if (!line.isEmpty()) {
+            return last < 0 ? QString() : lines.mid(first, last - first + 1).join(u'\n');
+        }
+    }
+    return {};
 }
 
 // A value with a line break would end its line early and could make the rest of it a key of its own.
@@ -291,6 +312,7 @@ TSettingsIniFile::TSettingsIniFile(const QString &fileName)
                       .arg(count)
                       .arg(first);
     m_damage = damage.join(QStringLiteral("; "));
+    m_trailingComment = trailingComment(decoded);
     const std::string text = decoded.toStdString();
     if (m_data->ini.LoadData(text) < 0)
         m_readError = QStringLiteral("the file could not be parsed");
@@ -445,22 +467,25 @@ void TSettingsIniFile::WriteFont(const QString &section, const QString &prefix, 
 void TSettingsIniFile::UpdateFile()
 {
     if (!m_readError.isEmpty()) {
-        throw EFileError(QStringLiteral("Unable to write file '%1': it could not be read (%2) and is left as it is")
-                             .arg(m_fileName, m_readError));
+        throw EFileError(m_fileName, QStringLiteral("it could not be read (%1) and is left as it is").arg(m_readError));
     }
     std::string text;
     if (m_data->ini.Save(text) < 0)
-        throw EFileError(QStringLiteral("Unable to write file '%1'").arg(m_fileName));
+        throw EFileError(m_fileName, QString());
     // The writer puts two blank lines between sections; one is what such files usually have. No value
     // holds a line break, so this touches only the layout.
     QByteArray data = QByteArray::fromStdString(text);
     while (data.contains("\n\n\n"))
         data.replace("\n\n\n", "\n\n");
+    if (!m_trailingComment.isEmpty()) {
+        if (!data.isEmpty() && !data.endsWith('\n'))
+            data += '\n';
+        data += m_trailingComment.toUtf8() + '\n';
+    }
     if (!m_damage.isEmpty()) {
         const QString copy = damagedFileCopy();
         if (QFile::exists(m_fileName) && !QFile::rename(m_fileName, copy))
-            throw EFileError(QStringLiteral("Unable to write file '%1': the damaged file could not be kept as '%2'")
-                                 .arg(m_fileName, copy));
+            throw EFileError(m_fileName, QStringLiteral("the damaged file could not be kept as '%1'").arg(copy));
         m_damage.clear();
     }
     writeFileAtomically(m_fileName, data);

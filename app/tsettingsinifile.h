@@ -88,6 +88,8 @@ private:
     QString m_fileName;
     QString m_readError;
     QString m_damage;
+    // Comment lines after the last entry, which the parser drops; written back at the end.
+    QString m_trailingComment;
     double m_pixelsPerInch;
     bool m_modified = false;
 };

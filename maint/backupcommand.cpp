@@ -1,5 +1,6 @@
 #include "backupcommand.h"
 
+#include "platform/offwindowthread.h"
 #include "platform/waitcursor.h"
 #include "store/databasebackup.h"
 #include "store/tdaodatabase.h"
@@ -61,5 +62,6 @@ void BackupCommand::MMTBackupDatabaseClick()
             QuestionDefault::No))
         return;
     WaitCursor wait;
-    backupDatabase(m_database.engineDatabase(), target);
+    // The window waits on its own thread, so it repaints while the pages are copied.
+    runOffWindowThread([&] { backupDatabase(m_database.engineDatabase(), target); });
 }

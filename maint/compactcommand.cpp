@@ -1,6 +1,7 @@
 #include "compactcommand.h"
 
 #include "platform/mainwindowservices.h"
+#include "platform/offwindowthread.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 #include "search/searchresults.h"
@@ -27,7 +28,8 @@ void CompactCommand::MMTCompactDatabaseClick()
     m_results.closeResults();
     m_database.Close();
     try {
-        m_database.CompactAccessDatabase(path, QString());
+        // The copy is made on connections of its own, beside the window, which repaints meanwhile.
+        runOffWindowThread([&] { m_database.CompactAccessDatabase(path, QString()); });
     } catch (...) {
         // The file is untouched after a failed compaction: the program goes on with it, and the user
         // sees why the compaction failed rather than why a reconnection did.

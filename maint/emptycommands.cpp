@@ -1,5 +1,6 @@
 #include "emptycommands.h"
 
+#include "platform/offwindowthread.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 #include "search/searchresults.h"
@@ -52,8 +53,9 @@ void EmptyCommands::emptyRecords(RecordKind kind)
 {
     WaitCursor wait;
     m_results.closeResults();
-    if (kind == RecordKind::Illustrations)
-        emptyTables(m_database, {QStringLiteral("Illustrations"), QStringLiteral("tblIllTopics")});
-    else
-        emptyTables(m_database, {QStringLiteral("Sermons")});
+    const QStringList tables = kind == RecordKind::Illustrations
+        ? QStringList {QStringLiteral("Illustrations"), QStringLiteral("tblIllTopics")}
+        : QStringList {QStringLiteral("Sermons")};
+    // The result views are closed, so nothing on the window reads the tables while they are emptied beside it.
+    runOffWindowThread([&] { emptyTables(m_database, tables); });
 }

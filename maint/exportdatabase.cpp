@@ -1,7 +1,6 @@
 #include "exportdatabase.h"
 
 #include "platform/fileservices.h"
-#include "store/filesync.h"
 
 #include <QFile>
 
@@ -97,11 +96,7 @@ ExportFile::ExportFile(const QString &target)
     : m_target(target)
 { }
 
-ExportFile::~ExportFile()
-{
-    if (!m_temporary.isEmpty())
-        QFile::remove(m_temporary);
-}
+ExportFile::~ExportFile() = default;
 
 bool ExportFile::copyFrom(const QString &templatePath)
 {
@@ -109,24 +104,32 @@ bool ExportFile::copyFrom(const QString &templatePath)
     if (!from.open(QIODevice::ReadOnly))
         return false;
     try {
-        m_temporary = createFileBeside(m_target);
-    } catch (const EEngineError &) {
+        m_file.emplace(m_target);
+        constexpr qint64 chunk = 1 << 20;
+        while (!from.atEnd()) {
+            const QByteArray block = from.read(chunk);
+            if (block.isEmpty())
+                return false;
+            m_file->write(block);
+        }
+    } catch (const EFileError &) {
+        m_file.reset();
         return false;
     }
-    QFile to(m_temporary);
-    if (!to.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 chunk = 1 << 20;
-    while (!from.atEnd()) {
-        const QByteArray block = from.read(chunk);
-        if (block.isEmpty() || to.write(block) != block.size())
-            return false;
-    }
-    return to.flush() && from.error() == QFileDevice::NoError;
+    return from.error() == QFileDevice::NoError;
+}
+
+QString ExportFile::temporaryPath() const
+{
+    return m_file ? m_file->path() : QString();
 }
 
 void ExportFile::commit()
 {
-    replaceFile(m_temporary, m_target);
-    m_temporary.clear();
+    try {
+        m_file->commit();
+    } catch (const EFileError &error) {
+        throw EEngineError(QString::fromUtf8(error.what()));
+    }
+    m_file.reset();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "store/filesync.h"
 #include "store/recordkind.h"
 #include "store/tdaotable.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The template a database export copies and the table of the copy it fills.
 struct ExportTemplate
@@ -43,11 +46,11 @@ public:
     // False when the copy could not be made.
     bool copyFrom(const QString &templatePath);
     // The file to fill.
-    QString temporaryPath() const { return m_temporary; }
+    QString temporaryPath() const;
     // Flushes the filled file to disk and renames it over the target; throws EEngineError.
     void commit();
 
 private:
     QString m_target;
-    QString m_temporary;
+    std::optional<TemporaryFileBeside> m_file;
 };

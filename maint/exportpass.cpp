@@ -3,11 +3,11 @@
 #include "backupcommand.h"
 #include "exportdatabase.h"
 
-#include "platform/fileservices.h"
 #include "platform/waitcursor.h"
 #include "records/recordoutput.h"
 #include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
+#include "store/filesync.h"
 #include "store/tdaodatabase.h"
 
 #include <QFileInfo>

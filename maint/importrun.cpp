@@ -1,8 +1,12 @@
 #include "importrun.h"
 #include "topics.h"
 
+#include "platform/offwindowthread.h"
 #include "search/searchresults.h"
+#include "store/engine.h"
 #include "store/tdaodatabase.h"
+
+#include <QDir>
 
 namespace {
 
@@ -13,12 +17,12 @@ public:
         : m_taskRunning(taskRunning)
     {
         if (m_taskRunning)
-            m_taskRunning(true);
+            onWindowThread([this] { m_taskRunning(true); });
     }
     ~TaskRunningScope()
     {
         if (m_taskRunning)
-            m_taskRunning(false);
+            onWindowThread([this] { m_taskRunning(false); });
     }
     TaskRunningScope(const TaskRunningScope &) = delete;
     TaskRunningScope &operator=(const TaskRunningScope &) = delete;
@@ -54,26 +58,49 @@ ImportRun::ImportRun(TDaoDatabase &collection, SearchResults &results, LogLine l
     m_tableMain.setParamCheck(false);
 }
 
-void ImportRun::runCommands(TDaoTable &commands)
+QString ImportRun::damagedSupplementText(const QString &damage) const
+{
+    return QStringLiteral("Cannot import from '%1': the supplement is damaged (%2). Nothing more has been imported "
+                          "from it. Get a sound copy of the supplement and import it again.")
+        .arg(QDir::toNativeSeparators(m_supplementName.isEmpty() ? m_supplementPath : m_supplementName), damage);
+}
+
+QList<ImportTask> ImportRun::tasksOf(TDaoTable &commands)
 {
     commands.setSortedBy({QStringLiteral("[Command] DESC")});
     commands.Sort();
+    QList<ImportTask> tasks;
     for (commands.First(); !commands.Eof(); commands.Next()) {
-        const QString srcName = commands.FieldByName(QStringLiteral("srcName")).AsString();
-        const QString destName = commands.FieldByName(QStringLiteral("destName")).AsString();
         const std::optional<ImportCommand> command
             = importCommandOf(commands.FieldByName(QStringLiteral("Command")).AsString());
-        if (!command)
-            continue;
-        switch (*command) {
+        if (command)
+            tasks.append({*command, commands.FieldByName(QStringLiteral("srcName")).AsString(),
+                commands.FieldByName(QStringLiteral("destName")).AsString()});
+    }
+    return tasks;
+}
+
+void ImportRun::runCommands(TDaoTable &commands)
+{
+    runTasks(tasksOf(commands));
+}
+
+void ImportRun::runTasks(const QList<ImportTask> &tasks)
+{
+    // A damaged supplement is refused whole: its tasks could carry what its damage made of the records.
+    const QString damage = checkDatabasePages(m_supplementPath);
+    if (!damage.isEmpty())
+        throw EEngineError(damagedSupplementText(damage));
+    for (const ImportTask &task : tasks) {
+        switch (task.command) {
         case ImportCommand::AddRecords:
-            AddRecords(srcName, destName);
+            AddRecords(task.srcName, task.destName);
             break;
         case ImportCommand::UpdateRecords:
-            UpdateRecords(srcName, destName);
+            UpdateRecords(task.srcName, task.destName);
             break;
         case ImportCommand::DeleteRecords:
-            DeleteRecords(srcName, destName);
+            DeleteRecords(task.srcName, task.destName);
             break;
         }
     }
@@ -98,39 +125,51 @@ void ImportRun::runTask(ImportCommand command, const QString &srcName, const QSt
 {
     const TaskRunningScope running(m_taskRunning);
     // The result views would read tables that change under them.
-    m_results.closeResults();
+    onWindowThread([this] { m_results.closeResults(); });
     const QString refusal = importRowRefusal(srcName, destName);
     if (!refusal.isEmpty()) {
-        m_log(refusal);
+        log(refusal);
         return;
     }
+    // The statements read the source table through its link, which a name with a dot does not share.
+    const QString link = TDaoDatabase::LinkedTableName(srcName);
     try {
-        runStatements(command, *importDestinationOf(destName), srcName);
-    } catch (...) {
+        runStatements(command, *importDestinationOf(destName), srcName, link);
+    } catch (const EEngineError &) {
         // The rollback has dropped the link made inside the task, or brought back one left from before.
-        removeLink(srcName);
+        removeLink(link);
+        // Damage that the check before the first task could not see is still the supplement's, not the
+        // collection's.
+        const QString damage = checkDatabasePages(m_supplementPath);
+        if (!damage.isEmpty())
+            throw EEngineError(damagedSupplementText(damage));
+        throw;
+    } catch (...) {
+        removeLink(link);
         throw;
     }
 }
 
-void ImportRun::runStatements(ImportCommand command, RecordKind destination, const QString &srcName)
+void ImportRun::runStatements(
+    ImportCommand command, RecordKind destination, const QString &srcName, const QString &link)
 {
     EngineTransaction transaction(m_collection.engineDatabase());
-    removeLink(srcName);
+    removeLink(link);
     m_collection.LinkExternalTable(m_supplementPath, srcName, QStringLiteral(";DATABASE=%s"), 0);
-    const ImportStatements statements = importStatements(command, destination, srcName);
+    const ImportStatements statements = importStatements(command, destination, link);
     const ImportLogLines lines = importLogLines(command);
     if (m_updateTopics && !statements.topicQuery.isEmpty()) {
-        m_log(lines.topicStep);
+        log(lines.topicStep);
         TopicTable topics(m_collection.engineDatabase());
         runTopicStep(command, statements.topicQuery, topics);
     }
-    m_log(lines.beforeStatement);
+    log(lines.beforeStatement);
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
-    m_log(QString::asprintf(lines.afterStatement, changed));
-    m_collection.DeleteTable(srcName);
+    m_collection.DeleteTable(link);
     transaction.commit();
+    // Only a change that stays is reported.
+    log(QString::asprintf(lines.afterStatement, changed));
 }
 
 void ImportRun::runTopicStep(ImportCommand command, const QString &topicQuery, TopicTable &topics)
@@ -150,9 +189,14 @@ void ImportRun::runTopicStep(ImportCommand command, const QString &topicQuery, T
     }
 }
 
-void ImportRun::removeLink(const QString &srcName)
+void ImportRun::log(const QString &line)
+{
+    onWindowThread([&] { m_log(line); });
+}
+
+void ImportRun::removeLink(const QString &link)
 {
     // Only a link goes: a real table of that name stays, and linking then refuses to replace it.
-    if (m_collection.Connected() && m_collection.engineDatabase().isLinkedTable(srcName))
-        m_collection.DeleteTable(srcName);
+    if (m_collection.Connected() && m_collection.engineDatabase().isLinkedTable(link))
+        m_collection.DeleteTable(link);
 }

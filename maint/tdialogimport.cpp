@@ -4,6 +4,7 @@
 #include "dbui/tdatasource.h"
 #include "platform/dialogplacement.h"
 #include "platform/errordisplay.h"
+#include "platform/offwindowthread.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 
@@ -196,7 +197,10 @@ void TDialogImport::BtnInstallClick()
         const WaitCursor wait;
         m_run.setUpdateTopics(CheckBoxUpdateTopics->isChecked());
         m_run.setSupplementPath(ImportDatabase.Database());
-        m_run.runCommands(*TableImportCommand);
+        m_run.setSupplementName(EditDatabaseName->text());
+        const QList<ImportTask> tasks = ImportRun::tasksOf(*TableImportCommand);
+        // The window repaints and shows each log line as its step ends.
+        runOffWindowThread([&] { m_run.runTasks(tasks); });
     }
     announceImportEnd(firstLine);
 }
@@ -237,7 +241,8 @@ void TDialogImport::UpdateTopicsTable()
     if (!prompts().askYesNo(MessageIcon::Warning,
             QStringLiteral("Warning: This may take a while to complete!\nDo you wish to continue ?")))
         return;
-    updateTopicsTable(m_collection.engineDatabase());
+    // It can take minutes: the window repaints meanwhile.
+    runOffWindowThread([this] { updateTopicsTable(m_collection.engineDatabase()); });
     prompts().showMessage(MessageIcon::Information, QStringLiteral("Topics Table has been updated successfully."));
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 [[noreturn]] void throwEngineError(sqlite3 *db)
 {
-    throw EEngineError(Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))));
+    const QString fullDisk = fullDiskText(db, QStringLiteral("change"));
+    throw EEngineError(fullDisk.isEmpty() ? Schema::engineMessage(QString::fromUtf8(sqlite3_errmsg(db))) : fullDisk);
 }
 
 class Statement
@@ -192,7 +193,7 @@ const QString writeConflictMessage
 
 } // namespace
 
-quint64 DaoRecordset::s_writeGeneration = 0;
+std::atomic<quint64> DaoRecordset::s_writeGeneration = 0;
 
 DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource)
     : m_db(db)
@@ -424,12 +425,13 @@ const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const Store
     }
     // The fields of one row are read one after the other: asking the engine whether anything changed
     // once per row is enough, as long as no dataset wrote and no transaction was rolled back in between.
-    if (row != m_lastRow || m_lastRowGeneration != s_writeGeneration || m_rollbacksSeen != engineRollbackCount()) {
+    const quint64 generation = s_writeGeneration.load(std::memory_order_relaxed);
+    if (row != m_lastRow || m_lastRowGeneration != generation || m_rollbacksSeen != engineRollbackCount()) {
         dropCacheIfStale();
         m_lastRowStore = &page(row / PageSize);
         m_lastRowCells = m_lastRowStore->row(row % PageSize, fieldCount);
         m_lastRow = row;
-        m_lastRowGeneration = s_writeGeneration;
+        m_lastRowGeneration = generation;
     }
     *rows = m_lastRowStore;
     return m_lastRowCells;
@@ -455,7 +457,7 @@ QVariantList DaoRecordset::rowValues(int row)
 
 void DaoRecordset::noteWrite()
 {
-    ++s_writeGeneration;
+    s_writeGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void DaoRecordset::dropCacheIfStale()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <vector>
 
 struct sqlite3;
@@ -143,7 +144,8 @@ private:
     const StoredRows::Cell *m_lastRowCells = nullptr;
     qsizetype m_bytesHint = 0;
     quint64 m_lastRowGeneration = 0;
-    static quint64 s_writeGeneration;
+    // Writes may come from a worker thread while the window's datasets read.
+    static std::atomic<quint64> s_writeGeneration;
     quint64 m_useCounter = 0;
     qint64 m_changesSeen = 0;
     quint64 m_rollbacksSeen = 0;

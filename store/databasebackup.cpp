@@ -42,17 +42,19 @@ void copyInto(EngineDatabase &source, const QString &file)
 
 void backupDatabase(EngineDatabase &source, const QString &target)
 {
-    const QString shown = QDir::toNativeSeparators(target);
+    const auto failure = [&target](const QString &reason) {
+        return EEngineError(
+            QStringLiteral("Unable to backup database to '%1': %2").arg(QDir::toNativeSeparators(target), reason));
+    };
     if (!source.isOpen())
-        throw EEngineError(QStringLiteral("Unable to backup database to '%1': no database is open").arg(shown));
-    QString file;
+        throw failure(QStringLiteral("no database is open"));
     try {
-        file = createFileBeside(target);
-        copyInto(source, file);
-        replaceFile(file, target);
+        TemporaryFileBeside file(target);
+        copyInto(source, file.path());
+        file.commit();
     } catch (const EEngineError &error) {
-        if (!file.isEmpty())
-            QFile::remove(file);
-        throw EEngineError(QStringLiteral("Unable to backup database to '%1': %2").arg(shown, error.message()));
+        throw failure(error.message());
+    } catch (const EFileError &error) {
+        throw failure(error.reason());
     }
 }

@@ -39,7 +39,8 @@ enum class Operation
 };
 
 // The engine's text, said for the user when the cause is one the user can act on: another program holds
-// the file locked, the file is read-only, or it is damaged. The file and the operation are named.
+// the file locked, the file is read-only, the disk is full, or the file is damaged. The file and the operation
+// are named.
 QString failureText(sqlite3 *db, Operation operation, const char *engineMessage = nullptr)
 {
     if (!db)
@@ -53,6 +54,9 @@ QString failureText(sqlite3 *db, Operation operation, const char *engineMessage 
     const QString verb = operation == Operation::Open ? QStringLiteral("open")
         : operation == Operation::Read                ? QStringLiteral("read")
                                                       : QStringLiteral("change");
+    const QString fullDisk = fullDiskText(db, verb);
+    if (!fullDisk.isEmpty())
+        return fullDisk;
     switch (sqlite3_extended_errcode(db) & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -60,6 +64,10 @@ QString failureText(sqlite3 *db, Operation operation, const char *engineMessage 
                               "until it has finished, and try again.")
             .arg(verb, shown, message);
     case SQLITE_READONLY:
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("Cannot change '%1': the file has been replaced since it was opened (%2), for "
+                                  "example by a compaction. Open the collection again.")
+                .arg(shown, message);
         return QStringLiteral("Cannot change '%1': it is open read-only (%2). Searching still works; to change "
                               "records, make the file and its folder writable and open the collection again.")
             .arg(shown, message);
@@ -71,6 +79,25 @@ QString failureText(sqlite3 *db, Operation operation, const char *engineMessage 
         return operation == Operation::Open ? QStringLiteral("Cannot open '%1': %2").arg(shown, message) : message;
     }
 }
+
+} // namespace
+
+QString fullDiskText(sqlite3 *db, const QString &verb)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    const int systemError = sqlite3_system_errno(db);
+    // The engine calls a write that the system refuses for want of room an I/O error, unless it is ENOSPC.
+    if (code != SQLITE_FULL
+        && !(code == SQLITE_IOERR && (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)))
+        return {};
+    const char *file = sqlite3_db_filename(db, "main");
+    const QString reason
+        = systemError ? QString::fromLocal8Bit(std::strerror(systemError)) : QString::fromUtf8(sqlite3_errmsg(db));
+    return QStringLiteral("Cannot %1 '%2': the disk is full (%3). Make room on the disk and try again.")
+        .arg(verb, QDir::toNativeSeparators(QString::fromUtf8(file ? file : "")), reason);
+}
+
+namespace {
 
 [[noreturn]] void throwEngine(sqlite3 *db, Operation operation = Operation::Read)
 {
@@ -891,7 +918,7 @@ void EngineTransaction::commit()
 
 // --- compaction ---
 
-void compactDatabaseFile(const QString &path)
+void compactDatabaseFile(const QString &path, const std::function<void()> &beforeReplace)
 {
     const QString refusal = refusalForFile(path);
     if (!refusal.isEmpty())
@@ -899,6 +926,14 @@ void compactDatabaseFile(const QString &path)
     QString folder = QFileInfo(path).path();
     if (folder.isEmpty())
         folder = QDir::currentPath();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!writable(path))
+        throw EEngineError(
+            QStringLiteral("Cannot compact '%1': the file is read-only. Make it writable and try again.").arg(shown));
+    if (!writable(folder))
+        throw EEngineError(QStringLiteral("Cannot compact '%1': its folder is read-only, and the compacted copy is "
+                                          "made there. Make the folder writable and try again.")
+                               .arg(shown));
 
     removeStaleCompactionFiles(folder);
 
@@ -913,8 +948,14 @@ void compactDatabaseFile(const QString &path)
     ::flock(reserved.handle(), LOCK_EX | LOCK_NB);
 
     try {
+        // Other programs may read but not write from before the copy until the copy has taken the file's
+        // place: a commit in between would go into the file that the copy replaces. A writer that comes
+        // later finds the file replaced and is refused.
+        EngineDatabase guard;
+        guard.open(path);
+        guard.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
         {
-            // Read-write, so that a journal left by a crash is rolled back before the copy is taken.
+            // SQLite copies only outside a transaction, so on a connection of its own.
             EngineDatabase source;
             source.open(path);
             EngineStatement vacuum = source.prepare(QStringLiteral("VACUUM INTO ?1"));
@@ -922,13 +963,20 @@ void compactDatabaseFile(const QString &path)
             vacuum.step();
         }
         copyOwnership(path, temporary);
-        fsyncPath(temporary, false);
+        // Through the reserved handle, which may write even when the copy now has a read-only mode.
+        if (::fsync(reserved.handle()) != 0)
+            throw EEngineError(
+                QStringLiteral("Cannot flush '%1' to disk: %2")
+                    .arg(QDir::toNativeSeparators(temporary), QString::fromLocal8Bit(std::strerror(errno))));
+        if (beforeReplace)
+            beforeReplace();
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-            throw EEngineError(QStringLiteral("Cannot replace '%1': %2")
-                                   .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+            throw EEngineError(
+                QStringLiteral("Cannot replace '%1': %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+        guard.close();
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
-    fsyncPath(folder, true);
+    fsyncFolder(folder);
 }

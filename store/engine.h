@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -191,6 +192,10 @@ private:
     int m_transactionDepth = 0;
 };
 
+// The message for a write that failed for want of room on the disk, naming the file and what was done to it
+// ("change"); empty when the last failure on `db` was anything else.
+QString fullDiskText(sqlite3 *db, const QString &verb);
+
 // Counts the rollbacks on every connection: values read before one may have gone back since.
 quint64 engineRollbackCount();
 
@@ -214,5 +219,7 @@ private:
 QString checkDatabasePages(const QString &path);
 
 // Compacts a closed database file in place: VACUUM INTO a unique file in the same folder, flushed to disk,
-// then renamed over the original. On failure the original is untouched and no temporary file is left.
-void compactDatabaseFile(const QString &path);
+// then renamed over the original. Other connections may read meanwhile; their writes wait, and fail once
+// they have waited too long or once the file has been replaced. On failure the original is untouched and no
+// temporary file is left. `beforeReplace` runs just before the rename, where a test writes from elsewhere.
+void compactDatabaseFile(const QString &path, const std::function<void()> &beforeReplace = {});

@@ -298,12 +298,17 @@ void TDaoDatabase::DeleteTable(const QString &name)
     refreshDefinitions();
 }
 
+QString TDaoDatabase::LinkedTableName(const QString &tableName)
+{
+    return QString(tableName).replace(QLatin1Char('.'), QLatin1Char('#'));
+}
+
 void TDaoDatabase::LinkExternalTable(
     const QString &database, const QString &tableName, const QString &tableType, int attributes)
 {
     // Link attributes (a saved password, exclusive links) mean nothing to the engine.
     Q_UNUSED(attributes);
-    const QString localName = QString(tableName).replace(QLatin1Char('.'), QLatin1Char('#'));
+    const QString localName = LinkedTableName(tableName);
     QString connect = tableType;
     if (tableType.contains(QLatin1String("%s")))
         connect.replace(connect.indexOf(QLatin1String("%s")), 2, database);

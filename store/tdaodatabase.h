@@ -80,6 +80,9 @@ public:
     void CompactAccessDatabase(const QString &path, const QString &password);
     void DeleteTable(const QString &name);
     void LinkExternalTable(const QString &database, const QString &tableName, const QString &tableType, int attributes);
+    // The name under which LinkExternalTable makes a table of another file a table of this database: the
+    // table's own name with "#" for every ".", as Jet names its links.
+    static QString LinkedTableName(const QString &tableName);
 
     // The engine database of an open connection, for datasets and statements.
     EngineDatabase &engineDatabase() { return m_engine; }

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -277,8 +279,13 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
             db.executeNative(trigger);
         db.executeNative(QStringLiteral("RELEASE nuvindex_empty"));
     } catch (...) {
-        db.executeNative(QStringLiteral("ROLLBACK TO nuvindex_empty"));
-        db.executeNative(QStringLiteral("RELEASE nuvindex_empty"));
+        // After a full disk the engine may have rolled back the whole transaction, savepoint and all; the
+        // error to report is the one that stopped the emptying.
+        if (!sqlite3_get_autocommit(db.handle())) {
+            try {
+                db.executeNative(QStringLiteral("ROLLBACK TO nuvindex_empty; RELEASE nuvindex_empty"));
+            } catch (const EEngineError &) { }
+        }
         throw;
     }
 }

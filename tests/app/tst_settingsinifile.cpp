@@ -1,5 +1,5 @@
 #include "app/tsettingsinifile.h"
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 
 #include <QDir>
 #include <QFile>
@@ -473,6 +473,45 @@ private Q_SLOTS:
         QCOMPARE(again.ReadSectionValues(QStringLiteral("SearchTree")),
             QStringList({"Count=2", "Item1=Folder|Grace", "Item2=Search|Hope"}));
         QCOMPARE(again.ReadBool(QStringLiteral("View"), QStringLiteral("ShowToolBarButtonNames"), true), false);
+    }
+
+    // Comment lines after the last setting have no entry to go with; they stay at the end of the file.
+    void aCommentAtTheEndIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("on the last line, without a line break")
+            << QByteArray("[App]\nTop=5\n; keep me") << QByteArray("Top=6\n; keep me\n");
+        QTest::newRow("several lines after a blank one")
+            << QByteArray("[App]\r\nTop=5\r\n\r\n; one\r\n\r\n# two\r\n\r\n") << QByteArray("Top=6\n; one\n\n# two\n");
+        QTest::newRow("after a section without settings")
+            << QByteArray("[App]\nTop=5\n[Empty]\n; keep me\n") << QByteArray("[Empty]\n; keep me\n");
+        QTest::newRow("a file of comments only") << QByteArray("; only a note\n") << QByteArray("; only a note\n");
+    }
+
+    void aCommentAtTheEndIsKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, end);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NUV.INI"));
+        writeAll(path, content);
+        {
+            TSettingsIniFile ini(path);
+            if (ini.SectionExists(QStringLiteral("App")))
+                ini.WriteInteger(QStringLiteral("App"), QStringLiteral("Top"), 6);
+            ini.UpdateFile();
+        }
+        const QByteArray text = readAll(path);
+        QVERIFY2(text.endsWith(end), text.constData());
+        for (const QByteArray &comment : {QByteArray("; keep me"), QByteArray("; one"), QByteArray("; only a note")})
+            QVERIFY2(text.count(comment) == (content.contains(comment) ? 1 : 0), text.constData());
+        writeAll(path, text);
+        {
+            TSettingsIniFile again(path);
+            again.UpdateFile();
+        }
+        QCOMPARE(readAll(path), text);
     }
 
     void sectionAndKeyOperations()

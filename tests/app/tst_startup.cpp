@@ -18,10 +18,12 @@
 #include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
 #include "store/engine.h"
+#include "support/filesizelimit.h"
 #include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/readonlypath.h"
 #include "support/scriptedprompts.h"
+#include "support/strayfiles.h"
 #include "support/testcollection.h"
 
 #include <QAction>
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -516,6 +519,39 @@ private Q_SLOTS:
 
     // Zero bytes, as a file cut short by a crash holds them, end no value: every key and the tree survive
     // a start and a close, and the damaged file is kept beside the new one.
+    // A disk that is full when the window closes: the settings file keeps what it had, and the user is told.
+    void aFullDiskAtCloseKeepsTheSettings()
+    {
+        const QString before = kIniVersion201 + QStringLiteral("[SearchTree]\nItemCount=1\nItem1=Folder\n");
+        writeIni(before);
+        start();
+        {
+            const FileSizeLimit fullDisk(before.size() + 16);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Unable to write file"));
+            FormMain->close();
+        }
+        QCOMPARE(m_scripted->texts(),
+            QStringList {QStringLiteral("The settings could not be saved to '%1': %2. The file keeps the settings it "
+                                        "had before, and the next start uses them.")
+                             .arg(iniPath(), QString::fromLocal8Bit(std::strerror(EFBIG)))});
+        QCOMPARE(m_scripted->records().first().icon, MessageIcon::Warning);
+        QFile ini(iniPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(ini.readAll()), before);
+        QCOMPARE(filesIn(m_dir->path()), QStringList {"NUV.INI"});
+    }
+
+    // A start clears what a killed write of the settings left beside them, and nothing else.
+    void startRemovesWhatAKilledSettingsWriteLeft()
+    {
+        writeIni(kIniVersion201);
+        const QString stale = temporaryNameOf(QStringLiteral("NUV.INI"), endedProcessId());
+        placeFiles(m_dir->path(), {stale, QStringLiteral("NUV.INI.Ab12Cd")});
+        start();
+        QCOMPARE(filesIn(m_dir->path()), QStringList({"NUV.INI", "NUV.INI.Ab12Cd"}));
+        FormMain->close();
+    }
+
     void zeroBytesInTheSettingsLoseNothing()
     {
         const QByteArray damaged = QByteArrayLiteral("[App]\nVersion=2.01\nDatabase=.\\Data\\ves\0sa.mdb\n"

@@ -1,7 +1,7 @@
 // The settings reader on any file: every value reads as something the program can use, and the file
 // written back reads again.
 #include "app/tsettingsinifile.h"
-#include "platform/fileservices.h"
+#include "store/filesync.h"
 
 #include <QFile>
 #include <QGuiApplication>

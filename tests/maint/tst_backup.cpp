@@ -4,6 +4,7 @@
 #include "maint/backupcommand.h"
 #include "store/errors.h"
 #include "support/filesizelimit.h"
+#include "support/strayfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,22 @@ private Q_SLOTS:
             QStringLiteral("ok"));
         QCOMPARE(
             strayFiles(host.dir.path(), {QStringLiteral("vessa.mdb"), QStringLiteral("backup.mdb")}), QStringList());
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    // The next backup into a folder clears what a killed backup left there, and nothing else.
+    void aBackupRemovesWhatAKilledBackupLeft()
+    {
+        MainWindowHost host(smallCollection());
+        const QString stale = temporaryNameOf(QStringLiteral("backup.mdb"), endedProcessId());
+        const QStringList others {QStringLiteral(".backup.mdb.0a1b2c3d.tmp"), QStringLiteral("backup.mdb.Ab12Cd")};
+        placeFiles(host.dir.path(), QStringList {stale, stale + QStringLiteral("-journal")} + others);
+        BackupCommand backup(host.db);
+        host.scripted.answerSaveFile(host.dir.filePath(QStringLiteral("backup.mdb")));
+        backup.MMTBackupDatabaseClick();
+        QCOMPARE(strayFiles(
+                     host.dir.path(), QStringList {QStringLiteral("vessa.mdb"), QStringLiteral("backup.mdb")} + others),
+            QStringList());
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 

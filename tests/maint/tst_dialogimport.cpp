@@ -15,6 +15,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <mutex>
 
 #include <memory>
 
@@ -178,6 +185,79 @@ private Q_SLOTS:
         m_scripted->answerOpenFile(QString());
         m_dialog->BtnOpenDatabse->click();
         QCOMPARE(m_scripted->records().last().file.initialDir, m_dir.path());
+    }
+
+    // The tasks run beside the window: each log line reaches the window's thread as its step ends, while the
+    // window's events go on and what the user does is dropped until the import ends.
+    void theLogGrowsWhileTheTasksRun()
+    {
+        openThroughBrowse(exampleSupplement());
+        QThread *const window = QThread::currentThread();
+        struct Traced
+        {
+            std::mutex mutex;
+            QList<std::pair<QThread *, QString>> statements;
+        } traced;
+        sqlite3_trace_v2(
+            m_collection->engineDatabase().handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *statement, void *) {
+                auto *t = static_cast<Traced *>(context);
+                const std::lock_guard lock(t->mutex);
+                t->statements.append(
+                    {QThread::currentThread(), QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))});
+                return 0;
+            },
+            &traced);
+        auto insertsSoFar = [&] {
+            const std::lock_guard lock(traced.mutex);
+            return std::count_if(traced.statements.begin(), traced.statements.end(),
+                [](const auto &s) { return s.second.startsWith(u"INSERT INTO [Illustrations]"_s); });
+        };
+
+        bool returned = false;
+        bool timerRanDuringTheImport = false;
+        QList<qint64> rowsAtEachResult;
+        QList<qsizetype> insertsAtEachResult;
+        bool everyLineOnTheWindowThread = true;
+        bool hourglassThroughout = true;
+        const QMetaObject::Connection watch
+            = connect(m_dialog->MemoImportEvents, &QPlainTextEdit::textChanged, this, [&] {
+                  everyLineOnTheWindowThread = everyLineOnTheWindowThread && QThread::currentThread() == window;
+                  hourglassThroughout = hourglassThroughout && QGuiApplication::overrideCursor();
+                  const QString last = logLines().value(logLines().size() - 1);
+                  if (last == u"EVENT: Deleting records"_s) {
+                      QTimer::singleShot(0, this, [&] { timerRanDuringTheImport = !returned; });
+                      // A key that would press Browse... while the import runs.
+                      QTest::keyClick(m_dialog->BtnOpenDatabse, Qt::Key_Space);
+                  }
+                  if (last.startsWith(u"RESULT:"_s)) {
+                      rowsAtEachResult << countIn(m_collectionPath, u"SELECT count(*) FROM Illustrations"_s);
+                      insertsAtEachResult << insertsSoFar();
+                  }
+              });
+        const qsizetype promptsBefore = m_scripted->records().size();
+        m_dialog->BtnInstall->click();
+        returned = true;
+        disconnect(watch);
+        sqlite3_trace_v2(m_collection->engineDatabase().handle(), 0, nullptr, nullptr);
+
+        QCOMPARE(logLines().mid(2),
+            QStringList({u"EVENT: Deleting records"_s, u"RESULT: Deleted 2 records"_s, u"EVENT: Adding records"_s,
+                u"RESULT: Added 5 records"_s}));
+        QVERIFY(everyLineOnTheWindowThread);
+        QVERIFY(hourglassThroughout);
+        QVERIFY(timerRanDuringTheImport);
+        // Each result arrived when its task had stayed in the file, and before the next task began.
+        QCOMPARE(rowsAtEachResult, QList<qint64>({3, 8}));
+        QCOMPARE(insertsAtEachResult, QList<qsizetype>({0, 1}));
+        for (const auto &[thread, sql] : traced.statements) {
+            if (sql.startsWith(u"INSERT INTO \"Illustrations\""_s)
+                || sql.startsWith(u"DELETE FROM \"Illustrations\""_s))
+                QVERIFY2(thread != window, qPrintable(sql));
+        }
+        QCOMPARE(m_scripted->records().size(), promptsBefore);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(m_dialog->BtnInstall->isEnabled());
     }
 
     void commandTableNameInAnyCase()

@@ -3,6 +3,8 @@
 
 #include "maint/emptycommands.h"
 #include "store/errors.h"
+#include "store/textindex.h"
+#include "support/filesizelimit.h"
 
 #include <QTest>
 
@@ -68,6 +70,41 @@ private Q_SLOTS:
         QCOMPARE(host.TableIllustrations.Active(), !yes);
         QCOMPARE(host.TableSermons.Active(), !yes);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    // A disk that fills while the rows go: every row stays, and the message says that the disk is full.
+    void aFullDiskLeavesEveryRowAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("without the text index") << false;
+        QTest::newRow("with the text index") << true;
+    }
+
+    void aFullDiskLeavesEveryRowAndSaysSo()
+    {
+        QFETCH(bool, indexed);
+        TestCollection collection = smallCollection();
+        for (int i = 0; i < 60; ++i)
+            collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
+                {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
+        MainWindowHost host(collection);
+        if (indexed)
+            QVERIFY(TextIndex::build(host.db.engineDatabase()));
+        EmptyCommands empty(host.db, host);
+        host.scripted.answerYes();
+        try {
+            const FileSizeLimit fullDisk(2 * 4096);
+            empty.MMTEmptyIllustrationTableClick();
+            QFAIL("emptied");
+        } catch (const EEngineError &error) {
+            QVERIFY2(
+                error.message().startsWith(QStringLiteral("Cannot change '%1': the disk is full (").arg(host.path)),
+                qPrintable(error.message()));
+        }
+        QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), 63);
+        QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), 3);
+        QVERIFY(!host.db.engineDatabase().inTransaction());
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 

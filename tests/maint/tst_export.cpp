@@ -4,11 +4,12 @@
 #include "maint/exportdatabase.h"
 #include "maint/exportpass.h"
 #include "maint/tdialogexport.h"
-#include "platform/fileservices.h"
 #include "rtf/rtfreader.h"
 #include "store/engine.h"
 #include "store/errors.h"
+#include "store/filesync.h"
 #include "support/filesizelimit.h"
+#include "support/strayfiles.h"
 
 #include "platform/accessiblenames.h"
 #include <QDir>
@@ -592,6 +593,51 @@ private Q_SLOTS:
         QCOMPARE(f.stray(), QStringList());
         QVERIFY(f.dialog.OKBtn->isEnabled());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    // A disk that fills while the rich text is written keeps the older file and says why.
+    void aFullDiskKeepsTheOlderRichText()
+    {
+        ExportFixture f;
+        const QString out = f.file(u"old.rtf"_s);
+        writeText(out, "an older export");
+        f.host.search(RecordKind::Illustrations);
+        f.choose(All);
+        f.host.scripted.answerSaveFile(out, kRichText);
+        try {
+            const FileSizeLimit fullDisk(64);
+            f.dialog.OKBtnClick();
+            QFAIL("no error");
+        } catch (const EFileError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                u"Unable to write file '%1': %2"_s.arg(out, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        }
+        QCOMPARE(readAll(out), QByteArray("an older export"));
+        QCOMPARE(f.stray({u"old.rtf"_s}), QStringList());
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    // The next export into a folder clears what a killed export left there, and nothing else.
+    void anExportRemovesWhatAKilledExportLeft_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("rich text") << kRichText << u"out.rtf"_s;
+        QTest::newRow("database") << kDatabase << u"out.mdb"_s;
+    }
+
+    void anExportRemovesWhatAKilledExportLeft()
+    {
+        QFETCH(int, fileType);
+        QFETCH(QString, name);
+        ExportFixture f;
+        const QString stale = temporaryNameOf(name, endedProcessId());
+        const QStringList others {u".%1.0a1b2c3d.tmp"_s.arg(name), name + u".Ab12Cd"_s};
+        placeFiles(f.host.dir.path(), QStringList {stale, stale + u"-journal"_s} + others);
+        f.host.search(RecordKind::Illustrations);
+        f.exportTo(All, name, fileType);
+        QCOMPARE(f.stray(QStringList {name} + others), QStringList());
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 

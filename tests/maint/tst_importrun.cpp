@@ -11,6 +11,7 @@
 #include "store/schema.h"
 #include "store/textindex.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -368,6 +369,83 @@ private Q_SLOTS:
         QCOMPARE(attachedFiles(db), 0);
         QCOMPARE(countIn(path, u"SELECT count(*) FROM Illustrations"_s), 1);
         QCOMPARE(topicNames(path), QStringList({u"Love"_s}));
+    }
+
+    // A source table whose name the link cannot carry as it is ("." becomes "#") is read through its link and
+    // the link goes again; the result is logged once the task has stayed.
+    void sourceNamesWithDots_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("adding") << u"AddRecords"_s
+                                << QStringList({u"EVENT: Adding Topic records"_s, u"EVENT: Adding records"_s,
+                                       u"RESULT: Added 1 records"_s})
+                                << QStringList({u"Kept"_s, u"New"_s});
+        QTest::newRow("updating") << u"UpdateRecords"_s
+                                  << QStringList({u"EVENT: Updating Topic records"_s, u"EVENT: Updating records"_s,
+                                         u"RESULT: Updated 1 records"_s})
+                                  << QStringList({u"Changed"_s});
+    }
+
+    void sourceNamesWithDots()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, log);
+        QFETCH(QStringList, titles);
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Kept"_s));
+        TestSupplement supplement;
+        supplement.addCommand(command, u"New.Ill"_s, u"Illustrations"_s)
+            .addSourceRow(u"New.Ill"_s, RecordKind::Illustrations,
+                command == u"AddRecords"_s ? illustration(2, u"New"_s) : illustration(1, u"Changed"_s));
+        const QString path = write(collection);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        runImport(db, write(supplement), true);
+        QCOMPARE(m_log, log);
+        QStringList kept;
+        for (const QVariantList &row : queryFile(path, u"SELECT Title FROM Illustrations ORDER BY Title"_s))
+            kept << row.value(0).toString();
+        QCOMPARE(kept, titles);
+        QCOMPARE(db.tableNames(), QStringList({u"Illustrations"_s, u"Sermons"_s, u"tblIllTopics"_s}));
+        QCOMPARE(attachedFiles(db), 0);
+    }
+
+    // A supplement with damaged pages is refused before its first task, and the message names it.
+    void aDamagedSupplementIsRefusedWhole()
+    {
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s);
+        supplement.addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s));
+        for (int i = 2; i < 1000; ++i)
+            supplement.addSourceRow(u"NewIll"_s, RecordKind::Illustrations,
+                {{u"MorvaneID"_s, i}, {u"Title"_s, u"New %1"_s.arg(i)}, {u"Illustration"_s, QString(300, u'x')}});
+        const QString supplementPath = write(supplement);
+        {
+            QFile file(supplementPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 40 * 4096);
+            QVERIFY(file.seek(file.size() - 20 * 4096));
+            file.write(QByteArray(4096, '\x55'));
+        }
+        const QString path = write(collection);
+        const QList<QVariantList> before = queryFile(path, u"SELECT * FROM Illustrations"_s);
+        try {
+            runImport(path, supplementPath);
+            QFAIL("a damaged supplement was imported");
+        } catch (const EEngineError &error) {
+            QVERIFY2(error.message().startsWith(
+                         u"Cannot import from '%1': the supplement is damaged ("_s.arg(supplementPath)),
+                qPrintable(error.message()));
+            QVERIFY2(!error.message().contains(u"Restore the collection"_s), qPrintable(error.message()));
+        }
+        QCOMPARE(m_log, QStringList());
+        QCOMPARE(queryFile(path, u"SELECT * FROM Illustrations"_s), before);
     }
 
     void anEngineErrorLeavesThatTaskUndone()

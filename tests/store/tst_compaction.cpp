@@ -1,4 +1,5 @@
 #include "store/engine.h"
+#include "support/readonlypath.h"
 #include "support/testcollection.h"
 
 #include <QDir>
@@ -101,6 +102,71 @@ private Q_SLOTS:
 
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
             QStringList({"mdb.tmp", "mdbAb12Cd.tmp.bak", "mdbInUse.tmp", "notes.tmp", "vessa.mdb"}));
+    }
+
+    // Another program that writes while the file is compacted: its commit stays in the file, or it is told
+    // that it failed; never is it told committed and then lost.
+    void aWriterDuringCompactionIsKeptOrRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = writeCollection(dir);
+        EngineDatabase other;
+        other.open(path);
+        other.setBusyTimeout(0);
+        auto insert = [&other](int id) {
+            try {
+                other.execute(QStringLiteral("INSERT INTO [tblIllTopics] ([Name]) VALUES (\"Topic %1\")").arg(id));
+                return QString();
+            } catch (const EEngineError &error) {
+                return error.message();
+            }
+        };
+        QCOMPARE(insert(1), QString());
+        QString during;
+        compactDatabaseFile(path, [&] { during = insert(2); });
+        const QString after = insert(3);
+
+        EngineDatabase compacted;
+        compacted.open(path);
+        EngineStatement names = compacted.prepare(QStringLiteral("SELECT Name FROM tblIllTopics ORDER BY Name"));
+        QStringList kept;
+        while (names.step())
+            kept << names.text(0);
+        QStringList expected {QStringLiteral("Topic 1")};
+        if (during.isEmpty())
+            expected << QStringLiteral("Topic 2");
+        if (after.isEmpty())
+            expected << QStringLiteral("Topic 3");
+        QCOMPARE(kept, expected);
+        QVERIFY2(during.contains(QStringLiteral("another program has locked it")), qPrintable(during));
+        QVERIFY2(after.contains(QStringLiteral("the file has been replaced since it was opened")), qPrintable(after));
+    }
+
+    // A collection file that its user made read-only is left as it is, and the message says why.
+    void aReadOnlyFileIsNotCompacted()
+    {
+        QTemporaryDir dir;
+        const QString path = writeCollection(dir);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        {
+            const ReadOnlyPath readOnly(path);
+            if (!readOnly.isReadOnly())
+                QSKIP("nothing is read-only for this user here");
+            try {
+                compactDatabaseFile(path);
+                QFAIL("compacted");
+            } catch (const EEngineError &error) {
+                QCOMPARE(error.message(),
+                    QStringLiteral("Cannot compact '%1': the file is read-only. Make it writable and try again.")
+                        .arg(path));
+            }
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"vessa.mdb"});
     }
 
     // Opening for reading only changes nothing in the folder.
