@@ -154,7 +154,8 @@ public:
             return std::nullopt;
         at = *first;
         while (const std::optional<size_t> afterSeparator = separator(at)) {
-            if (matchBook(*afterSeparator))
+            // A separator that ends the text, or that a further book follows, belongs to the list of references.
+            if (*afterSeparator >= size() || matchBook(*afterSeparator))
                 break;
             const bool semicolon = isMark(at, u';');
             const Expect expect = !semicolon && place.atVerse ? Expect::Verse : Expect::Chapter;
@@ -421,6 +422,8 @@ PassageReading readPassage(QStringView text)
             ++end;
         reading.ranges.clear();
         reading.notUnderstood = reader.textFrom(from, end);
+        if (reading.notUnderstood.isEmpty())
+            reading.notUnderstood = text.trimmed().toString();
         return reading;
     };
     while (i < reader.size()) {

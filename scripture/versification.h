@@ -1,5 +1,7 @@
 #pragma once
 
+#include <compare>
+
 // The books, chapters and verses of the Bible as the King James Version numbers them: 66 books, 1,189 chapters,
 // 31,102 verses. Books are numbered 1 (Genesis) to 66 (Revelation), as a sermon's BibleBook stores them.
 namespace Scripture {

@@ -234,6 +234,10 @@ void TestReferences::passage_data()
                                 << "66.22.21-66.22.21";
     QTest::newRow("closing period") << "John 3:16."
                                     << "43.3.16-43.3.16";
+    QTest::newRow("closing comma") << "Lk 15:22-32; Ps 23,"
+                                   << "42.15.22-42.15.32;19.23.1-19.23.6";
+    QTest::newRow("closing and") << "Lk 15:22-32; Ps 23 and "
+                                 << "42.15.22-42.15.32;19.23.1-19.23.6";
 }
 
 void TestReferences::passage()
