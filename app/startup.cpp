@@ -213,6 +213,7 @@ bool TFormMain::OpenDatabase(const QString &path)
     }
     if (!MainDatabase.ReadOnly())
         m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
+    ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
     if (onServer) {
         const ServerConnection &server = *MainDatabase.engineDatabase().server();
         setStatusText(0, QStringLiteral("Connected: %1 on %2").arg(server.database(), server.host()));
