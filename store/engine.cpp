@@ -622,6 +622,11 @@ EngineStatement EngineDatabase::prepare(const QString &sqliteSql)
     return EngineStatement(m_db, sqliteSql);
 }
 
+qint64 EngineDatabase::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
 qint64 EngineDatabase::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
