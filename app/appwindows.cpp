@@ -8,6 +8,7 @@
 
 #include "help/tdialogabout.h"
 #include "maint/importcommands.h"
+#include "maint/tdialogdeletedrecords.h"
 #include "maint/tdialogexport.h"
 #include "maint/tdialogimport.h"
 #include "platform/accessiblenames.h"
@@ -131,6 +132,9 @@ const std::vector<AppWindow> &appWindows()
             },
             wireImport),
         window<DialogFind>([](C) { return new TDialogFind(FormMain); }),
+        window<DialogDeletedRecords>(
+            [](C) { return new TDialogDeletedRecords(FormMain->mainDatabase(), FormMain->searchResults(), FormMain); },
+            [](TDialogDeletedRecords &dialog) { wireDeletedRecords(*FormMain, dialog); }),
     };
     return windows;
 }

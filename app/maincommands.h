@@ -44,6 +44,7 @@ struct MainCommands
     QAction *MMTEmptyTopicsTable = nullptr;
     QAction *MMTUpdateTopicsTable = nullptr;
     QAction *MMTCheckSupplementUpdates = nullptr;
+    QAction *MMTDeletedRecords = nullptr;
     // &Help
     QAction *MMHHelp = nullptr;
     QAction *MMHQlmHomePage = nullptr;

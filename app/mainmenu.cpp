@@ -76,6 +76,7 @@ constexpr MenuItemDef kToolsMenu[] = {
     {COMMAND(MMTEmptyTopicsTable), "Empty Topics Table...", kNoKey, true, false},
     {COMMAND(MMTUpdateTopicsTable), "Update Topics Table...", kNoKey, true, true},
     {COMMAND(MMTCheckSupplementUpdates), "Check for Supplement Updates...", kNoKey, true, false},
+    {COMMAND(MMTDeletedRecords), "Deleted Records...", kNoKey, true, false},
 };
 
 constexpr MenuItemDef kHelpMenu[] = {

@@ -16,11 +16,13 @@
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "store/filesync.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTabWidget>
@@ -88,6 +90,19 @@ void TFormMain::FormShow()
     // The window starts where a person starts: typing the first criterion.
     searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();
+    // Once the window is on the screen: the person sees the program while old deleted records go.
+    QMetaObject::invokeMethod(this, &TFormMain::purgeDeletedRecords, Qt::QueuedConnection);
+}
+
+void TFormMain::purgeDeletedRecords()
+{
+    if (!MainDatabase.Connected() || MainDatabase.ReadOnly() || !MainDatabase.readOnlyReason().isEmpty())
+        return;
+    try {
+        DeletedRecords::purge(MainDatabase.engineDatabase(), m_deletedRecordsDays, QDateTime::currentDateTime());
+    } catch (const EEngineError &error) {
+        prompts().showError(error.message());
+    }
 }
 
 void TFormMain::LoadSettingsAndConnect()
@@ -201,8 +216,14 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoIllustrationTable));
         return false;
     }
-    if (!MainDatabase.ReadOnly())
+    if (!MainDatabase.ReadOnly() && MainDatabase.readOnlyReason().isEmpty()) {
         ensureTextIndex(MainDatabase.engineDatabase(), this);
+        try {
+            DeletedRecords::ensureTables(MainDatabase.engineDatabase());
+        } catch (const EEngineError &) {
+            // Deleting a record makes them again and reports what stops it.
+        }
+    }
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

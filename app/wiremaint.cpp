@@ -6,6 +6,7 @@
 #include "maint/backupcommand.h"
 #include "maint/compactcommand.h"
 #include "maint/emptycommands.h"
+#include "maint/tdialogdeletedrecords.h"
 #include "maint/tdialogexport.h"
 #include "platform/errordisplay.h"
 
@@ -45,4 +46,10 @@ void wireMaintenance(TFormMain &form, TDialogExport &dialogExport)
     item(menu.MMTEmptySermonTable, [commands] { commands->empty.MMTEmptySermonTableClick(); });
     QObject::connect(menu.ToolBtnExport, &QToolButton::clicked, &dialogExport,
         guarded([&dialogExport] { dialogExport.ToolBtnExportClick(); }));
+}
+
+void wireDeletedRecords(TFormMain &form, TDialogDeletedRecords &dialog)
+{
+    QObject::connect(form.commands().MMTDeletedRecords, &QAction::triggered, &dialog,
+        guarded([&dialog] { dialog.MMTDeletedRecordsClick(); }));
 }

@@ -57,9 +57,11 @@ void EmptyCommands::emptyRecords(RecordKind kind)
     QStringList tables = kind == RecordKind::Illustrations
         ? QStringList {QStringLiteral("Illustrations"), QStringLiteral("tblIllTopics")}
         : QStringList {QStringLiteral("Sermons")};
-    // Emptying is final: what was deleted from the table goes with it.
-    if (DeletedRecords::hasTable(m_database.engineDatabase(), kind))
-        tables.append(DeletedRecords::tableName(kind));
     // The result views are closed, so nothing on the window reads the tables while they are emptied beside it.
-    runOffWindowThread([&] { emptyTables(m_database, tables); });
+    runOffWindowThread([&] {
+        // Emptying is final: what was deleted from the table goes with it.
+        if (DeletedRecords::hasTable(m_database.engineDatabase(), kind))
+            tables.append(DeletedRecords::tableName(kind));
+        emptyTables(m_database, tables);
+    });
 }
