@@ -3,6 +3,8 @@
 #include "engine.h"
 #include "schema.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -144,7 +146,7 @@ int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectSql, const
                                     "WHERE %7 IN (%8)")
                          .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn),
                              quoted(detailColumn), quoted(recordTableName(kind)), quoted(keyOf(kind)), keySelectSql));
-    copy.bind(1, Schema::dateTimeText(mark.when));
+    copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
     copy.bind(2, whyName(mark.why));
     copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
     copy.step();
@@ -208,33 +210,45 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
     const QString topics
         = kind == RecordKind::Illustrations ? quoted(QStringLiteral("Topics")) : QStringLiteral("NULL");
 
+    QStringList idNumbers;
+    for (const qint64 id : ids)
+        idNumbers.append(QString::number(id));
+    const QString chosen = idNumbers.join(QLatin1Char(','));
+
     EngineTransaction transaction(db);
-    EngineStatement read = db.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?1")
-                                          .arg(key, quoted(QStringLiteral("Title")), topics, table, quoted(idColumn)));
-    EngineStatement taken = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1").arg(records, key));
-    EngineStatement putBack = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1")
-                                             .arg(records, columnList(columns), table, quoted(idColumn)));
-    EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1")
-                                                   .arg(records, columnList(withoutKey), table, quoted(idColumn)));
-    EngineStatement remove = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(table, quoted(idColumn)));
-    for (const qint64 id : ids) {
-        read.reset();
-        read.bind(1, id);
-        if (!read.step())
-            continue;
-        Restored done {id, read.int64(0), read.int64(0), read.text(1), read.text(2)};
-        taken.reset();
-        taken.bind(1, done.oldKey);
-        EngineStatement &insert = taken.step() ? putBackNewKey : putBack;
-        insert.reset();
-        insert.bind(1, id);
-        insert.step();
-        done.newKey = db.lastInsertRowId();
-        remove.reset();
-        remove.bind(1, id);
-        remove.step();
+    // Whole sets of rows at a time: restoring many records costs little more than moving them.
+    EngineStatement read
+        = db.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %2 IN (SELECT %2 FROM %5) FROM %6 WHERE "
+                                    "%1 IN (%7) ORDER BY %1")
+                         .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, chosen));
+    QSet<qint64> keysBack;
+    QStringList ownKeys;
+    while (read.step()) {
+        Restored done {read.int64(0), read.int64(1), read.int64(1), read.text(2), read.text(3)};
+        // A key that another chosen record takes back first is taken too.
+        if (read.int64(4) != 0 || keysBack.contains(done.oldKey)) {
+            done.newKey = 0;
+        } else {
+            keysBack.insert(done.oldKey);
+            ownKeys.append(QString::number(done.id));
+        }
         restored.append(done);
     }
+    if (restored.isEmpty())
+        return restored;
+    db.executeNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 IN (%5)")
+                         .arg(records, columnList(columns), table, quoted(idColumn), ownKeys.join(QLatin1Char(','))));
+    EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1")
+                                                   .arg(records, columnList(withoutKey), table, quoted(idColumn)));
+    for (Restored &done : restored) {
+        if (done.newKey != 0)
+            continue;
+        putBackNewKey.reset();
+        putBackNewKey.bind(1, done.id);
+        putBackNewKey.step();
+        done.newKey = db.lastInsertRowId();
+    }
+    db.executeNative(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), chosen));
     transaction.commit();
     return restored;
 }
