@@ -7,6 +7,7 @@
 #include <QString>
 
 class TDialogDeletedRecords;
+class TDialogDuplicates;
 class TDialogExport;
 class TFormMain;
 
@@ -24,6 +25,8 @@ void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
 void wireMaintenance(TFormMain &form, TDialogExport &dialogExport);
 // Connects the Tools menu's Deleted Records.
 void wireDeletedRecords(TFormMain &form, TDialogDeletedRecords &dialog);
+// Connects the Tools menu's Find Duplicates.
+void wireDuplicates(TFormMain &form, TDialogDuplicates &dialog);
 // Connects the Help menu, the help tool button and the supplement-update command of window.
 void wireHelp(TFormMain &window);
 // Destroys them and clears the globals.

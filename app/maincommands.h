@@ -45,6 +45,7 @@ struct MainCommands
     QAction *MMTUpdateTopicsTable = nullptr;
     QAction *MMTCheckSupplementUpdates = nullptr;
     QAction *MMTDeletedRecords = nullptr;
+    QAction *MMTFindDuplicates = nullptr;
     // &Help
     QAction *MMHHelp = nullptr;
     QAction *MMHQlmHomePage = nullptr;

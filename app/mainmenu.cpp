@@ -77,6 +77,7 @@ constexpr MenuItemDef kToolsMenu[] = {
     {COMMAND(MMTUpdateTopicsTable), "Update Topics Table...", kNoKey, true, true},
     {COMMAND(MMTCheckSupplementUpdates), "Check for Supplement Updates...", kNoKey, true, false},
     {COMMAND(MMTDeletedRecords), "Deleted Records...", kNoKey, true, false},
+    {COMMAND(MMTFindDuplicates), "Find Duplicates...", kNoKey, true, false},
 };
 
 constexpr MenuItemDef kHelpMenu[] = {

@@ -17,6 +17,7 @@
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
 #include "store/deletedrecords.h"
+#include "store/duplicateindex.h"
 #include "store/engine.h"
 #include "store/filesync.h"
 
@@ -220,8 +221,9 @@ bool TFormMain::OpenDatabase(const QString &path)
         ensureTextIndex(MainDatabase.engineDatabase(), this);
         try {
             DeletedRecords::ensureTables(MainDatabase.engineDatabase());
+            DuplicateIndex::ensure(MainDatabase.engineDatabase());
         } catch (const EEngineError &) {
-            // Deleting a record makes them again and reports what stops it.
+            // Deleting a record and finding duplicates make them again and report what stops them.
         }
     }
     setStatusText(0, connectedStatusText(path));

@@ -7,6 +7,7 @@
 #include "maint/compactcommand.h"
 #include "maint/emptycommands.h"
 #include "maint/tdialogdeletedrecords.h"
+#include "maint/tdialogduplicates.h"
 #include "maint/tdialogexport.h"
 #include "platform/errordisplay.h"
 
@@ -52,4 +53,10 @@ void wireDeletedRecords(TFormMain &form, TDialogDeletedRecords &dialog)
 {
     QObject::connect(form.commands().MMTDeletedRecords, &QAction::triggered, &dialog,
         guarded([&dialog] { dialog.MMTDeletedRecordsClick(); }));
+}
+
+void wireDuplicates(TFormMain &form, TDialogDuplicates &dialog)
+{
+    QObject::connect(form.commands().MMTFindDuplicates, &QAction::triggered, &dialog,
+        guarded([&dialog] { dialog.MMTFindDuplicatesClick(); }));
 }

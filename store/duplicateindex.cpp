@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString prefix = QStringLiteral("nuvindex_dup_");
+const QString prefix = QStringLiteral("nuvdup_");
 const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 
 constexpr int kHashes = 64;
@@ -294,6 +294,16 @@ struct Stored
 } // namespace
 
 namespace DuplicateIndex {
+
+bool isIndexObject(const QString &name)
+{
+    return name.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QString plainText(const QString &body)
+{
+    return plainTextOf(body);
+}
 
 QStringList bodyWords(const QString &body)
 {

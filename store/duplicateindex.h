@@ -19,8 +19,14 @@ class EngineDatabase;
 //
 // Triggers on the record table only note the keys of changed rows in a small queue table (plain SQL that
 // cannot fail, so any SQLite program still writes the collection); update() brings the signatures of the
-// queued rows up to date before a search. Its objects are named "nuvindex_dup_...".
+// queued rows up to date before a search. Its objects are named "nuvdup_...".
 namespace DuplicateIndex {
+
+// A body as plain text: an RTF body without its formatting, any other body as it is.
+QString plainText(const QString &body);
+
+// True for the names of the index's tables and triggers.
+bool isIndexObject(const QString &name);
 
 // The words of a body: its plain text (an RTF body's formatting taken away), letter case folded, split at
 // everything that is not a letter or a digit.

@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "duplicateindex.h"
 #include "filesync.h"
 #include "jetsql.h"
 #include "schema.h"
@@ -662,8 +663,8 @@ QStringList EngineDatabase::realTableNames() const
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     while (statement.step()) {
-        // The text index is part of its record tables, not a table of the collection.
-        if (!TextIndex::isIndexObject(statement.text(0)))
+        // The indexes are part of their record tables, not tables of the collection.
+        if (!TextIndex::isIndexObject(statement.text(0)) && !DuplicateIndex::isIndexObject(statement.text(0)))
             names << statement.text(0);
     }
     return names;

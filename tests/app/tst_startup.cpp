@@ -137,7 +137,7 @@ private Q_SLOTS:
         // Report1 paints on a printer and is no window of its own.
         QCOMPARE(windows,
             QStringList({"DialogOptions", "DialogBrowseList", "DialogAbout", "DialogPrint", "DialogExport",
-                "DialogImport", "DialogFind", "DialogDeletedRecords"}));
+                "DialogImport", "DialogFind", "DialogDeletedRecords", "DialogDuplicates"}));
         QVERIFY(DialogOptions && DialogBrowseList && DialogAbout && DialogPrint && Report1 && DialogExport
             && DialogImport && DialogFind);
         QCOMPARE(FormMain->settingsFilePath(), m_dir->filePath("NUV.INI"));

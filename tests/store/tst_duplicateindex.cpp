@@ -162,10 +162,10 @@ private Q_SLOTS:
         db.executeNative(u"UPDATE Illustrations SET Title = 'Sheep' WHERE Number = 2"_s);
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>> {});
         QCOMPARE(groups(RecordKind::Sermons), QList<QList<qint64>>({{1, 2}}));
-        EngineStatement left = db.prepare(u"SELECT count(*) FROM nuvindex_dup_Illustrations_buckets"_s);
+        EngineStatement left = db.prepare(u"SELECT count(*) FROM nuvdup_Illustrations_buckets"_s);
         left.step();
         QCOMPARE(left.int64(0), 2 * 12);
-        QVERIFY(!db.tableNames().contains(u"nuvindex_dup_Illustrations"_s, Qt::CaseInsensitive));
+        QVERIFY(!db.tableNames().contains(u"nuvdup_Illustrations"_s, Qt::CaseInsensitive));
     }
 };
 
