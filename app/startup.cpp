@@ -217,8 +217,9 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNoIllustrationTable));
         return false;
     }
+    if (!MainDatabase.ReadOnly())
+        m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
     if (!MainDatabase.ReadOnly() && MainDatabase.readOnlyReason().isEmpty()) {
-        ensureTextIndex(MainDatabase.engineDatabase(), this);
         try {
             DeletedRecords::ensureTables(MainDatabase.engineDatabase());
             DuplicateIndex::ensure(MainDatabase.engineDatabase());
@@ -232,14 +233,22 @@ bool TFormMain::OpenDatabase(const QString &path)
     return true;
 }
 
-// Reading every page takes a while on a large collection, so it happens beside the start.
+void TFormMain::MMTBuildSearchIndexClick()
+{
+    if (MainDatabase.Connected() && !MainDatabase.ReadOnly())
+        m_textIndexOffer.buildAsked(MainDatabase.engineDatabase());
+}
+
+// Reading every page takes a while on a large collection, so it happens beside the work, and begins once the
+// window is up: the start does not share the machine with it.
 void TFormMain::checkCollectionPages(const QString &path)
 {
+    constexpr int afterStartMs = 500;
     if (!m_pageCheck) {
         m_pageCheck = new PageCheck(this);
         connect(m_pageCheck, &PageCheck::damaged, this, &TFormMain::collectionDamaged);
     }
-    m_pageCheck->start(QFileInfo(path).absoluteFilePath());
+    m_pageCheck->startAfter(QFileInfo(path).absoluteFilePath(), afterStartMs);
 }
 
 void TFormMain::collectionDamaged(const QString &path, const QString &damage)

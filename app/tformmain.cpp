@@ -276,6 +276,8 @@ void TFormMain::setReadOnlyNote(const QString &reason)
     panel->setToolTip(reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
     // The panel grows only as far as the note needs.
     panel->setFixedWidth(std::max(kStatusPanelWidths[2], reason.isEmpty() ? 0 : panel->sizeHint().width()));
+    // A collection that cannot be written cannot take its index either.
+    m_commands.MMTBuildSearchIndex->setEnabled(reason.isEmpty());
 }
 
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)

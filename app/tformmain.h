@@ -2,6 +2,7 @@
 
 #include "maincommands.h"
 #include "startuplogic.h"
+#include "textindexing.h"
 #include "tsettingsinifile.h"
 
 #include "platform/applocations.h"
@@ -64,6 +65,8 @@ public:
     void ActiveControlChanged(QWidget *old, QWidget *now);
     void MMFExitClick();
     void MMFOptionsClick();
+    // Builds the missing text index of the open collection, also after a Cancel.
+    void MMTBuildSearchIndexClick();
 
     void SetSearchTabsVisible(bool show);
     void SetTreeToolBarCaptions(bool on);
@@ -205,6 +208,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
+    TextIndexOffer m_textIndexOffer {[this](EngineDatabase &db) { return buildTextIndex(db, this); }};
     MainCommands m_commands;
     SearchController::Frame m_frame;
     QMetaObject::Connection m_focusHook;

@@ -38,7 +38,7 @@ QList<qint64> deletedIds(EngineDatabase &db)
 QList<qint64> foundByText(EngineDatabase &db, const QString &word)
 {
     const auto where = TextIndex::likeCandidates(
-        RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*"_s + word + u"*"_s));
+        db, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*"_s + word + u"*"_s));
     QList<qint64> keys;
     EngineStatement statement = db.prepare(u"SELECT Number FROM Illustrations WHERE "_s + *where);
     while (statement.step())
