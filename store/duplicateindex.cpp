@@ -201,10 +201,17 @@ QString queue(RecordKind kind)
     return quoted(objectName(kind, "_queue"));
 }
 
+QString shared(RecordKind kind)
+{
+    return quoted(objectName(kind, "_shared"));
+}
+
+// The tables first, then the triggers.
+constexpr int kTables = 4;
 QStringList objectNames(RecordKind kind)
 {
-    return {objectName(kind, ""), objectName(kind, "_buckets"), objectName(kind, "_queue"), objectName(kind, "_insert"),
-        objectName(kind, "_delete"), objectName(kind, "_update")};
+    return {objectName(kind, ""), objectName(kind, "_buckets"), objectName(kind, "_queue"), objectName(kind, "_shared"),
+        objectName(kind, "_insert"), objectName(kind, "_delete"), objectName(kind, "_update")};
 }
 
 QStringList createSql(RecordKind kind)
@@ -219,6 +226,8 @@ QStringList createSql(RecordKind kind)
                        "WITHOUT ROWID")
             .arg(buckets(kind)),
         QStringLiteral("CREATE TABLE %1 (key INTEGER PRIMARY KEY)").arg(queue(kind)),
+        // The buckets that more than one record shares: what a search reads.
+        QStringLiteral("CREATE TABLE %1 (bucket INTEGER PRIMARY KEY)").arg(shared(kind)),
         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
             .arg(quoted(objectName(kind, "_insert")), table, note.arg(QStringLiteral("new"), key)),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
@@ -363,7 +372,7 @@ double similarity(const Signature &a, const Signature &b)
 bool isPresent(EngineDatabase &db, RecordKind kind)
 {
     EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE name IN "
-                                                      "(?1, ?2, ?3, ?4, ?5, ?6)"));
+                                                      "(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     const QStringList names = objectNames(kind);
     for (int i = 0; i < names.size(); ++i)
         count.bind(i + 1, names[i]);
@@ -379,8 +388,9 @@ void ensure(EngineDatabase &db)
         EngineTransaction transaction(db);
         const QStringList names = objectNames(kind);
         for (int i = names.size() - 1; i >= 0; --i) {
-            db.executeNative(QStringLiteral("DROP %1 IF EXISTS %2")
-                                 .arg(i >= 3 ? QStringLiteral("TRIGGER") : QStringLiteral("TABLE"), quoted(names[i])));
+            db.executeNative(
+                QStringLiteral("DROP %1 IF EXISTS %2")
+                    .arg(i >= kTables ? QStringLiteral("TRIGGER") : QStringLiteral("TABLE"), quoted(names[i])));
         }
         for (const QString &statement : createSql(kind))
             db.executeNative(statement);
@@ -419,6 +429,20 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
     EngineStatement addBucket
         = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (bucket, key) VALUES (?1, ?2)").arg(buckets(kind)));
     EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(queue(kind)));
+    EngineStatement members = db.prepare(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = ?1 LIMIT 2)").arg(buckets(kind)));
+    EngineStatement share = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?1)").arg(shared(kind)));
+    EngineStatement unshare = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1").arg(shared(kind)));
+    // Keeps a bucket among the shared ones exactly while more than one record is in it.
+    auto noteMembers = [&](qint64 bucket) {
+        members.reset();
+        members.bind(1, bucket);
+        members.step();
+        EngineStatement &change = members.int64(0) > 1 ? share : unshare;
+        change.reset();
+        change.bind(1, bucket);
+        change.step();
+    };
     qint64 doneRows = 0;
     while (true) {
         EngineTransaction transaction(db);
@@ -438,6 +462,7 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
                     dropBucket.bind(1, qint64(bucketOf(old, band)));
                     dropBucket.bind(2, key);
                     dropBucket.step();
+                    noteMembers(bucketOf(old, band));
                 }
                 dropSignature.reset();
                 dropSignature.bind(1, key);
@@ -459,6 +484,7 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
                         addBucket.bind(1, qint64(bucketOf(signature.minHashes, band)));
                         addBucket.bind(2, key);
                         addBucket.step();
+                        noteMembers(bucketOf(signature.minHashes, band));
                     }
                 }
             }
@@ -478,10 +504,11 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
     QList<Group> groups;
     if (!isPresent(db, kind))
         return groups;
-    // Only buckets that more than one record shares; the engine counts them over its ordered index.
-    EngineStatement shared = db.prepare(QStringLiteral("SELECT bucket, key FROM %1 WHERE bucket IN (SELECT bucket FROM "
-                                                       "%1 GROUP BY bucket HAVING count(*) > 1) ORDER BY bucket, key")
-                                            .arg(buckets(kind)));
+    // Only the buckets that more than one record shares.
+    EngineStatement sharedBuckets
+        = db.prepare(QStringLiteral("SELECT s.bucket, b.key FROM %1 s JOIN %2 b ON b.bucket = s.bucket ORDER BY "
+                                    "s.bucket, b.key")
+                         .arg(shared(kind), buckets(kind)));
     std::vector<std::pair<qint64, qint64>> pairs;
     qint64 currentBucket = 0;
     QList<qint64> members;
@@ -492,12 +519,12 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
         }
         members.clear();
     };
-    while (shared.step()) {
-        const qint64 bucket = shared.int64(0);
+    while (sharedBuckets.step()) {
+        const qint64 bucket = sharedBuckets.int64(0);
         if (!members.isEmpty() && bucket != currentBucket)
             pairUp();
         currentBucket = bucket;
-        members.append(shared.int64(1));
+        members.append(sharedBuckets.int64(1));
     }
     pairUp();
     std::sort(pairs.begin(), pairs.end());
