@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -144,7 +145,23 @@ void TDialogDuplicates::BtnFindDuplicatesClick()
     EngineDatabase &db = m_database.engineDatabase();
     m_foundKind = kind();
     DuplicateIndex::ensure(db);
-    DuplicateIndex::update(db, m_foundKind);
+    {
+        // The first search of a large collection prepares every record: a while, shown and cancellable.
+        constexpr int steps = 1000;
+        QProgressDialog progress(QStringLiteral("Preparing the records for finding duplicates..."),
+            QStringLiteral("Cancel"), 0, steps, this);
+        progress.setWindowTitle(QStringLiteral("NUV"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(1000);
+        const bool prepared = DuplicateIndex::update(db, m_foundKind, [&](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? int(done * steps / total) : steps);
+            return !progress.wasCanceled();
+        });
+        if (!prepared) {
+            LabelFound->setText(QStringLiteral("Cancelled: what was prepared stays for the next search."));
+            return;
+        }
+    }
     m_groups = DuplicateIndex::findGroups(db, m_foundKind);
     const QSignalBlocker blocker(ListDuplicateGroups);
     ListDuplicateGroups->clear();

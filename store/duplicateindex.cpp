@@ -429,16 +429,14 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
     EngineStatement addBucket
         = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (bucket, key) VALUES (?1, ?2)").arg(buckets(kind)));
     EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(queue(kind)));
-    EngineStatement members = db.prepare(
-        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = ?1 LIMIT 2)").arg(buckets(kind)));
-    EngineStatement share = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?1)").arg(shared(kind)));
-    EngineStatement unshare = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1").arg(shared(kind)));
-    // Keeps a bucket among the shared ones exactly while more than one record is in it.
-    auto noteMembers = [&](qint64 bucket) {
-        members.reset();
-        members.bind(1, bucket);
-        members.step();
-        EngineStatement &change = members.int64(0) > 1 ? share : unshare;
+    // Keep a bucket among the shared ones exactly while more than one record is in it.
+    const QString members
+        = QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = ?1 LIMIT 2))").arg(buckets(kind));
+    EngineStatement share
+        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 SELECT ?1 WHERE %2 > 1").arg(shared(kind), members));
+    EngineStatement unshare
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND %2 < 2").arg(shared(kind), members));
+    auto noteMembers = [](EngineStatement &change, qint64 bucket) {
         change.reset();
         change.bind(1, bucket);
         change.step();
@@ -462,7 +460,7 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
                     dropBucket.bind(1, qint64(bucketOf(old, band)));
                     dropBucket.bind(2, key);
                     dropBucket.step();
-                    noteMembers(bucketOf(old, band));
+                    noteMembers(unshare, bucketOf(old, band));
                 }
                 dropSignature.reset();
                 dropSignature.bind(1, key);
@@ -484,7 +482,7 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
                         addBucket.bind(1, qint64(bucketOf(signature.minHashes, band)));
                         addBucket.bind(2, key);
                         addBucket.step();
-                        noteMembers(bucketOf(signature.minHashes, band));
+                        noteMembers(share, bucketOf(signature.minHashes, band));
                     }
                 }
             }
