@@ -59,7 +59,7 @@ TDialogDeletedRecords::TDialogDeletedRecords(TDaoDatabase &database, SearchResul
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListDeletedRecords, 1);
     layout->addLayout(buttons);
-    resize(720, 400);
+    resize(860, 400);
 
     connect(BtnRestore, &QPushButton::clicked, this, &TDialogDeletedRecords::BtnRestoreClick);
     connect(BtnDeleteForGood, &QPushButton::clicked, this, &TDialogDeletedRecords::BtnDeleteForGoodClick);

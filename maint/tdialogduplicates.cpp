@@ -101,6 +101,7 @@ TDialogDuplicates::TDialogDuplicates(TDaoDatabase &database, SearchResults &resu
     splitter->addWidget(groups);
     splitter->addWidget(sides);
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({320, 640});
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(BtnMerge);
@@ -111,7 +112,7 @@ TDialogDuplicates::TDialogDuplicates(TDaoDatabase &database, SearchResults &resu
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
-    resize(900, 520);
+    resize(1000, 560);
 
     connect(BtnFindDuplicates, &QPushButton::clicked, this, &TDialogDuplicates::BtnFindDuplicatesClick);
     connect(BtnMerge, &QPushButton::clicked, this, &TDialogDuplicates::BtnMergeClick);
@@ -158,6 +159,9 @@ void TDialogDuplicates::BtnFindDuplicatesClick()
             return !progress.wasCanceled();
         });
         if (!prepared) {
+            m_groups.clear();
+            ListDuplicateGroups->clear();
+            groupChosen();
             LabelFound->setText(QStringLiteral("Cancelled: what was prepared stays for the next search."));
             return;
         }
