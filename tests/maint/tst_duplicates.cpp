@@ -32,9 +32,10 @@ TestCollection duplicatesCollection()
     c.addIllustration({{u"Title"_s, u"Harvest"_s}, {u"Illustration"_s, kStory}, {u"MorvaneID"_s, 101},
         {u"Topics"_s, u"Thanks, Rain"_s}, {u"Text"_s, u"Matthew 5:45"_s}});
     c.addIllustration({{u"Title"_s, u"Harvest"_s}, {u"Illustration"_s, kOtherStory}, {u"MorvaneID"_s, 102}});
-    c.addIllustration({{u"Title"_s, u"harvest"_s}, {u"Illustration"_s, u"{\\rtf1\\ansi {\\b "_s + kStory + u"}\\par}"_s},
-        {u"MorvaneID"_s, 103}, {u"Topics"_s, u"Gratitude, rain"_s}, {u"Text"_s, u"Psalm 65:9-10; Matthew 5:45"_s},
-        {u"Date used"_s, u"Harvest 2019"_s}, {u"Rating"_s, 5}});
+    c.addIllustration(
+        {{u"Title"_s, u"harvest"_s}, {u"Illustration"_s, u"{\\rtf1\\ansi {\\b "_s + kStory + u"}\\par}"_s},
+            {u"MorvaneID"_s, 103}, {u"Topics"_s, u"Gratitude, rain"_s}, {u"Text"_s, u"Psalm 65:9-10; Matthew 5:45"_s},
+            {u"Date used"_s, u"Harvest 2019"_s}, {u"Rating"_s, 5}});
     c.addIllustration({{u"Illustration"_s, QString(kStory).replace(u"gave thanks"_s, u"prayed quietly"_s)},
         {u"MorvaneID"_s, 104}, {u"Rating"_s, 2}});
     c.addSermon({{u"Title"_s, u"Harvest"_s}, {u"Sermon"_s, kStory}});
@@ -86,9 +87,9 @@ private Q_SLOTS:
         DeletedRecords::ensureTables(db);
         QCOMPARE(mergeDuplicates(db, RecordKind::Illustrations, 1, {3, 4}), QList<qint64>({3, 4}));
         QCOMPARE(host.rows(u"SELECT Number, Topics, Text, [Date used], Rating FROM Illustrations ORDER BY Number"_s),
-            QList<QVariantList>({{1, u"Thanks, Rain, Gratitude"_s, u"Matthew 5:45; Psalm 65:9-10"_s,
-                                     u"Harvest 2019"_s, 5},
-                {2, QVariant(), QVariant(), QVariant(), QVariant()}}));
+            QList<QVariantList>(
+                {{1, u"Thanks, Rain, Gratitude"_s, u"Matthew 5:45; Psalm 65:9-10"_s, u"Harvest 2019"_s, 5},
+                    {2, QVariant(), QVariant(), QVariant(), QVariant()}}));
         const QList<DeletedRecords::Entry> entries = DeletedRecords::entries(db);
         QCOMPARE(entries.size(), 2);
         for (const DeletedRecords::Entry &entry : entries)

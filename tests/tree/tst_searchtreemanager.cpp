@@ -651,13 +651,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("merged");
         QTest::addColumn<QString>("mark");
         QTest::addColumn<QString>("loose");
-        QTest::newRow("an illustration bookmarked") << 0 << QList<qint64> {4, 5} << "SELECT * FROM [Illustrations] WHERE Number = 9"
-                                                    << "SELECT * FROM [Sermons] WHERE SermAuto = 8";
-        QTest::newRow("a sermon bookmarked") << 1 << QList<qint64> {8} << "SELECT * FROM [Illustrations] WHERE Number = 5"
-                                             << "SELECT * FROM [Sermons] WHERE SermAuto = 9";
-        QTest::newRow("the same key of the other kind stays") << 1 << QList<qint64> {5}
-                                                              << "SELECT * FROM [Illustrations] WHERE Number = 5"
-                                                              << "SELECT * FROM [Sermons] WHERE SermAuto = 8";
+        QTest::newRow("an illustration bookmarked")
+            << 0 << QList<qint64> {4, 5} << "SELECT * FROM [Illustrations] WHERE Number = 9"
+            << "SELECT * FROM [Sermons] WHERE SermAuto = 8";
+        QTest::newRow("a sermon bookmarked")
+            << 1 << QList<qint64> {8} << "SELECT * FROM [Illustrations] WHERE Number = 5"
+            << "SELECT * FROM [Sermons] WHERE SermAuto = 9";
+        QTest::newRow("the same key of the other kind stays")
+            << 1 << QList<qint64> {5} << "SELECT * FROM [Illustrations] WHERE Number = 5"
+            << "SELECT * FROM [Sermons] WHERE SermAuto = 8";
     }
 
     void mergedRecordsTakeTheirBookmarksAlong()
