@@ -6,6 +6,8 @@
 #include "platform/waitcursor.h"
 #include "search/searchresults.h"
 #include "store/deletedrecords.h"
+#include "store/duplicateindex.h"
+#include "store/schema.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 
@@ -30,6 +32,10 @@ void emptyTables(TDaoDatabase &database, const QStringList &tables)
         table.Open();
         table.EmptyTable();
         table.Close();
+        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            if (name == Schema::recordTable(kind).name)
+                DuplicateIndex::clear(database.engineDatabase(), kind);
+        }
     }
     transaction.commit();
 }

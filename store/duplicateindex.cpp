@@ -400,6 +400,16 @@ void ensure(EngineDatabase &db)
     }
 }
 
+void clear(EngineDatabase &db, RecordKind kind)
+{
+    if (!isPresent(db, kind))
+        return;
+    EngineTransaction transaction(db);
+    for (const QString &table : {signatures(kind), buckets(kind), queue(kind), shared(kind)})
+        db.executeNative(QStringLiteral("DELETE FROM %1").arg(table));
+    transaction.commit();
+}
+
 qint64 pending(EngineDatabase &db, RecordKind kind)
 {
     if (!isPresent(db, kind))

@@ -47,6 +47,8 @@ double similarity(const Signature &a, const Signature &b);
 // EEngineError.
 void ensure(EngineDatabase &db);
 bool isPresent(EngineDatabase &db, RecordKind kind);
+// Forgets every signature of the kind, as emptying its table needs, without a row left to bring up to date.
+void clear(EngineDatabase &db, RecordKind kind);
 // Rows waiting in the queue.
 qint64 pending(EngineDatabase &db, RecordKind kind);
 

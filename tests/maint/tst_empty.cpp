@@ -3,6 +3,7 @@
 
 #include "maint/emptycommands.h"
 #include "store/deletedrecords.h"
+#include "store/duplicateindex.h"
 #include "store/errors.h"
 #include "store/schema.h"
 #include "store/textindex.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
         QFETCH(qint64, deletedIllustrations);
         QFETCH(qint64, deletedSermons);
         MainWindowHost host(smallCollection());
+        DuplicateIndex::ensure(host.db.engineDatabase());
         // One deleted record of each kind.
         for (const RecordKind deleted : {RecordKind::Illustrations, RecordKind::Sermons}) {
             const QString key = Schema::recordTable(deleted).keyColumn();
@@ -85,6 +87,9 @@ private Q_SLOTS:
         QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), topics);
         QCOMPARE(countRows(host.path, DeletedRecords::tableName(RecordKind::Illustrations)), deletedIllustrations);
         QCOMPARE(countRows(host.path, DeletedRecords::tableName(RecordKind::Sermons)), deletedSermons);
+        // Nothing of the emptied table is left for the duplicates to bring up to date.
+        if (yes)
+            QCOMPARE(DuplicateIndex::pending(host.db.engineDatabase(), RecordKind(kind)), 0);
         QVERIFY(host.db.Connected());
         QCOMPARE(host.TableIllustrations.Active(), !yes);
         QCOMPARE(host.TableSermons.Active(), !yes);
