@@ -126,6 +126,8 @@ public:
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }
+    // The rows the last statement that changed rows touched.
+    qint64 lastChanges() const { return m_lastChanges; }
 
     std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
 
@@ -149,4 +151,5 @@ private:
     ServerCatalog m_catalog;
     int m_depth = 0;
     std::atomic<quint64> m_changes {0};
+    std::atomic<qint64> m_lastChanges {0};
 };
