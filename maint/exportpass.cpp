@@ -3,7 +3,7 @@
 #include "backupcommand.h"
 #include "exportdatabase.h"
 
-#include "platform/waitcursor.h"
+#include "platform/offwindowthread.h"
 #include "records/recordoutput.h"
 #include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
@@ -21,6 +21,7 @@ constexpr char kMsgCopiedToMdb[] = "Unable to export copieds records to a MDB";
 constexpr char kMsgNoTemplate[] = "Unable to find file '%s'";
 constexpr char kMsgCannotCreate[] = "Unable to create file '%s'";
 constexpr char kMsgOverOpen[] = "Unable to export data over currently used database";
+constexpr char kExporting[] = "Exporting records...";
 
 QString text(const char *latin1)
 {
@@ -70,16 +71,23 @@ QString ExportPass::writeRichText(const ExportChoice &choice)
 {
     if (overOpenCollection(choice))
         return text(kMsgOverOpen);
-    WaitCursor wait;
-    const QTextDocument *content = &m_records.richEditClipboard();
-    if (choice.source != ExportSource::Copied) {
-        if (choice.source == ExportSource::Selected)
-            m_records.RenderSelected(choice.kind);
-        else
-            m_records.RenderAll(choice.kind);
-        content = m_records.renderBuffer();
-    }
-    writeFileAtomically(choice.fileName, writeRtf(content));
+    // The file is written whole at the end: a Cancel before leaves no file and an older one as it was.
+    LongWork work(text(kExporting), LongWork::Cancel::Offered);
+    try {
+        work.run([&] {
+            const QTextDocument *content = &m_records.richEditClipboard();
+            if (choice.source != ExportSource::Copied) {
+                if (choice.source == ExportSource::Selected)
+                    m_records.RenderSelected(choice.kind, &work);
+                else
+                    m_records.RenderAll(choice.kind, &work);
+                content = m_records.renderBuffer();
+            }
+            const QByteArray rtf = writeRtf(content);
+            work.throwIfCancelled();
+            writeFileAtomically(choice.fileName, rtf);
+        });
+    } catch (const EWorkCancelled &) { }
     return {};
 }
 
@@ -96,8 +104,16 @@ QString ExportPass::writeDatabase(const ExportChoice &choice, const std::functio
     if (QFileInfo::exists(choice.fileName) && !confirmOverwrite())
         return {};
     const QList<TBookmark> selected = m_results.selectedRows(choice.kind);
-    WaitCursor wait;
-    const bool written = writeDatabaseExport(m_exportDatabase, m_exportTable, source, choice.fileName,
-        *m_results.resultDataset(choice.kind), choice.source == ExportSource::Selected ? &selected : nullptr);
+    TDaoTable &records = *m_results.resultDataset(choice.kind);
+    LongWork work(text(kExporting), LongWork::Cancel::Offered);
+    bool written = false;
+    try {
+        work.run([&] {
+            written = writeDatabaseExport(m_exportDatabase, m_exportTable, source, choice.fileName, records,
+                choice.source == ExportSource::Selected ? &selected : nullptr, &work);
+        });
+    } catch (const EWorkCancelled &) {
+        return {};
+    }
     return written ? QString() : withPath(kMsgCannotCreate, choice.fileName);
 }

@@ -1,10 +1,17 @@
 #include "offwindowthread.h"
 
-#include <QCoreApplication>
+#include "prompts.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLocale>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -16,12 +23,30 @@ bool onTheWindowThread()
     return !application || QThread::currentThread() == application->thread();
 }
 
+// The progress dialog of the innermost LongWork, the one window that still takes input.
+LongWork *s_longWork = nullptr;
+QPointer<QProgressDialog> s_answering;
+
+bool inAnsweringDialog(QObject *watched)
+{
+    const QWidget *dialog = s_answering.data();
+    if (!dialog)
+        return false;
+    for (QObject *object = watched; object; object = object->parent()) {
+        if (object == dialog)
+            return true;
+    }
+    return false;
+}
+
 // Drops what the user does while the work runs; the hourglass says why nothing answers.
 class InputDropper : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (inAnsweringDialog(watched))
+            return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -99,4 +124,100 @@ void onWindowThread(const std::function<void()> &task)
         Qt::BlockingQueuedConnection);
     if (error)
         std::rethrow_exception(error);
+}
+
+LongWork::LongWork(const QString &label, Cancel cancel)
+    : m_label(label)
+    , m_cancel(cancel)
+    , m_showTimer(std::make_unique<QTimer>())
+    , m_updateTimer(std::make_unique<QTimer>())
+    , m_dropper(std::make_unique<InputDropper>())
+    , m_outer(s_longWork)
+{
+    s_longWork = this;
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(m_dropper.get());
+    // A command done within a second shows no dialog at all.
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(1000);
+    QObject::connect(m_showTimer.get(), &QTimer::timeout, m_showTimer.get(), [this] { show(); });
+    m_showTimer->start();
+    m_updateTimer->setInterval(100);
+    QObject::connect(m_updateTimer.get(), &QTimer::timeout, m_updateTimer.get(), [this] { update(); });
+}
+
+LongWork::~LongWork()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(m_dropper.get());
+    s_longWork = m_outer;
+    s_answering = m_outer ? m_outer->m_dialog.get() : nullptr;
+}
+
+void LongWork::run(const std::function<void()> &work)
+{
+    runOffWindowThread(work);
+}
+
+void LongWork::advance(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+    throwIfCancelled();
+}
+
+void LongWork::throwIfCancelled() const
+{
+    if (m_cancelled)
+        throw EWorkCancelled();
+}
+
+void LongWork::keepAlive()
+{
+    QCoreApplication::processEvents();
+    throwIfCancelled();
+}
+
+QProgressDialog *LongWork::shownDialog()
+{
+    return s_answering.data();
+}
+
+void LongWork::show()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    m_dialog = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+    m_dialog->setObjectName(QStringLiteral("ProgressLongWork"));
+    m_dialog->setWindowTitle(applicationTitle());
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setMinimumWidth(360);
+    if (m_cancel == Cancel::Offered) {
+        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+        QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] { m_cancelled = true; });
+    } else {
+        m_dialog->setCancelButton(nullptr);
+    }
+    s_answering = m_dialog.get();
+    update();
+    m_dialog->show();
+    m_updateTimer->start();
+}
+
+void LongWork::update()
+{
+    if (!m_dialog)
+        return;
+    const qint64 total = m_total;
+    const qint64 done = std::min<qint64>(m_done, total);
+    const QLocale locale;
+    m_dialog->setLabelText(total > 0
+            ? QStringLiteral("%1\n%2 of %3").arg(m_label, locale.toString(done), locale.toString(total))
+            : m_label);
+    // The bar counts in thousandths: a count may pass what an int holds.
+    m_dialog->setMaximum(total > 0 ? 1000 : 0);
+    if (total > 0)
+        m_dialog->setValue(int(done * 1000 / total));
 }

@@ -2,7 +2,11 @@
 
 #include "recordtext.h"
 
+#include "platform/offwindowthread.h"
+
 #include <QTextCursor>
+
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,31 @@ public:
 private:
     QTextCursor m_cursor;
 };
+
+// The window's dataset moves only on the window's thread, and its bound controls follow once, to where the
+// walk ends.
+class WindowDatasetWalk
+{
+public:
+    explicit WindowDatasetWalk(TDaoTable &dataset)
+        : m_dataset(dataset)
+    {
+        onWindowThread([this] { m_dataset.DisableControls(); });
+    }
+    ~WindowDatasetWalk()
+    {
+        onWindowThread([this] { m_dataset.EnableControls(); });
+    }
+    WindowDatasetWalk(const WindowDatasetWalk &) = delete;
+    WindowDatasetWalk &operator=(const WindowDatasetWalk &) = delete;
+
+private:
+    TDaoTable &m_dataset;
+};
+
+// Records read per visit to the window's thread: enough to make the visits cheap, few enough that the window
+// answers between them.
+constexpr int kBatch = 64;
 
 } // namespace
 
@@ -80,38 +109,52 @@ int RecordRenderer::copyCurrent(RecordKind kind)
     return 1;
 }
 
-int RecordRenderer::renderAll(RecordKind kind)
+int RecordRenderer::render(RecordKind kind, bool selectedOnly, LongWork *work)
 {
+    TDaoTable *dataset = nullptr;
+    QList<TBookmark> selected;
+    int total = 0;
+    onWindowThread([&] {
+        dataset = datasetOf(kind);
+        const Results &results = m_results[indexOf(kind)];
+        if (selectedOnly)
+            selected = results.selection ? results.selection() : QList<TBookmark>();
+        if (dataset)
+            total = selectedOnly ? int(selected.size()) : (dataset->IsEmpty() ? 0 : dataset->RecordCount());
+    });
     m_renderBuffer.clear();
-    TDaoTable *dataset = datasetOf(kind);
-    if (!dataset || dataset->IsEmpty())
+    if (total == 0)
         return 0;
+    int done = 0;
     {
-        TDaoControlsDisabled quiet(*dataset);
+        WindowDatasetWalk walk(*dataset);
         BufferEdit edit(m_renderBuffer);
         RecordTextAppender appender(&m_renderBuffer);
-        for (dataset->First(); !dataset->Eof(); dataset->Next())
-            appender.append(kind, recordTextSource(*dataset, kind));
-    }
-    return dataset->RecordCount();
-}
-
-int RecordRenderer::renderSelected(RecordKind kind)
-{
-    m_renderBuffer.clear();
-    TDaoTable *dataset = datasetOf(kind);
-    const Results &results = m_results[indexOf(kind)];
-    const QList<TBookmark> selected = results.selection ? results.selection() : QList<TBookmark>();
-    if (!dataset || selected.isEmpty())
-        return 0;
-    {
-        TDaoControlsDisabled quiet(*dataset);
-        BufferEdit edit(m_renderBuffer);
-        RecordTextAppender appender(&m_renderBuffer);
-        for (const TBookmark &bookmark : selected) {
-            dataset->GotoBookmark(bookmark);
-            appender.append(kind, recordTextSource(*dataset, kind));
+        std::vector<RecordTextSource> batch;
+        bool atEnd = false;
+        while (done < total && !atEnd) {
+            batch.clear();
+            onWindowThread([&] {
+                for (int i = done; i < std::min(total, done + kBatch); ++i) {
+                    if (selectedOnly)
+                        dataset->GotoBookmark(selected.at(i));
+                    else if (i == 0)
+                        dataset->First();
+                    else
+                        dataset->Next();
+                    if (dataset->Eof()) {
+                        atEnd = true;
+                        return;
+                    }
+                    batch.push_back(recordTextSource(*dataset, kind));
+                }
+            });
+            for (const RecordTextSource &record : batch)
+                appender.append(kind, record);
+            done += int(batch.size());
+            if (work)
+                work->advance(done, total);
         }
     }
-    return int(selected.size());
+    return done;
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class LongWork;
+
 // The record text of result sets: one record into a scratch buffer, or all or the selected records of a
 // record kind's results into RenderBuffer for print and export. Neither buffer is the record clipboard.
 class RecordRenderer
@@ -38,10 +40,12 @@ public:
     int CopyCurrentIllustration() { return copyCurrent(RecordKind::Illustrations); }
     int CopyCurrentSermon() { return copyCurrent(RecordKind::Sermons); }
 
-    int RenderAllIllustrations() { return renderAll(RecordKind::Illustrations); }
-    int RenderAllSermons() { return renderAll(RecordKind::Sermons); }
-    int RenderSelectedIllustrations() { return renderSelected(RecordKind::Illustrations); }
-    int RenderSelectedSermons() { return renderSelected(RecordKind::Sermons); }
+    // With `work`, they may run off the window's thread: the window's dataset is read on its thread in small
+    // batches, the count goes to `work`, and a Cancel there stops them with EWorkCancelled.
+    int RenderAllIllustrations(LongWork *work = nullptr) { return render(RecordKind::Illustrations, false, work); }
+    int RenderAllSermons(LongWork *work = nullptr) { return render(RecordKind::Sermons, false, work); }
+    int RenderSelectedIllustrations(LongWork *work = nullptr) { return render(RecordKind::Illustrations, true, work); }
+    int RenderSelectedSermons(LongWork *work = nullptr) { return render(RecordKind::Sermons, true, work); }
 
 private:
     struct Results
@@ -52,8 +56,7 @@ private:
 
     TDaoTable *datasetOf(RecordKind kind) const;
     int copyCurrent(RecordKind kind);
-    int renderAll(RecordKind kind);
-    int renderSelected(RecordKind kind);
+    int render(RecordKind kind, bool selectedOnly, LongWork *work);
 
     QTextDocument m_scratch;
     QTextDocument m_renderBuffer;
