@@ -74,15 +74,16 @@ QString ExportPass::writeRichText(const ExportChoice &choice)
     // The file is written whole at the end: a Cancel before leaves no file and an older one as it was.
     LongWork work(text(kExporting), LongWork::Cancel::Offered);
     try {
+        const QTextDocument *content = &m_records.richEditClipboard();
+        if (choice.source != ExportSource::Copied) {
+            if (choice.source == ExportSource::Selected)
+                m_records.RenderSelected(choice.kind, &work);
+            else
+                m_records.RenderAll(choice.kind, &work);
+            content = m_records.renderBuffer();
+        }
+        // Only reading the document, which nothing else touches meanwhile.
         work.run([&] {
-            const QTextDocument *content = &m_records.richEditClipboard();
-            if (choice.source != ExportSource::Copied) {
-                if (choice.source == ExportSource::Selected)
-                    m_records.RenderSelected(choice.kind, &work);
-                else
-                    m_records.RenderAll(choice.kind, &work);
-                content = m_records.renderBuffer();
-            }
             const QByteArray rtf = writeRtf(content);
             work.throwIfCancelled();
             writeFileAtomically(choice.fileName, rtf);

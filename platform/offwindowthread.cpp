@@ -126,8 +126,9 @@ void onWindowThread(const std::function<void()> &task)
         std::rethrow_exception(error);
 }
 
-LongWork::LongWork(const QString &label, Cancel cancel)
+LongWork::LongWork(const QString &label, Cancel cancel, const QString &countFormat)
     : m_label(label)
+    , m_countFormat(countFormat)
     , m_cancel(cancel)
     , m_showTimer(std::make_unique<QTimer>())
     , m_updateTimer(std::make_unique<QTimer>())
@@ -154,6 +155,20 @@ LongWork::~LongWork()
     s_answering = m_outer ? m_outer->m_dialog.get() : nullptr;
 }
 
+void LongWork::setStage(const QString &label, Cancel cancel, const QString &countFormat)
+{
+    m_label = label;
+    m_countFormat = countFormat;
+    m_done = 0;
+    m_total = 0;
+    if (cancel != m_cancel && m_dialog) {
+        m_cancel = cancel;
+        applyCancel();
+    }
+    m_cancel = cancel;
+    update();
+}
+
 void LongWork::run(const std::function<void()> &work)
 {
     runOffWindowThread(work);
@@ -163,6 +178,9 @@ void LongWork::advance(qint64 done, qint64 total)
 {
     m_done = done;
     m_total = total;
+    // Events are handled every few milliseconds: often enough for the window, rarely enough to cost nothing.
+    if (onTheWindowThread() && (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(20)))
+        keepAlive();
     throwIfCancelled();
 }
 
@@ -175,6 +193,7 @@ void LongWork::throwIfCancelled() const
 void LongWork::keepAlive()
 {
     QCoreApplication::processEvents();
+    m_sinceEvents.start();
     throwIfCancelled();
 }
 
@@ -194,16 +213,23 @@ void LongWork::show()
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumWidth(360);
-    if (m_cancel == Cancel::Offered) {
-        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
-        QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] { m_cancelled = true; });
-    } else {
-        m_dialog->setCancelButton(nullptr);
-    }
+    QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] {
+        if (m_cancel == Cancel::Offered)
+            m_cancelled = true;
+    });
+    applyCancel();
     s_answering = m_dialog.get();
     update();
     m_dialog->show();
     m_updateTimer->start();
+}
+
+void LongWork::applyCancel()
+{
+    if (m_cancel == Cancel::Offered)
+        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    else
+        m_dialog->setCancelButton(nullptr);
 }
 
 void LongWork::update()
@@ -211,13 +237,12 @@ void LongWork::update()
     if (!m_dialog)
         return;
     const qint64 total = m_total;
-    const qint64 done = std::min<qint64>(m_done, total);
+    const qint64 done = total > 0 ? std::min<qint64>(m_done, total) : qint64(m_done);
     const QLocale locale;
-    m_dialog->setLabelText(total > 0
-            ? QStringLiteral("%1\n%2 of %3").arg(m_label, locale.toString(done), locale.toString(total))
-            : m_label);
-    // The bar counts in thousandths: a count may pass what an int holds.
+    QString count = m_countFormat;
+    count.replace(QLatin1String("%1"), locale.toString(done)).replace(QLatin1String("%2"), locale.toString(total));
+    m_dialog->setLabelText(m_label + QLatin1Char('\n') + count);
+    // The bar counts in thousandths, as a count may pass what an int holds; without a total it only moves.
     m_dialog->setMaximum(total > 0 ? 1000 : 0);
-    if (total > 0)
-        m_dialog->setValue(int(done * 1000 / total));
+    m_dialog->setValue(total > 0 ? int(done * 1000 / total) : 0);
 }

@@ -2,6 +2,7 @@
 
 #include "waitcursor.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <atomic>
@@ -41,15 +42,19 @@ public:
         Offered,
         NotOffered
     };
-    // `label` says what runs; the dialog adds the count: "%1 of %2".
-    LongWork(const QString &label, Cancel cancel);
+    // `label` says what runs; below it the dialog shows the count, countFormat with the steps done for %1
+    // and their total for %2.
+    LongWork(const QString &label, Cancel cancel, const QString &countFormat = QStringLiteral("%1 of %2"));
     ~LongWork();
     LongWork(const LongWork &) = delete;
     LongWork &operator=(const LongWork &) = delete;
 
+    // The next stage of the same command, in the same dialog. On the window's thread.
+    void setStage(const QString &label, Cancel cancel, const QString &countFormat = QStringLiteral("%1 of %2"));
     // The work, off the window's thread (runOffWindowThread).
     void run(const std::function<void()> &work);
-    // From any thread: `done` of `total` steps. Throws EWorkCancelled once Cancel was chosen.
+    // From any thread: `done` of `total` steps (a total of 0: not known). Throws EWorkCancelled once Cancel was chosen.
+    // On the window's thread it also keeps the window alive now and then (keepAlive).
     void advance(qint64 done, qint64 total);
     // From any thread: throws EWorkCancelled once Cancel was chosen.
     void throwIfCancelled() const;
@@ -63,9 +68,12 @@ public:
 private:
     void show();
     void update();
+    void applyCancel();
 
     WaitCursor m_wait;
     QString m_label;
+    QString m_countFormat;
+    QElapsedTimer m_sinceEvents;
     Cancel m_cancel;
     std::atomic<qint64> m_done {0};
     std::atomic<qint64> m_total {0};

@@ -1,10 +1,12 @@
 #include "treport1.h"
 
 #include "platform/errordisplay.h"
+#include "platform/offwindowthread.h"
 #include "platform/prompts.h"
-#include "platform/waitcursor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
@@ -14,7 +16,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 TReport1 *Report1 = nullptr;
@@ -24,6 +29,15 @@ namespace {
 constexpr double kMarginMm = 12.7;
 constexpr double kHeaderBandMm = 10.58;
 constexpr double kPixelsPerInch = 96;
+// The layout works in slices this long, and the window handles its events between them.
+constexpr int kSliceMs = 30;
+constexpr char kPreparing[] = "Preparing the report...";
+constexpr char kRecordCount[] = "%1 of %2 records";
+constexpr char kLayingOut[] = "Laying out the pages...";
+constexpr char kPagesLaidOut[] = "Page %1";
+constexpr char kPrinting[] = "Printing the report...";
+constexpr char kPageCount[] = "Page %1 of %2";
+constexpr char kLayingOutPage[] = "Laying out page %1...";
 
 QFont arial(int pointSize, bool bold)
 {
@@ -131,6 +145,60 @@ QString printerName(const QPrinter &printer)
 
 } // namespace
 
+// The memo laid out on the printer's page a slice at a time, on the printer for the layout's lifetime.
+class TReport1::Layout
+{
+public:
+    Layout(TReport1 &report, QPrinter &printer)
+        : m_memo(*report.m_memo)
+        , m_dpi(printer.logicalDpiX())
+        , m_header(mmToDevice(kHeaderBandMm, printer))
+        , m_body(printer.width(), printer.height() - m_header)
+        , m_onDevice(m_memo, &printer)
+        , m_next(m_memo.begin())
+    {
+        m_memo.setPageSize(m_body);
+    }
+
+    // Lays out for about `ms` milliseconds; true once the whole memo is laid out.
+    bool step(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QAbstractTextDocumentLayout *layout = m_memo.documentLayout();
+        for (int blocks = 1; m_next.isValid(); ++blocks) {
+            m_bottom = std::max(m_bottom, layout->blockBoundingRect(m_next).bottom());
+            m_next = m_next.next();
+            if (blocks % 32 == 0 && clock.elapsed() >= ms)
+                break;
+        }
+        return finished();
+    }
+    bool finished() const { return !m_next.isValid(); }
+    // The pages whose content is laid out to their foot; every page once finished.
+    int pages() const { return finished() ? m_memo.pageCount() : std::max(0, int(m_bottom / m_body.height())); }
+    // Lays out the rest, with the count of pages shown; throws EWorkCancelled.
+    void finish(LongWork &work)
+    {
+        work.setStage(QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
+        while (!step(kSliceMs))
+            work.advance(pages(), 0);
+    }
+
+    double dpi() const { return m_dpi; }
+    double header() const { return m_header; }
+    QSizeF body() const { return m_body; }
+
+private:
+    QTextDocument &m_memo;
+    double m_dpi;
+    double m_header;
+    QSizeF m_body;
+    LayoutOnDevice m_onDevice;
+    QTextBlock m_next;
+    double m_bottom = 0;
+};
+
 TReport1::TReport1(const QDate &startDate)
     : m_startDate(startDate)
     , m_memo(std::make_unique<QTextDocument>())
@@ -141,11 +209,26 @@ TReport1::~TReport1() = default;
 
 void TReport1::setMemo(const QTextDocument &content)
 {
-    m_memo.reset(content.clone());
-    m_memo->setUndoRedoEnabled(false);
-    m_memo->setDefaultFont(arial(10, false));
-    // The page margins are the report's own; the memo spans the band from edge to edge.
-    m_memo->setDocumentMargin(0);
+    std::unique_ptr<QTextDocument> copy;
+    auto makeCopy = [&] {
+        copy.reset(content.clone());
+        copy->setUndoRedoEnabled(false);
+        copy->setDefaultFont(arial(10, false));
+        // The page margins are the report's own; the memo spans the band from edge to edge.
+        copy->setDocumentMargin(0);
+        // Made beside the window, the copy is handed to the window's thread, where it is laid out.
+        if (const QCoreApplication *application = QCoreApplication::instance())
+            copy->moveToThread(application->thread());
+    };
+    // A large copy takes a while; nothing changes the content meanwhile, as the window takes no input. Its
+    // root frame, made when first asked for, is made here, on its own thread.
+    content.rootFrame();
+    if (m_preparation)
+        m_preparation->run(makeCopy);
+    else
+        makeCopy();
+    m_layout.reset();
+    m_memo = std::move(copy);
     m_indentDpi = kPixelsPerInch;
 }
 
@@ -181,15 +264,27 @@ void TReport1::paintHeader(QPainter &painter, double width, int pageNumber) cons
     painter.drawText(QPointF(width - expressionWidth, baseline), expression);
 }
 
-int TReport1::Print(QPrinter &printer)
+void TReport1::prepare(QPrinter &printer, LongWork &work)
 {
-    // Rendering and laying out a large result set takes seconds.
-    WaitCursor wait;
+    m_preparation = &work;
+    struct Done
+    {
+        LongWork *&preparation;
+        ~Done() { preparation = nullptr; }
+    } done {m_preparation};
     if (m_beforePrint)
         m_beforePrint(*this);
     printer.setPageLayout(pageLayout());
     printer.setDocName(title());
+    if (const double dpi = printer.logicalDpiX(); dpi != m_indentDpi) {
+        scaleIndents(*m_memo, dpi / m_indentDpi);
+        m_indentDpi = dpi;
+    }
+    m_layout = std::make_unique<Layout>(*this, printer);
+}
 
+void TReport1::paintPages(QPrinter &printer, int pages, LongWork *work)
+{
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString name = printerName(printer);
@@ -197,34 +292,99 @@ int TReport1::Print(QPrinter &printer)
                                                  : QStringLiteral("Unable to print to \"%1\"").arg(name))
                                      .toStdString());
     }
-    const double width = printer.width();
-    const double header = mmToDevice(kHeaderBandMm, printer);
-    const QSizeF body(width, printer.height() - header);
-
-    if (const double dpi = printer.logicalDpiX(); dpi != m_indentDpi) {
-        scaleIndents(*m_memo, dpi / m_indentDpi);
-        m_indentDpi = dpi;
-    }
-    LayoutOnDevice onPrinter(*m_memo, &printer);
-    m_memo->setPageSize(body);
-    const int pages = m_memo->pageCount();
-
+    // A printer of another resolution than the layout's gets the same pages, scaled.
+    const double scale = printer.logicalDpiX() / m_layout->dpi();
+    painter.scale(scale, scale);
+    const QSizeF body = m_layout->body();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer.newPage();
-        paintHeader(painter, width, page + 1);
+        paintHeader(painter, body.width(), page + 1);
         const QRectF slice(QPointF(0, page * body.height()), body);
         painter.save();
-        painter.translate(0, header - slice.top());
+        painter.translate(0, m_layout->header() - slice.top());
         painter.setClipRect(slice);
         paintSlice(*m_memo, painter, slice);
         painter.restore();
+        if (work)
+            work->advance(page + 1, pages);
     }
     painter.end();
+}
+
+int TReport1::Print(QPrinter &printer)
+{
+    LongWork work(QString::fromLatin1(kPreparing), LongWork::Cancel::Offered, QString::fromLatin1(kRecordCount));
+    struct LayoutEnds
+    {
+        std::unique_ptr<Layout> &layout;
+        ~LayoutEnds() { layout.reset(); }
+    } ends {m_layout};
+    try {
+        prepare(printer, work);
+        m_layout->finish(work);
+    } catch (const EWorkCancelled &) {
+        return 0;
+    }
+    const int pages = m_layout->pages();
+    // Stopped halfway, a printout would be half a report: from here on it runs to its end.
+    work.setStage(QString::fromLatin1(kPrinting), LongWork::Cancel::NotOffered, QString::fromLatin1(kPageCount));
+    paintPages(printer, pages, &work);
     return pages;
 }
 
 void TReport1::Preview(QPrinter &printer)
 {
-    prompts().printPreview(printer, [this](QPrinter *target) { runGuarded([this, target] { Print(*target); }); });
+    struct LayoutEnds
+    {
+        std::unique_ptr<Layout> &layout;
+        ~LayoutEnds() { layout.reset(); }
+    } ends {m_layout};
+    {
+        LongWork work(QString::fromLatin1(kPreparing), LongWork::Cancel::Offered, QString::fromLatin1(kRecordCount));
+        try {
+            prepare(printer, work);
+            work.setStage(
+                QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
+            while (m_layout->pages() < 1 && !m_layout->step(kSliceMs))
+                work.advance(0, 0);
+        } catch (const EWorkCancelled &) {
+            return;
+        }
+    }
+    // The preview paints the pages laid out when it opens, and all of them once the slices below are done.
+    bool opened = false;
+    QTimer slices;
+    PreviewUpdate update;
+    QObject::connect(&slices, &QTimer::timeout, &slices, [&] {
+        if (m_layout->step(kSliceMs)) {
+            slices.stop();
+            update(QString());
+        } else {
+            update(QString::fromLatin1(kLayingOutPage).arg(m_layout->pages() + 1));
+        }
+    });
+    const PreviewPainter paint = [&](QPrinter *target) {
+        runGuarded([&] {
+            if (opened && !m_layout->finished()) {
+                // Printed from the preview: the whole report.
+                slices.stop();
+                LongWork work(
+                    QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
+                try {
+                    m_layout->finish(work);
+                } catch (const EWorkCancelled &) {
+                    return;
+                }
+            }
+            // No events while the preview takes its pages: it still shows those it is replacing.
+            paintPages(*target, m_layout->pages(), nullptr);
+        });
+    };
+    prompts().printPreview(printer, paint, [&](const PreviewUpdate &previewUpdate) {
+        opened = true;
+        update = previewUpdate;
+        if (!m_layout->finished())
+            slices.start(0);
+    });
 }

@@ -13,8 +13,8 @@ public:
 
     // Each empties the render buffer and appends the record text of every record, or of every selected row
     // in the grid's selection order, of the kind's results; returns how many records it rendered and leaves
-    // the dataset on the last record visited. With `work` they may run off the window's thread and report
-    // their count there; a Cancel there stops them with EWorkCancelled.
+    // the dataset on the last record visited. With `work` they report their count there and keep the window
+    // alive; a Cancel there stops them with EWorkCancelled. On the window's thread only.
     virtual int RenderAll(RecordKind kind, LongWork *work = nullptr) = 0;
     virtual int RenderSelected(RecordKind kind, LongWork *work = nullptr) = 0;
     // RenderBuffer: what the render operations fill; never the record clipboard.

@@ -6,8 +6,6 @@
 
 #include <QTextCursor>
 
-#include <vector>
-
 namespace {
 
 int indexOf(RecordKind kind)
@@ -31,31 +29,6 @@ public:
 private:
     QTextCursor m_cursor;
 };
-
-// The window's dataset moves only on the window's thread, and its bound controls follow once, to where the
-// walk ends.
-class WindowDatasetWalk
-{
-public:
-    explicit WindowDatasetWalk(TDaoTable &dataset)
-        : m_dataset(dataset)
-    {
-        onWindowThread([this] { m_dataset.DisableControls(); });
-    }
-    ~WindowDatasetWalk()
-    {
-        onWindowThread([this] { m_dataset.EnableControls(); });
-    }
-    WindowDatasetWalk(const WindowDatasetWalk &) = delete;
-    WindowDatasetWalk &operator=(const WindowDatasetWalk &) = delete;
-
-private:
-    TDaoTable &m_dataset;
-};
-
-// Records read per visit to the window's thread: enough to make the visits cheap, few enough that the window
-// answers between them.
-constexpr int kBatch = 64;
 
 } // namespace
 
@@ -111,50 +84,32 @@ int RecordRenderer::copyCurrent(RecordKind kind)
 
 int RecordRenderer::render(RecordKind kind, bool selectedOnly, LongWork *work)
 {
-    TDaoTable *dataset = nullptr;
-    QList<TBookmark> selected;
-    int total = 0;
-    onWindowThread([&] {
-        dataset = datasetOf(kind);
-        const Results &results = m_results[indexOf(kind)];
-        if (selectedOnly)
-            selected = results.selection ? results.selection() : QList<TBookmark>();
-        if (dataset)
-            total = selectedOnly ? int(selected.size()) : (dataset->IsEmpty() ? 0 : dataset->RecordCount());
-    });
     m_renderBuffer.clear();
-    if (total == 0)
+    TDaoTable *dataset = datasetOf(kind);
+    const Results &results = m_results[indexOf(kind)];
+    const QList<TBookmark> selected = selectedOnly && results.selection ? results.selection() : QList<TBookmark>();
+    if (!dataset || (selectedOnly ? selected.isEmpty() : dataset->IsEmpty()))
         return 0;
+    const int total = selectedOnly ? int(selected.size()) : dataset->RecordCount();
     int done = 0;
     {
-        WindowDatasetWalk walk(*dataset);
+        TDaoControlsDisabled quiet(*dataset);
         BufferEdit edit(m_renderBuffer);
         RecordTextAppender appender(&m_renderBuffer);
-        std::vector<RecordTextSource> batch;
-        bool atEnd = false;
-        while (done < total && !atEnd) {
-            batch.clear();
-            onWindowThread([&] {
-                for (int i = done; i < std::min(total, done + kBatch); ++i) {
-                    if (selectedOnly)
-                        dataset->GotoBookmark(selected.at(i));
-                    else if (i == 0)
-                        dataset->First();
-                    else
-                        dataset->Next();
-                    if (dataset->Eof()) {
-                        atEnd = true;
-                        return;
-                    }
-                    batch.push_back(recordTextSource(*dataset, kind));
-                }
-            });
-            for (const RecordTextSource &record : batch)
-                appender.append(kind, record);
-            done += int(batch.size());
+        auto appendCurrent = [&] {
+            appender.append(kind, recordTextSource(*dataset, kind));
             if (work)
-                work->advance(done, total);
+                work->advance(++done, total);
+        };
+        if (selectedOnly) {
+            for (const TBookmark &bookmark : selected) {
+                dataset->GotoBookmark(bookmark);
+                appendCurrent();
+            }
+        } else {
+            for (dataset->First(); !dataset->Eof(); dataset->Next())
+                appendCurrent();
         }
     }
-    return done;
+    return total;
 }

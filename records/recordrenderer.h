@@ -40,8 +40,8 @@ public:
     int CopyCurrentIllustration() { return copyCurrent(RecordKind::Illustrations); }
     int CopyCurrentSermon() { return copyCurrent(RecordKind::Sermons); }
 
-    // With `work`, they may run off the window's thread: the window's dataset is read on its thread in small
-    // batches, the count goes to `work`, and a Cancel there stops them with EWorkCancelled.
+    // With `work`, the count goes there and the window stays alive meanwhile; a Cancel there stops them with
+    // EWorkCancelled. On the window's thread, as the dataset is the window's.
     int RenderAllIllustrations(LongWork *work = nullptr) { return render(RecordKind::Illustrations, false, work); }
     int RenderAllSermons(LongWork *work = nullptr) { return render(RecordKind::Sermons, false, work); }
     int RenderSelectedIllustrations(LongWork *work = nullptr) { return render(RecordKind::Illustrations, true, work); }

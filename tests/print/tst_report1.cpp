@@ -329,7 +329,7 @@ private Q_SLOTS:
         });
         QPrinter kept(QPrinter::HighResolution);
         QList<int> pagesPainted;
-        // The preview window paints as often as it needs, here twice, on the printer it was given.
+        // The preview window paints as often as it needs, here twice, on printers of its own.
         scripted.answerPrintPreview([&](QPrinter &printer, const PreviewPainter &paint) {
             QCOMPARE(&printer, &kept);
             for (int i = 0; i < 2; ++i) {
@@ -340,8 +340,13 @@ private Q_SLOTS:
             }
         });
         report.Preview(kept);
-        QCOMPARE(prepared, 2);
+        // The preview is prepared once, when it opens; a print is prepared afresh.
+        QCOMPARE(prepared, 1);
         QCOMPARE(pagesPainted, QList<int>({2, 2}));
+        QPrinter paper(QPrinter::HighResolution);
+        paper.setOutputFileName(m_dir->filePath(QStringLiteral("paper.pdf")));
+        QCOMPARE(report.Print(paper), 2);
+        QCOMPARE(prepared, 2);
         QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
     }
 
