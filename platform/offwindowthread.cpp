@@ -26,6 +26,8 @@ bool onTheWindowThread()
 // The progress dialog of the innermost LongWork, the one window that still takes input.
 LongWork *s_longWork = nullptr;
 QPointer<QProgressDialog> s_answering;
+int s_showDelay = 1000;
+std::function<void(QProgressDialog &)> s_onShown;
 
 bool inAnsweringDialog(QObject *watched)
 {
@@ -138,13 +140,17 @@ LongWork::LongWork(const QString &label, Cancel cancel, const QString &countForm
     s_longWork = this;
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(m_dropper.get());
-    // A command done within a second shows no dialog at all.
-    m_showTimer->setSingleShot(true);
-    m_showTimer->setInterval(1000);
-    QObject::connect(m_showTimer.get(), &QTimer::timeout, m_showTimer.get(), [this] { show(); });
-    m_showTimer->start();
     m_updateTimer->setInterval(100);
     QObject::connect(m_updateTimer.get(), &QTimer::timeout, m_updateTimer.get(), [this] { update(); });
+    if (s_showDelay == 0) {
+        show();
+        return;
+    }
+    // A command done within a second shows no dialog at all.
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(s_showDelay);
+    QObject::connect(m_showTimer.get(), &QTimer::timeout, m_showTimer.get(), [this] { show(); });
+    m_showTimer->start();
 }
 
 LongWork::~LongWork()
@@ -202,6 +208,16 @@ QProgressDialog *LongWork::shownDialog()
     return s_answering.data();
 }
 
+void LongWork::setShowDelay(int ms)
+{
+    s_showDelay = ms;
+}
+
+void LongWork::setOnShown(std::function<void(QProgressDialog &dialog)> hook)
+{
+    s_onShown = std::move(hook);
+}
+
 void LongWork::show()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -222,6 +238,8 @@ void LongWork::show()
     update();
     m_dialog->show();
     m_updateTimer->start();
+    if (s_onShown)
+        s_onShown(*m_dialog);
 }
 
 void LongWork::applyCancel()

@@ -62,8 +62,12 @@ public:
     // dialog takes its Cancel. Throws EWorkCancelled as advance() does.
     void keepAlive();
     bool cancelled() const { return m_cancelled; }
-    // The dialog, for a test; nullptr until it has been made.
+    // The dialog of the work under way; nullptr while none shows.
     static QProgressDialog *shownDialog();
+    // How long work runs before its dialog shows: a second. At 0 it shows at once, as a test wants it.
+    static void setShowDelay(int ms);
+    // Called with each dialog as it shows; empty removes it. For a test, to act in the dialog.
+    static void setOnShown(std::function<void(QProgressDialog &dialog)> hook);
 
 private:
     void show();

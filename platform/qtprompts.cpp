@@ -391,14 +391,18 @@ void QtPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint, con
         auto *progress = new QLabel(&dialog);
         progress->setObjectName(QStringLiteral("PreviewProgress"));
         progress->setContentsMargins(12, 0, 12, 0);
-        if (auto *toolBar = dialog.findChild<QToolBar *>())
-            toolBar->addWidget(progress);
+        progress->hide();
+        auto *toolBar = dialog.findChild<QToolBar *>();
+        QAction *shown = toolBar ? toolBar->addWidget(progress) : nullptr;
+        if (shown)
+            shown->setVisible(false);
         auto *pages = dialog.findChild<QPrintPreviewWidget *>();
         // Queued behind the show, which paints the first pages.
-        QTimer::singleShot(0, &dialog, [&start, progress, pages] {
-            start([progress, pages](const QString &line) {
+        QTimer::singleShot(0, &dialog, [&start, progress, shown, pages] {
+            start([progress, shown, pages](const QString &line) {
                 progress->setText(line);
-                progress->setVisible(!line.isEmpty());
+                if (shown)
+                    shown->setVisible(!line.isEmpty());
                 if (line.isEmpty() && pages)
                     pages->updatePreview();
             });

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 TReport1 *Report1 = nullptr;
@@ -160,13 +161,14 @@ public:
         m_memo.setPageSize(m_body);
     }
 
-    // Lays out for about `ms` milliseconds; true once the whole memo is laid out.
-    bool step(int ms)
+    // Lays out for about `ms` milliseconds, or until `pagesWanted` pages are laid out; true once the whole
+    // memo is laid out.
+    bool step(int ms, int pagesWanted = std::numeric_limits<int>::max())
     {
         QElapsedTimer clock;
         clock.start();
         QAbstractTextDocumentLayout *layout = m_memo.documentLayout();
-        for (int blocks = 1; m_next.isValid(); ++blocks) {
+        for (int blocks = 1; m_next.isValid() && pages() < pagesWanted; ++blocks) {
             m_bottom = std::max(m_bottom, layout->blockBoundingRect(m_next).bottom());
             m_next = m_next.next();
             if (blocks % 32 == 0 && clock.elapsed() >= ms)
@@ -346,7 +348,7 @@ void TReport1::Preview(QPrinter &printer)
             prepare(printer, work);
             work.setStage(
                 QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
-            while (m_layout->pages() < 1 && !m_layout->step(kSliceMs))
+            while (m_layout->pages() < 1 && !m_layout->step(kSliceMs, 1))
                 work.advance(0, 0);
         } catch (const EWorkCancelled &) {
             return;
@@ -384,7 +386,9 @@ void TReport1::Preview(QPrinter &printer)
     prompts().printPreview(printer, paint, [&](const PreviewUpdate &previewUpdate) {
         opened = true;
         update = previewUpdate;
-        if (!m_layout->finished())
-            slices.start(0);
+        if (m_layout->finished())
+            return;
+        update(QString::fromLatin1(kLayingOutPage).arg(m_layout->pages() + 1));
+        slices.start(0);
     });
 }
