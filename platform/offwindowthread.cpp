@@ -167,6 +167,9 @@ void LongWork::setStage(const QString &label, Cancel cancel, const QString &coun
     m_countFormat = countFormat;
     m_done = 0;
     m_total = 0;
+    // From a stage that must run to its end on, a Cancel chosen a moment too late is not taken.
+    if (cancel == Cancel::NotOffered)
+        m_cancelled = false;
     if (cancel != m_cancel && m_dialog) {
         m_cancel = cancel;
         applyCancel();

@@ -325,6 +325,7 @@ int TReport1::Print(QPrinter &printer)
     try {
         prepare(printer, work);
         m_layout->finish(work);
+        work.throwIfCancelled();
     } catch (const EWorkCancelled &) {
         return 0;
     }
@@ -350,6 +351,7 @@ void TReport1::Preview(QPrinter &printer)
                 QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
             while (m_layout->pages() < 1 && !m_layout->step(kSliceMs, 1))
                 work.advance(0, 0);
+            work.throwIfCancelled();
         } catch (const EWorkCancelled &) {
             return;
         }
@@ -375,6 +377,7 @@ void TReport1::Preview(QPrinter &printer)
                     QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
                 try {
                     m_layout->finish(work);
+                    work.throwIfCancelled();
                 } catch (const EWorkCancelled &) {
                     return;
                 }

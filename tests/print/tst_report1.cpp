@@ -2,6 +2,7 @@
 
 #include "pdfreader.h"
 
+#include "platform/offwindowthread.h"
 #include "print/treport1.h"
 #include "rtf/rtfreader.h"
 #include "support/nuvtestmain.h"
@@ -9,6 +10,8 @@
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -348,6 +351,94 @@ private Q_SLOTS:
         QCOMPARE(report.Print(paper), 2);
         QCOMPARE(prepared, 2);
         QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    // The preview opens on its first page while the rest is still to be laid out; the window's events go on
+    // meanwhile, and once every page is laid out the preview paints them all.
+    void thePreviewOpensOnItsFirstPage()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(400));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        QPrinter kept(QPrinter::HighResolution);
+        kept.setOutputFileName(m_dir->filePath(QStringLiteral("whole.pdf")));
+        QList<int> pagesPainted;
+        QStringList progress;
+        auto paintOnPdf = [&](const PreviewPainter &paint, int i) {
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFileName(m_dir->filePath(QStringLiteral("growing%1.pdf").arg(i)));
+            paint(&pdf);
+            pagesPainted << pdfPages(pdf.outputFileName());
+        };
+        scripted.answerGrowingPreview([&](QPrinter &, const PreviewPainter &paint, const PreviewStart &start) {
+            paintOnPdf(paint, 0);
+            QVERIFY(start);
+            bool done = false;
+            start([&](const QString &line) {
+                if (line.isEmpty()) {
+                    done = true;
+                    paintOnPdf(paint, 1);
+                } else {
+                    progress << line;
+                }
+            });
+            QTRY_VERIFY(done);
+        });
+        report.Preview(kept);
+        const int allPages = report.Print(kept);
+        QVERIFY(allPages > 3);
+        QCOMPARE(pagesPainted, QList<int>({1, allPages}));
+        QCOMPARE(progress.value(0), QStringLiteral("Laying out page 2..."));
+        QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    // Printed from the preview before every page is laid out, the report prints whole.
+    void printingFromTheGrowingPreviewPrintsEveryPage()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(400));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        QPrinter kept(QPrinter::HighResolution);
+        kept.setOutputFileName(m_dir->filePath(QStringLiteral("whole.pdf")));
+        int printed = 0;
+        scripted.answerGrowingPreview([&](QPrinter &, const PreviewPainter &paint, const PreviewStart &start) {
+            QPrinter first(QPrinter::HighResolution);
+            first.setOutputFileName(m_dir->filePath(QStringLiteral("first.pdf")));
+            paint(&first);
+            start([](const QString &) {});
+            QPrinter paper(QPrinter::HighResolution);
+            paper.setOutputFileName(m_dir->filePath(QStringLiteral("printed.pdf")));
+            paint(&paper);
+            printed = pdfPages(paper.outputFileName());
+        });
+        report.Preview(kept);
+        QCOMPARE(printed, report.Print(kept));
+        QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    // Cancelled while it is prepared, the report prints nothing and no preview opens.
+    void aCancelledPreparationPrintsNothing()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(50));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        LongWork::setShowDelay(0);
+        LongWork::setOnShown([](QProgressDialog &dialog) { dialog.findChild<QPushButton *>()->click(); });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(m_dir->filePath(QStringLiteral("cancelled.pdf")));
+        const int pages = report.Print(printer);
+        report.Preview(printer);
+        LongWork::setOnShown({});
+        LongWork::setShowDelay(1000);
+        QCOMPARE(pages, 0);
+        QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+        QVERIFY(scripted.records().isEmpty());
     }
 
     void printerThatCannotStartIsAnError()
