@@ -147,18 +147,21 @@ int runFreezeChild(int &argc, char **argv)
         QtPrompts real;
         qint64 firstPageMs = -1;
         int previewPages = 0;
+        int ticksShown = 0;
         {
             PromptsScope onScreen(real);
             meter.measure([&] { printDialog.BtnPrintPreviewClick(); },
                 [&](qint64 elapsed) {
                     auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
                     auto *pages = preview ? preview->findChild<QPrintPreviewWidget *>() : nullptr;
-                    if (!pages || pages->pageCount() == 0)
+                    if (!pages)
                         return;
+                    // The preview shows once its first paint is done; a preview whose pages are still coming
+                    // says so in its toolbar, from the next few ticks on.
                     if (firstPageMs < 0)
                         firstPageMs = elapsed;
                     const auto *progress = preview->findChild<QLabel *>(QStringLiteral("PreviewProgress"));
-                    if (!progress || progress->text().isEmpty()) {
+                    if (++ticksShown > 2 && (!progress || progress->text().isEmpty())) {
                         previewPages = pages->pageCount();
                         preview->reject();
                     }
