@@ -1,3 +1,4 @@
+#include "applog.h"
 #include "legacyopen.h"
 #include "pagecheck.h"
 #include "startuplogic.h"
@@ -8,6 +9,7 @@
 
 #include "records/recordclipboard.h"
 #include "search/searchcontroller.h"
+#include "store/tdaotable.h"
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"
@@ -102,6 +104,7 @@ void TFormMain::LoadSettingsAndConnect()
         std::exit(1);
     }
     MainDatabase.F_Set_DaoVersion(engineVersion);
+    qCDebug(lcApp) << "start-up: settings" << m_settingsFile << "engine version" << engineVersion;
 
     double settingsVersion = 0.0;
     if (QFileInfo::exists(m_settingsFile)) {
@@ -192,6 +195,7 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNotConverted));
         return false;
     }
+    qCDebug(lcApp) << "opening the collection" << path;
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();
@@ -202,21 +206,29 @@ bool TFormMain::OpenDatabase(const QString &path)
         return false;
     }
     if (!MainDatabase.ReadOnly())
-        ensureTextIndex(MainDatabase.engineDatabase(), this);
+        m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);
     return true;
 }
 
-// Reading every page takes a while on a large collection, so it happens beside the start.
+void TFormMain::MMTBuildSearchIndexClick()
+{
+    if (MainDatabase.Connected() && !MainDatabase.ReadOnly())
+        m_textIndexOffer.buildAsked(MainDatabase.engineDatabase());
+}
+
+// Reading every page takes a while on a large collection, so it happens beside the work, and begins once the
+// window is up: the start does not share the machine with it.
 void TFormMain::checkCollectionPages(const QString &path)
 {
+    constexpr int afterStartMs = 500;
     if (!m_pageCheck) {
         m_pageCheck = new PageCheck(this);
         connect(m_pageCheck, &PageCheck::damaged, this, &TFormMain::collectionDamaged);
     }
-    m_pageCheck->start(QFileInfo(path).absoluteFilePath());
+    m_pageCheck->startAfter(QFileInfo(path).absoluteFilePath(), afterStartMs);
 }
 
 void TFormMain::collectionDamaged(const QString &path, const QString &damage)

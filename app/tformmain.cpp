@@ -16,6 +16,7 @@
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
+#include "store/tdaotable.h"
 #include "tree/resultgridaccess.h"
 #include "tree/searchtreeicons.h"
 #include "tree/searchtreemanager.h"
@@ -276,6 +277,8 @@ void TFormMain::setReadOnlyNote(const QString &reason)
     panel->setToolTip(reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
     // The panel grows only as far as the note needs.
     panel->setFixedWidth(std::max(kStatusPanelWidths[2], reason.isEmpty() ? 0 : panel->sizeHint().width()));
+    // A collection that cannot be written cannot take its index either.
+    m_commands.MMTBuildSearchIndex->setEnabled(reason.isEmpty());
 }
 
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)

@@ -2,6 +2,7 @@
 
 #include "maincommands.h"
 #include "startuplogic.h"
+#include "textindexing.h"
 #include "tsettingsinifile.h"
 
 #include "platform/applocations.h"
@@ -10,7 +11,6 @@
 #include "records/trecordtoolbar.h"
 #include "search/searchcontroller.h"
 #include "store/tdaodatabase.h"
-#include "store/tdaotable.h"
 #include "tree/searchtreeview.h"
 
 #include <QCoreApplication>
@@ -37,6 +37,7 @@ class ResultGridAccess;
 class SearchPage;
 class SearchResults;
 class SearchTreeManager;
+class TDaoTable;
 class TDataSource;
 class ToolBarDock;
 
@@ -62,6 +63,8 @@ public:
     void ActiveControlChanged(QWidget *old, QWidget *now);
     void MMFExitClick();
     void MMFOptionsClick();
+    // Builds the missing text index of the open collection, also after a Cancel.
+    void MMTBuildSearchIndexClick();
 
     void SetSearchTabsVisible(bool show);
     void SetTreeToolBarCaptions(bool on);
@@ -202,6 +205,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
+    TextIndexOffer m_textIndexOffer {[this](EngineDatabase &db) { return buildTextIndex(db, this); }};
     MainCommands m_commands;
     SearchController::Frame m_frame;
     QMetaObject::Connection m_focusHook;

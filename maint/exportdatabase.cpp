@@ -2,6 +2,7 @@
 
 #include "platform/fileservices.h"
 #include "platform/offwindowthread.h"
+#include "store/tdaotable.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "store/filesync.h"
 #include "store/recordkind.h"
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +10,8 @@
 #include <optional>
 
 class LongWork;
+class TDaoDatabase;
+class TDaoTable;
 
 // The template a database export copies and the table of the copy it fills.
 struct ExportTemplate

@@ -2,6 +2,7 @@
 
 #include "backupcommand.h"
 #include "exportdatabase.h"
+#include "maintlog.h"
 
 #include "platform/offwindowthread.h"
 #include "records/recordoutput.h"
@@ -9,8 +10,10 @@
 #include "search/searchresults.h"
 #include "store/filesync.h"
 #include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
 
 #include <QFileInfo>
+#include <QTextDocument>
 
 namespace {
 
@@ -72,6 +75,7 @@ QString ExportPass::writeRichText(const ExportChoice &choice)
     if (overOpenCollection(choice))
         return text(kMsgOverOpen);
     // The file is written whole at the end: a Cancel before leaves no file and an older one as it was.
+    qCDebug(lcMaint) << "rich text export to" << choice.fileName;
     LongWork work(text(kExporting), LongWork::Cancel::Offered);
     try {
         const QTextDocument *content = &m_records.richEditClipboard();
@@ -82,7 +86,9 @@ QString ExportPass::writeRichText(const ExportChoice &choice)
                 m_records.RenderAll(choice.kind, &work);
             content = m_records.renderBuffer();
         }
-        // Only reading the document, which nothing else touches meanwhile.
+        // Only reading the document, which nothing else touches meanwhile. Its root frame, made when first
+        // asked for, is made here, on the document's own thread.
+        content->rootFrame();
         work.run([&] {
             const QByteArray rtf = writeRtf(content);
             work.throwIfCancelled();
@@ -105,6 +111,7 @@ QString ExportPass::writeDatabase(const ExportChoice &choice, const std::functio
     if (QFileInfo::exists(choice.fileName) && !confirmOverwrite())
         return {};
     const QList<TBookmark> selected = m_results.selectedRows(choice.kind);
+    qCDebug(lcMaint) << "database export to" << choice.fileName << "from" << source.path;
     TDaoTable &records = *m_results.resultDataset(choice.kind);
     LongWork work(text(kExporting), LongWork::Cancel::Offered);
     bool written = false;

@@ -2,6 +2,7 @@
 #include "filesync.h"
 #include "jetsql.h"
 #include "schema.h"
+#include "storelog.h"
 #include "textcollation.h"
 #include "textindex.h"
 
@@ -516,6 +517,9 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
         throw;
     }
     m_readOnlyReason = readOnlyReason;
+    qCDebug(lcStore).noquote() << "opened" << path
+                               << (readOnly ? QStringLiteral("read-only ") + readOnlyReason
+                                            : QStringLiteral("for writing"));
 }
 
 void EngineDatabase::markDamaged(const QString &damage)
@@ -614,7 +618,9 @@ void EngineDatabase::executeNative(const QString &sqliteSql)
 
 EngineStatement EngineDatabase::prepareJet(const QString &jetSql)
 {
-    return EngineStatement(m_db, translateJetSql(jetSql));
+    const QString sqliteSql = translateJetSql(jetSql);
+    qCDebug(lcStore).noquote() << "statement:" << jetSql << "\n    as:" << sqliteSql;
+    return EngineStatement(m_db, sqliteSql);
 }
 
 EngineStatement EngineDatabase::prepare(const QString &sqliteSql)

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "fieldtext.h"
 #include "selectshape.h"
+#include "storelog.h"
 #include "textindex.h"
 
 #include <QBuffer>
@@ -12,6 +13,12 @@
 #include <algorithm>
 
 namespace {
+
+// How the debug lines name a dataset.
+QString logName(const TDaoTable &table)
+{
+    return table.objectName().isEmpty() ? QStringLiteral("(unnamed)") : table.objectName();
+}
 
 // The statement of a table or stored query named between brackets; a name that would close the bracket
 // is refused rather than spliced.
@@ -62,14 +69,6 @@ QString TField::AsString() const
 void TField::setAsString(const QString &text)
 {
     setValue(text);
-}
-
-QDateTime TField::AsDateTime() const
-{
-    const QVariant value = Value();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
-    return value.toDateTime();
 }
 
 QString TField::DisplayText() const
@@ -202,6 +201,7 @@ std::unique_ptr<DaoRecordset> TDaoTable::openRecordset() const
             sqliteSql = translateJetSql(statement, *prefilter);
     }
     const bool tableSource = m_sql.Count() == 0 && !m_tableName.isEmpty();
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "opens:" << statement << "\n    as:" << sqliteSql;
     return std::make_unique<DaoRecordset>(
         engine.handle(), sqliteSql, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
 }
@@ -216,10 +216,8 @@ void TDaoTable::setActive(bool active)
         closeCursor();
 }
 
-void TDaoTable::OpenReadingWith(const ResultReader &reader)
+std::unique_ptr<DaoRecordset> TDaoTable::readRecordset(const ResultReader &reader) const
 {
-    if (Active())
-        return;
     std::unique_ptr<DaoRecordset> recordset;
     std::exception_ptr failure;
     reader([&] {
@@ -233,7 +231,14 @@ void TDaoTable::OpenReadingWith(const ResultReader &reader)
         std::rethrow_exception(failure);
     if (!recordset)
         throw EDatabaseError(QStringLiteral("TDaoTable.Open: the result was not read"));
-    installRecordset(std::move(recordset));
+    return recordset;
+}
+
+void TDaoTable::OpenReadingWith(const ResultReader &reader)
+{
+    if (Active())
+        return;
+    installRecordset(readRecordset(reader));
 }
 
 void TDaoTable::openCursor()
@@ -260,6 +265,7 @@ void TDaoTable::installRecordset(std::unique_ptr<DaoRecordset> recordset)
     m_eof = m_row < 0;
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "open," << m_recordset->count() << "records";
     notify(DataEvent::ActiveChange);
     notify(DataEvent::UpdateState);
     notify(DataEvent::DataSetChange);
@@ -280,6 +286,7 @@ void TDaoTable::closeCursor()
     if (m_registered && m_database)
         m_database->unregisterDataset(this);
     m_registered = false;
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "closed";
     notify(DataEvent::ActiveChange);
     notify(DataEvent::UpdateState);
 }
@@ -686,10 +693,15 @@ void TDaoTable::EmptyTable()
 
 void TDaoTable::Sort()
 {
+    SortReadingWith([](const std::function<void()> &read) { read(); });
+}
+
+void TDaoTable::SortReadingWith(const ResultReader &reader)
+{
     if (!Active())
         return;
     checkBrowseMode();
-    std::unique_ptr<DaoRecordset> recordset = openRecordset();
+    std::unique_ptr<DaoRecordset> recordset = readRecordset(reader);
     m_sortedByText = m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy);
     m_recordset = std::move(recordset);
     m_row = m_recordset->count() > 0 ? 0 : -1;
