@@ -170,11 +170,10 @@ void LongWork::setStage(const QString &label, Cancel cancel, const QString &coun
     // From a stage that must run to its end on, a Cancel chosen a moment too late is not taken.
     if (cancel == Cancel::NotOffered)
         m_cancelled = false;
-    if (cancel != m_cancel && m_dialog) {
-        m_cancel = cancel;
-        applyCancel();
-    }
+    const bool changed = cancel != m_cancel;
     m_cancel = cancel;
+    if (changed && m_dialog)
+        applyCancel();
     update();
 }
 

@@ -187,7 +187,11 @@ public:
             work.advance(pages(), 0);
     }
 
-    double dpi() const { return m_dpi; }
+    // Laid out for this printer's resolution and page.
+    bool fits(const QPrinter &printer) const
+    {
+        return printer.logicalDpiX() == m_dpi && QSizeF(printer.width(), printer.height() - m_header) == m_body;
+    }
     double header() const { return m_header; }
     QSizeF body() const { return m_body; }
 
@@ -278,6 +282,12 @@ void TReport1::prepare(QPrinter &printer, LongWork &work)
         m_beforePrint(*this);
     printer.setPageLayout(pageLayout());
     printer.setDocName(title());
+    layOutFor(printer);
+}
+
+void TReport1::layOutFor(QPrinter &printer)
+{
+    m_layout.reset();
     if (const double dpi = printer.logicalDpiX(); dpi != m_indentDpi) {
         scaleIndents(*m_memo, dpi / m_indentDpi);
         m_indentDpi = dpi;
@@ -294,9 +304,6 @@ void TReport1::paintPages(QPrinter &printer, int pages, LongWork *work)
                                                  : QStringLiteral("Unable to print to \"%1\"").arg(name))
                                      .toStdString());
     }
-    // A printer of another resolution than the layout's gets the same pages, scaled.
-    const double scale = printer.logicalDpiX() / m_layout->dpi();
-    painter.scale(scale, scale);
     const QSizeF body = m_layout->body();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
@@ -370,9 +377,15 @@ void TReport1::Preview(QPrinter &printer)
     });
     const PreviewPainter paint = [&](QPrinter *target) {
         runGuarded([&] {
-            if (opened && !m_layout->finished()) {
-                // Printed from the preview: the whole report.
+            // The report sets its page, as the preview offers no page set-up.
+            target->setPageLayout(pageLayout());
+            target->setDocName(title());
+            const bool otherPage = !m_layout->fits(*target);
+            if (otherPage || (opened && !m_layout->finished())) {
+                // Printed from the preview: the whole report, laid out anew on a printer of another page.
                 slices.stop();
+                if (otherPage)
+                    layOutFor(*target);
                 LongWork work(
                     QString::fromLatin1(kLayingOut), LongWork::Cancel::Offered, QString::fromLatin1(kPagesLaidOut));
                 try {

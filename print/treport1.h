@@ -59,6 +59,8 @@ private:
 
     // Runs QuickRepBeforePrint and puts the memo on the printer's page.
     void prepare(QPrinter &printer, LongWork &work);
+    // Puts the memo on the printer's page, to be laid out there.
+    void layOutFor(QPrinter &printer);
     // Paints the first `pages` pages; throws std::runtime_error when the printer cannot be started.
     void paintPages(QPrinter &printer, int pages, LongWork *work);
     void paintHeader(QPainter &painter, double width, int pageNumber) const;
