@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 TReport1 *Report1 = nullptr;
@@ -146,19 +148,48 @@ QString printerName(const QPrinter &printer)
 
 } // namespace
 
-// The memo laid out on the printer's page a slice at a time, on the printer for the layout's lifetime.
+namespace {
+
+// A laid-out document keeps its positions in 26.6 fixed point, which wraps past about 33 million device
+// pixels: some 2,700 pages at 1200 dpi. A report that may grow that tall is laid out on a stand-in of the
+// printer's page at a lower resolution and painted scaled; nullptr when the printer's own will do.
+std::unique_ptr<QPdfWriter> lowerResolutionStandIn(const QTextDocument &memo, const QPrinter &printer)
+{
+    constexpr double kTallest = 30e6;
+    // A generous guess, so that the layout never comes near the limit: a page holds a thousand characters.
+    const double height = std::max(1.0, memo.characterCount() / 1000.0) * printer.height();
+    if (height <= kTallest)
+        return nullptr;
+    auto standIn = std::make_unique<QPdfWriter>(static_cast<QIODevice *>(nullptr));
+    standIn->setResolution(std::max(72, int(printer.logicalDpiY() * kTallest / height)));
+    standIn->setPageLayout(printer.pageLayout());
+    return standIn;
+}
+
+} // namespace
+
+// The memo laid out on the printer's page a slice at a time, on the printer (or its stand-in) for the
+// layout's lifetime.
 class TReport1::Layout
 {
 public:
     Layout(TReport1 &report, QPrinter &printer)
         : m_memo(*report.m_memo)
-        , m_dpi(printer.logicalDpiX())
-        , m_header(mmToDevice(kHeaderBandMm, printer))
-        , m_body(printer.width(), printer.height() - m_header)
-        , m_onDevice(m_memo, &printer)
-        , m_next(m_memo.begin())
+        , m_standIn(lowerResolutionStandIn(m_memo, printer))
+        , m_printerDpi(printer.logicalDpiX())
+        , m_printerSize(printer.width(), printer.height())
     {
+        QPaintDevice &device = m_standIn ? static_cast<QPaintDevice &>(*m_standIn) : printer;
+        m_dpi = device.logicalDpiY();
+        m_header = mmToDevice(kHeaderBandMm, device);
+        m_body = QSizeF(device.width(), device.height() - m_header);
+        if (m_dpi != report.m_indentDpi) {
+            scaleIndents(m_memo, m_dpi / report.m_indentDpi);
+            report.m_indentDpi = m_dpi;
+        }
+        m_onDevice.emplace(m_memo, &device);
         m_memo.setPageSize(m_body);
+        m_next = m_memo.begin();
     }
 
     // Lays out for about `ms` milliseconds, or until `pagesWanted` pages are laid out; true once the whole
@@ -190,17 +221,21 @@ public:
     // Laid out for this printer's resolution and page.
     bool fits(const QPrinter &printer) const
     {
-        return printer.logicalDpiX() == m_dpi && QSizeF(printer.width(), printer.height() - m_header) == m_body;
+        return printer.logicalDpiX() == m_printerDpi && QSizeF(printer.width(), printer.height()) == m_printerSize;
     }
+    double dpi() const { return m_dpi; }
     double header() const { return m_header; }
     QSizeF body() const { return m_body; }
 
 private:
     QTextDocument &m_memo;
-    double m_dpi;
-    double m_header;
+    std::unique_ptr<QPdfWriter> m_standIn;
+    double m_printerDpi;
+    QSizeF m_printerSize;
+    double m_dpi = 0;
+    double m_header = 0;
     QSizeF m_body;
-    LayoutOnDevice m_onDevice;
+    std::optional<LayoutOnDevice> m_onDevice;
     QTextBlock m_next;
     double m_bottom = 0;
 };
@@ -288,10 +323,6 @@ void TReport1::prepare(QPrinter &printer, LongWork &work)
 void TReport1::layOutFor(QPrinter &printer)
 {
     m_layout.reset();
-    if (const double dpi = printer.logicalDpiX(); dpi != m_indentDpi) {
-        scaleIndents(*m_memo, dpi / m_indentDpi);
-        m_indentDpi = dpi;
-    }
     m_layout = std::make_unique<Layout>(*this, printer);
 }
 
@@ -305,12 +336,15 @@ void TReport1::paintPages(QPrinter &printer, int pages, LongWork *work)
                                      .toStdString());
     }
     const QSizeF body = m_layout->body();
+    // The header in the printer's own pixels, the memo in those of its layout.
+    const double scale = printer.logicalDpiY() / m_layout->dpi();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer.newPage();
-        paintHeader(painter, body.width(), page + 1);
+        paintHeader(painter, printer.width(), page + 1);
         const QRectF slice(QPointF(0, page * body.height()), body);
         painter.save();
+        painter.scale(scale, scale);
         painter.translate(0, m_layout->header() - slice.top());
         painter.setClipRect(slice);
         paintSlice(*m_memo, painter, slice);

@@ -441,6 +441,25 @@ private Q_SLOTS:
         QVERIFY(scripted.records().isEmpty());
     }
 
+    // A report taller than the layout's positions reach on the printer (some 2,700 pages at 1200 dpi, fewer
+    // at a finer resolution) still prints every page, the last line last.
+    void aVeryTallReportPrintsEveryPage()
+    {
+        TReport1 report(kStartDate);
+        constexpr int lines = 30000;
+        QTextDocument content(numberedLines(lines));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(9600);
+        printer.setOutputFileName(m_dir->filePath(QStringLiteral("tall.pdf")));
+        const int pages = report.Print(printer);
+        // Some 60 lines of 10 points fit on a page.
+        QVERIFY2(pages > lines / 80 && pages < lines / 40, qPrintable(QString::number(pages)));
+        QCOMPARE(pdfPages(printer.outputFileName()), pages);
+        const QList<PdfWord> last = wordsOnPage(pdfWords(printer.outputFileName()), pages);
+        QVERIFY(findWord(last, QStringLiteral("Line%1").arg(lines)));
+    }
+
     void printerThatCannotStartIsAnError()
     {
         TReport1 report(kStartDate);
