@@ -8,6 +8,8 @@
 
 #include "help/tdialogabout.h"
 #include "maint/importcommands.h"
+#include "maint/tdialogdeletedrecords.h"
+#include "maint/tdialogduplicates.h"
 #include "maint/tdialogexport.h"
 #include "maint/tdialogimport.h"
 #include "platform/accessiblenames.h"
@@ -131,6 +133,12 @@ const std::vector<AppWindow> &appWindows()
             },
             wireImport),
         window<DialogFind>([](C) { return new TDialogFind(FormMain); }),
+        window<DialogDeletedRecords>(
+            [](C) { return new TDialogDeletedRecords(FormMain->mainDatabase(), FormMain->searchResults(), FormMain); },
+            [](TDialogDeletedRecords &dialog) { wireDeletedRecords(*FormMain, dialog); }),
+        window<DialogDuplicates>(
+            [](C) { return new TDialogDuplicates(FormMain->mainDatabase(), FormMain->searchResults(), FormMain); },
+            [](TDialogDuplicates &dialog) { wireDuplicates(*FormMain, dialog); }),
     };
     return windows;
 }

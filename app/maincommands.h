@@ -35,6 +35,7 @@ struct MainCommands
     QAction *MMSAddBookmark = nullptr;
     QAction *MMSAddSearch = nullptr;
     QAction *MMSDelete = nullptr;
+    QAction *MMSFindPassage = nullptr;
     // &Tools
     QAction *MMTBackupDatabase = nullptr;
     QAction *MMTImportDatabase = nullptr;
@@ -45,6 +46,8 @@ struct MainCommands
     QAction *MMTEmptyTopicsTable = nullptr;
     QAction *MMTUpdateTopicsTable = nullptr;
     QAction *MMTCheckSupplementUpdates = nullptr;
+    QAction *MMTDeletedRecords = nullptr;
+    QAction *MMTFindDuplicates = nullptr;
     // &Help
     QAction *MMHHelp = nullptr;
     QAction *MMHQlmHomePage = nullptr;
@@ -66,6 +69,7 @@ struct MainCommands
     QToolButton *ToolBtnImport = nullptr;
     QToolButton *ToolBtnExport = nullptr;
     QToolButton *ToolBtnHelp = nullptr;
+    QToolButton *ToolBtnFindPassage = nullptr;
 
     // The search tree's toolbar, ToolBarTree.
     QAction *ToolBtnTreeAddFolder = nullptr;

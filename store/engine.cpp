@@ -1,6 +1,8 @@
 #include "engine.h"
+#include "duplicateindex.h"
 #include "filesync.h"
 #include "jetsql.h"
+#include "passageindex.h"
 #include "schema.h"
 #include "storelog.h"
 #include "textcollation.h"
@@ -628,6 +630,11 @@ EngineStatement EngineDatabase::prepare(const QString &sqliteSql)
     return EngineStatement(m_db, sqliteSql);
 }
 
+qint64 EngineDatabase::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
 qint64 EngineDatabase::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
@@ -663,8 +670,9 @@ QStringList EngineDatabase::realTableNames() const
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     while (statement.step()) {
-        // The text index is part of its record tables, not a table of the collection.
-        if (!TextIndex::isIndexObject(statement.text(0)))
+        // The text, passage and duplicate indexes are part of their record tables, not tables of the collection.
+        if (!TextIndex::isIndexObject(statement.text(0)) && !PassageIndex::isIndexObject(statement.text(0))
+            && !DuplicateIndex::isIndexObject(statement.text(0)))
             names << statement.text(0);
     }
     return names;

@@ -114,6 +114,8 @@ public:
     EngineStatement prepareJet(const QString &jetSql);
     EngineStatement prepare(const QString &sqliteSql);
     qint64 lastInsertRowId() const;
+    // Rows the last finished statement inserted, changed or deleted, without what its triggers did.
+    qint64 changes() const;
     // Stops the statements running on this connection, from any thread: they fail with "interrupted".
     void interrupt();
     // How long a statement waits for another connection's lock before it fails.

@@ -102,6 +102,13 @@ void SearchTreeManager::loadTreeSection(const SettingsValues &section)
         setTree(*forest);
 }
 
+void SearchTreeManager::recordsMerged(RecordKind kind, const QList<qint64> &merged, qint64 kept)
+{
+    SearchTreeForest forest = tree();
+    if (retargetBookmarks(forest, kind, merged, kept) > 0)
+        setTree(forest);
+}
+
 SearchTreeForest SearchTreeManager::tree() const
 {
     SearchTreeForest forest;
@@ -145,6 +152,18 @@ QTreeWidgetItem *SearchTreeManager::AddSearch(const QString &caption)
     data.criteria = m_search.criteria();
     selectInsertionParent();
     QTreeWidgetItem *node = AddNode(caption, SearchTreeKind::SavedSearch);
+    setSearchTreeNodeData(node, data);
+    selectAndEdit(node);
+    return node;
+}
+
+QTreeWidgetItem *SearchTreeManager::AddPassageSearch(const QString &passage)
+{
+    SearchTreeData data;
+    data.TableIndex = int(m_search.chosenKind());
+    data.Passage = passage;
+    selectInsertionParent();
+    QTreeWidgetItem *node = AddNode(passage, SearchTreeKind::PassageSearch);
     setSearchTreeNodeData(node, data);
     selectAndEdit(node);
     return node;
@@ -207,6 +226,10 @@ void SearchTreeManager::RunItem(QTreeWidgetItem *node)
     }
     if (m_search.chosenKind() != *kind)
         m_search.chooseKind(*kind);
+    if (nodeKind == SearchTreeKind::PassageSearch) {
+        m_search.findPassage(data.Passage);
+        return;
+    }
     m_search.setCriteria(data.criteria);
     m_search.RunSearchClick();
 }
@@ -286,7 +309,11 @@ void SearchTreeManager::TreeDeleteClick()
 
 void SearchTreeManager::TreeAddSearchClick()
 {
-    AddSearch(SearchTreeText::newSearchCaption());
+    // Results that Find Passage opened are kept as that passage search, not as the criteria page behind them.
+    if (const std::optional<QString> passage = m_search.shownPassage())
+        AddPassageSearch(*passage);
+    else
+        AddSearch(SearchTreeText::newSearchCaption());
 }
 
 void SearchTreeManager::TreeAddBookmarkClick()

@@ -1,14 +1,20 @@
 #include "importfixture.h"
 
 #include "data/sampledata.h"
+#include "maint/deletedrecordcommands.h"
 #include "maint/importrun.h"
+#include "scripture/references.h"
+#include "search/passagesearch.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/jetsql.h"
+#include "store/passageindex.h"
 #include "store/schema.h"
 #include "store/textindex.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -139,6 +145,38 @@ private Q_SLOTS:
             QList<QVariantList>({{1, u"Changed"_s}, {3, u"New"_s}}));
     }
 
+    // What a supplement deletes is kept as withdrawn by it, and comes back whole, under its own key.
+    void aSupplementsDeletionsCanBeRestored()
+    {
+        TestCollection collection;
+        QVariantMap withdrawn = illustration(2, u"Gone"_s);
+        withdrawn.insert(u"Topics"_s, u"Grace, Hope"_s);
+        collection.addIllustration(illustration(1, u"Stays"_s)).addIllustration(withdrawn);
+        TestSupplement supplement;
+        supplement.addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()));
+        const QString path = write(collection);
+        const QString supplementPath = write(supplement);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        DeletedRecords::ensureTables(db.engineDatabase());
+        runImport(db, supplementPath);
+        QCOMPARE(m_log, QStringList({u"EVENT: Deleting records"_s, u"RESULT: Deleted 1 records"_s}));
+        const QList<DeletedRecords::Entry> entries = DeletedRecords::entries(db.engineDatabase());
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].title, u"Gone"_s);
+        QCOMPARE(DeletedRecords::whyText(entries[0]),
+            u"Withdrawn by the supplement %1"_s.arg(QFileInfo(supplementPath).fileName()));
+        QVERIFY(entries[0].when.isValid());
+        QCOMPARE(entries[0].key, 2);
+        restoreDeletedRecords(db.engineDatabase(), RecordKind::Illustrations, {entries[0].id});
+        QCOMPARE(queryFile(path, u"SELECT Number, MorvaneID, Title, Topics FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, 1, u"Stays"_s, QVariant()}, {2, 2, u"Gone"_s, u"Grace, Hope"_s}}));
+        QCOMPARE(topicNames(path), QStringList({u"Grace"_s, u"Hope"_s}));
+        QVERIFY(DeletedRecords::entries(db.engineDatabase()).isEmpty());
+    }
+
     // The import's writes keep the collection's text index in step: what the index offers for a word is what a
     // scan finds, for the texts taken away and for those brought in.
     void importKeepsTheTextIndexInStep()
@@ -189,6 +227,50 @@ private Q_SLOTS:
         QCOMPARE(titles(*TextIndex::likeCandidates(
                      db, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*orchard*"_s))),
             QStringList {u"Orchard"_s});
+    }
+
+    // Added, updated and withdrawn records are found by passage at once on the program's own connection.
+    void importKeepsThePassageIndexInStep()
+    {
+        auto withText = [](int id, const QString &title, const QString &text) {
+            QVariantMap values = illustration(id, title);
+            values.insert(u"Text"_s, text);
+            return values;
+        };
+        TestCollection collection;
+        collection.addIllustration(withText(1, u"Old"_s, u"Luke 15:1-7"_s))
+            .addIllustration(withText(2, u"Gone"_s, u"Luke 15:8-10"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s, u"add"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s, u"delete"_s)
+            .addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s, u"update"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, withText(3, u"Found"_s, u"Lk 15:20"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, withText(1, u"Moved"_s, u"Ps 23"_s));
+        TDaoDatabase db;
+        db.F_Set_Database(write(collection));
+        db.Open();
+        EngineDatabase &engine = db.engineDatabase();
+        PassageIndex::attach(engine, PassageSearch::recordSpans);
+        QVERIFY(PassageIndex::build(engine));
+        runImport(db, write(supplement));
+
+        auto titles = [&](const QString &passage) {
+            const QString condition = PassageIndex::overlapCondition(
+                engine, RecordKind::Illustrations, PassageSearch::spansOf(Scripture::readPassage(passage).ranges));
+            QStringList found;
+            EngineStatement read
+                = engine.prepareJet(u"SELECT [Title] FROM [Illustrations] WHERE %1 ORDER BY [Title]"_s.arg(condition));
+            while (read.step())
+                found << read.text(0);
+            return found;
+        };
+        EngineStatement queued = engine.prepare(u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s);
+        QVERIFY(queued.step());
+        QCOMPARE(queued.int64(0), 0);
+        QCOMPARE(titles(u"Luke 15"_s), QStringList {u"Found"_s});
+        QCOMPARE(titles(u"Luke 15:1-10"_s), QStringList {});
+        QCOMPARE(titles(u"Psalm 23:1"_s), QStringList {u"Moved"_s});
     }
 
     void heldRecordsAreNeitherUpdatedNorDeleted()
