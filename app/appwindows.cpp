@@ -14,6 +14,7 @@
 #include "maint/tdialogimport.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
+#include "platform/lazyicon.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "print/tdialogprint.h"
@@ -49,9 +50,12 @@ void setUpApplication()
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // The desktop entry's name lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuv"));
-    QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
-    icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
-    QApplication::setWindowIcon(icon);
+    // Its pictures are read when the window system first asks for them, not on the way to the first window.
+    QApplication::setWindowIcon(lazyIcon([] {
+        QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
+        icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
+        return icon;
+    }));
 }
 
 void createApplicationWindows(const QString &appDir, int splashMs)

@@ -30,6 +30,7 @@
 #include "support/testcollection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -128,6 +129,8 @@ private Q_SLOTS:
     {
         setUpApplication();
         QCOMPARE(applicationTitle(), QStringLiteral(" NUV"));
+        // The desktop gets the program's own picture at both sizes.
+        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>({QSize(32, 32), QSize(256, 256)}));
 
         writeIni(kIniVersion201);
         start();

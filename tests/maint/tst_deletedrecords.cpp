@@ -4,8 +4,11 @@
 
 #include "maint/deletedrecordcommands.h"
 #include "maint/tdialogdeletedrecords.h"
+#include "scripture/references.h"
+#include "search/passagesearch.h"
 #include "store/deletedrecords.h"
 #include "store/jetsql.h"
+#include "store/passageindex.h"
 #include "store/textindex.h"
 
 #include <QApplication>
@@ -46,6 +49,18 @@ QList<qint64> foundByText(EngineDatabase &db, const QString &word)
     return keys;
 }
 
+// The keys the passage index finds for a passage.
+QList<qint64> foundByPassage(EngineDatabase &db, const QString &passage)
+{
+    const QString condition = PassageIndex::overlapCondition(
+        db, RecordKind::Illustrations, PassageSearch::spansOf(Scripture::readPassage(passage).ranges));
+    QList<qint64> keys;
+    EngineStatement statement = db.prepareJet(u"SELECT [Number] FROM [Illustrations] WHERE "_s + condition);
+    while (statement.step())
+        keys.append(statement.int64(0));
+    return keys;
+}
+
 } // namespace
 
 class TestDeletedRecords : public QObject
@@ -74,15 +89,18 @@ private Q_SLOTS:
         QFETCH(bool, purged);
         TestCollection collection = smallCollection();
         collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Topics"_s, u"Sacrifice, Pets"_s},
-            {u"Illustration"_s, u"The lamb was led quietly."_s}, {u"MorvaneID"_s, 14}});
+            {u"Illustration"_s, u"The lamb was led quietly."_s}, {u"Text"_s, u"John 1:29"_s}, {u"MorvaneID"_s, 14}});
         MainWindowHost host(collection);
         EngineDatabase &db = host.db.engineDatabase();
         TextIndex::build(db);
+        PassageIndex::attach(db, PassageSearch::recordSpans);
+        QVERIFY(PassageIndex::build(db));
         DeletedRecords::ensureTables(db);
         db.executeNative(u"DELETE FROM tblIllTopics WHERE Name = 'Sacrifice'"_s);
         const QDateTime now = QDateTime::currentDateTime();
         deleteIllustration(db, 4, now.addDays(-daysAgo));
         QVERIFY(foundByText(db, u"quietly"_s).isEmpty());
+        QVERIFY(foundByPassage(db, u"John 1"_s).isEmpty());
         QCOMPARE(host.rows(u"SELECT count(*) FROM Illustrations"_s), QList<QVariantList>({{3}}));
         if (keyTaken)
             db.executeNative(u"INSERT INTO Illustrations (Number, Title, MorvaneID) VALUES (4, 'Owl', 15)"_s);
@@ -100,6 +118,7 @@ private Q_SLOTS:
         QCOMPARE(host.rows(u"SELECT Title, MorvaneID, Topics FROM Illustrations WHERE Number = %1"_s.arg(key)),
             QList<QVariantList>({{u"Lamb"_s, 14, u"Sacrifice, Pets"_s}}));
         QCOMPARE(foundByText(db, u"quietly"_s), QList<qint64> {key});
+        QCOMPARE(foundByPassage(db, u"John 1"_s), QList<qint64> {key});
         QCOMPARE(
             host.rows(u"SELECT count(*) FROM tblIllTopics WHERE Name = 'Sacrifice'"_s), QList<QVariantList>({{1}}));
         QCOMPARE(takenKeysText(RecordKind::Illustrations, restored).isEmpty(), !keyTaken);

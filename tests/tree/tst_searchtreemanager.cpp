@@ -262,6 +262,9 @@ private Q_SLOTS:
         Fixture f(std::nullopt);
         QCOMPARE(shape(f.view), QStringLiteral("Illustrations,Sermons,Favourites"));
         QCOMPARE(f.view.objectName(), QStringLiteral("TreeViewSearch"));
+        // What a screen reader reads for the hidden header.
+        QCOMPARE(f.view.model()->headerData(0, Qt::Horizontal).toString(),
+            QStringLiteral("Searches, bookmarks and folders"));
         const QList<int> kinds {searchTreeNodeKind(f.view.topLevelItem(0)), searchTreeNodeKind(f.view.topLevelItem(1)),
             searchTreeNodeKind(f.view.topLevelItem(2))};
         QCOMPARE(kinds, QList<int>({2, 2, 6}));
