@@ -156,8 +156,13 @@ bool TFormMain::runConnectionLoop()
 
 void TFormMain::runIdBackfill()
 {
+    EngineDatabase &engine = MainDatabase.engineDatabase();
+    // Both kinds or neither; a desk starting at the same moment waits, then finds nothing left to fill.
+    EngineTransaction transaction(engine);
+    engine.holdCollectionWork(QString::fromLatin1(kIdNumberingWork));
     executeStatement(RecordKind::Sermons, sermonIdBackfillStatement());
     executeStatement(RecordKind::Illustrations, illustrationIdBackfillStatement());
+    transaction.commit();
 }
 
 int TFormMain::executeStatement(RecordKind kind, const QString &statement)

@@ -167,6 +167,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from starting
+    // until the transaction ends, so that two desks never do the same work at once. A file has one writer at a
+    // time already, so there it does nothing.
+    void holdCollectionWork(const QString &work);
 
 private:
     struct Link
