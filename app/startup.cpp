@@ -1,3 +1,4 @@
+#include "deskwatch.h"
 #include "legacyopen.h"
 #include "pagecheck.h"
 #include "startuplogic.h"
@@ -214,6 +215,7 @@ bool TFormMain::OpenDatabase(const QString &path)
     }
     if (!MainDatabase.ReadOnly())
         ensureTextIndex(MainDatabase.engineDatabase(), this);
+    m_deskWatch->collectionOpened();
     if (onServer) {
         setStatusText(0, QStringLiteral("Connected: ") + MainDatabase.engineDatabase().server()->where());
         return true;

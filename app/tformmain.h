@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class DeskWatch;
 class MainMenuShortcuts;
 class PageCheck;
 class QAction;
@@ -170,6 +171,9 @@ private:
     void runIdBackfill();
     // Panel 2 notes a collection open read-only, the reason in its tool tip; an empty reason clears it.
     void setReadOnlyNote(const QString &reason);
+    void setChangedElsewhereNote(bool changed);
+    void setNote(const QString &text, const QString &tip);
+    void wireDesks();
     void checkCollectionPages(const QString &path);
     void collectionDamaged(const QString &path, const QString &damage);
 
@@ -204,6 +208,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
+    DeskWatch *m_deskWatch = nullptr;
     MainCommands m_commands;
     SearchController::Frame m_frame;
     QMetaObject::Connection m_focusHook;

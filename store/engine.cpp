@@ -970,6 +970,11 @@ void EngineDatabase::beginTransaction()
     ++m_transactionDepth;
 }
 
+bool EngineDatabase::changedElsewhere()
+{
+    return m_server && m_server->takeChangesElsewhere();
+}
+
 void EngineDatabase::holdCollectionWork(const QString &work)
 {
     if (!m_server)

@@ -167,6 +167,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // True once another desk has changed this server collection since the last call (never on a file); the
+    // datasets read their rows again afterwards.
+    bool changedElsewhere();
     // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from starting
     // until the transaction ends, so that two desks never do the same work at once. A file has one writer at a
     // time already, so there it does nothing.

@@ -152,8 +152,12 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
         runScript(QStringLiteral("SET client_min_messages = warning; SET standard_conforming_strings = on"));
         if (readOnly)
             runScript(QStringLiteral("SET default_transaction_read_only = on"));
-        if (collection)
+        if (collection) {
             createCollectionIfEmpty(readOnly ? nullptr : prompts);
+            const ServerResult schema = run(QStringLiteral("SELECT current_schema()"));
+            m_schema = QByteArray(PQgetvalue(schema.get(), 0, 0));
+            runScript(QStringLiteral("LISTEN %1").arg(QLatin1String(ServerSchema::changeChannel)));
+        }
         refreshCatalog();
     } catch (...) {
         close();
@@ -259,6 +263,33 @@ void ServerConnection::close()
     m_conn = nullptr;
     m_catalog = {};
     m_depth = 0;
+    m_schema.clear();
+    m_changedElsewhere = false;
+}
+
+bool ServerConnection::takeChangesElsewhere()
+{
+    {
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (lock.owns_lock() && m_conn) {
+            PQconsumeInput(m_conn);
+            readNotices();
+        }
+    }
+    if (!m_changedElsewhere.exchange(false))
+        return false;
+    ++m_changes;
+    return true;
+}
+
+void ServerConnection::readNotices()
+{
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify *notice = PQnotifies(m_conn)) {
+        if (notice->be_pid != self && m_schema == notice->extra)
+            m_changedElsewhere = true;
+        PQfreemem(notice);
+    }
 }
 
 void ServerConnection::refreshCatalog()
@@ -329,6 +360,7 @@ ServerResult ServerConnection::run(const ServerSql &sql)
     const std::lock_guard lock(m_mutex);
     ServerResult result(PQexecParams(m_conn, text.constData(), int(bound.values.size()), nullptr, bound.values.data(),
         bound.lengths.data(), bound.formats.data(), 0));
+    readNotices();
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw EEngineError(failureText(result.get()));
@@ -351,6 +383,7 @@ void ServerConnection::runScript(const QString &sql)
         throw EEngineError(QStringLiteral("The database is not open."));
     const std::lock_guard lock(m_mutex);
     ServerResult result(PQexec(m_conn, utf8(sql).constData()));
+    readNotices();
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw EEngineError(failureText(result.get()));

@@ -118,6 +118,11 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // True once another connection has committed a change to this collection since the last call: the
+    // collection's tables tell every desk that listens. Never waits: while another thread speaks on the
+    // connection, what arrived is seen at the next call. Datasets read their rows again after it.
+    bool takeChangesElsewhere();
+
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }
     void noteChange() { ++m_changes; }
@@ -134,6 +139,8 @@ public:
 private:
     void connect(const QString &address, ServerPrompts *prompts);
     void createCollectionIfEmpty(ServerPrompts *prompts);
+    // Takes the notices that arrived, keeping those from other connections about this collection.
+    void readNotices();
 
     mutable std::recursive_mutex m_mutex;
     PGconn *m_conn = nullptr;
@@ -144,4 +151,6 @@ private:
     ServerCatalog m_catalog;
     int m_depth = 0;
     std::atomic<quint64> m_changes {0};
+    QByteArray m_schema;
+    std::atomic<bool> m_changedElsewhere {false};
 };

@@ -212,6 +212,10 @@ public:
     int RowsAffected() const { return m_rowsAffected; }
     void EmptyTable();
     void Sort();
+    // Reads the result again, so that records other desks added or deleted show too, and stays on the same
+    // record; when that one is gone, on the record now at its position. A pending edit is posted first, as a move
+    // posts it.
+    void Refresh();
 
     // Bookmarks.
     TBookmark Bookmark() const;

@@ -1,4 +1,5 @@
 // Several desks on one server collection: each desk a connection of its own in this process.
+#include "app/deskwatch.h"
 #include "app/startuplogic.h"
 #include "store/daorecordset.h"
 #include "store/engine.h"
@@ -8,6 +9,7 @@
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -188,6 +190,77 @@ private Q_SLOTS:
         worker->wait();
         QCOMPARE(failure, message);
         QCOMPARE(stored(address, 2), storedAfter);
+    }
+
+    // A change committed at another desk is told to this one, not a change of its own; a record moved to then
+    // shows what the other desk wrote, and Refresh Results clears the note.
+    void changesAtAnotherDeskAreTold()
+    {
+        const QString address = threeIllustrations();
+        Desk a(address);
+        Desk b(address);
+        QList<bool> notes;
+        DeskWatch watch(
+            a.db, {&a.table}, [&](bool changed) { notes << changed; }, nullptr);
+        watch.collectionOpened();
+        a.moveTo(1);
+        QCOMPARE(a.table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Cherry"));
+
+        a.moveTo(3);
+        a.table.Edit();
+        a.table.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Date"));
+        a.table.Post();
+        watch.check();
+        QCOMPARE(notes, QList<bool> {false});
+
+        b.moveTo(2);
+        b.table.Edit();
+        b.table.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Quince"));
+        b.table.Post();
+        QTRY_COMPARE((watch.check(), notes), (QList<bool> {false, true}));
+        a.moveTo(2);
+        QCOMPARE(a.table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Quince"));
+        watch.refresh();
+        QCOMPARE(notes, (QList<bool> {false, true, false}));
+        QCOMPARE(a.table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Quince"));
+    }
+
+    void refreshKeepsThePosition_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("otherWrites");
+        QTest::addColumn<int>("numberAfter");
+        QTest::addColumn<int>("countAfter");
+        QTest::newRow("record kept, others added and deleted")
+            << 2
+            << QStringList {"INSERT INTO [Illustrations] ([Title]) VALUES ('Fig')",
+                   "DELETE FROM Illustrations WHERE Number = 1"}
+            << 2 << 3;
+        QTest::newRow("record deleted") << 2 << QStringList {"DELETE FROM Illustrations WHERE Number = 2"} << 3 << 2;
+        QTest::newRow("last record deleted")
+            << 3 << QStringList {"DELETE FROM Illustrations WHERE Number = 3"} << 2 << 2;
+        QTest::newRow("every record deleted") << 1 << QStringList {"DELETE FROM Illustrations"} << -1 << 0;
+    }
+
+    // F5 reads the result again: records another desk added or deleted show, and the desk stays on its record,
+    // or where it stood when that record is gone.
+    void refreshKeepsThePosition()
+    {
+        QFETCH(int, current);
+        QFETCH(QStringList, otherWrites);
+        QFETCH(int, numberAfter);
+        QFETCH(int, countAfter);
+        const QString address = threeIllustrations();
+        Desk a(address);
+        a.moveTo(current);
+        EngineDatabase b;
+        b.open(address);
+        for (const QString &write : otherWrites)
+            b.execute(write);
+
+        a.table.Refresh();
+        QCOMPARE(a.table.RecordCount(), countAfter);
+        QCOMPARE(a.table.IsEmpty() ? -1 : a.table.FieldByName(QStringLiteral("Number")).AsInteger(), numberAfter);
     }
 
     // Two desks starting at once: the second waits for the first's back-fill and finds nothing left to fill, so
