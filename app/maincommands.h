@@ -40,6 +40,7 @@ struct MainCommands
     QAction *MMTBackupDatabase = nullptr;
     QAction *MMTImportDatabase = nullptr;
     QAction *MMTCompactDatabase = nullptr;
+    QAction *MMTBuildSearchIndex = nullptr;
     QAction *MMTEmptyIllustrationTable = nullptr;
     QAction *MMTEmptySermonTable = nullptr;
     QAction *MMTEmptyTopicsTable = nullptr;

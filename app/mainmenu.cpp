@@ -72,6 +72,7 @@ constexpr MenuItemDef kToolsMenu[] = {
     {COMMAND(MMTBackupDatabase), "Backup Database...", kNoKey, true, false},
     {COMMAND(MMTImportDatabase), "Import Database...", kNoKey, true, true},
     {COMMAND(MMTCompactDatabase), "Compact Database...", kNoKey, true, false},
+    {COMMAND(MMTBuildSearchIndex), "Build Search Index", kNoKey, true, false},
     {COMMAND(MMTEmptyIllustrationTable), "Empty Illustration Table...", kNoKey, true, false},
     {COMMAND(MMTEmptySermonTable), "Empty Sermon Table...", kNoKey, true, false},
     {COMMAND(MMTEmptyTopicsTable), "Empty Topics Table...", kNoKey, true, false},
@@ -238,6 +239,7 @@ void TFormMain::buildMainMenu()
 
     connect(m_commands.MMFExit, &QAction::triggered, this, &TFormMain::MMFExitClick);
     connect(m_commands.MMFOptions, &QAction::triggered, this, &TFormMain::MMFOptionsClick);
+    connect(m_commands.MMTBuildSearchIndex, &QAction::triggered, this, &TFormMain::MMTBuildSearchIndexClick);
 }
 
 void TFormMain::buildToolBarSearch()

@@ -6,7 +6,10 @@
 
 PageCheck::PageCheck(QObject *parent)
     : QObject(parent)
-{ }
+{
+    m_delay.setSingleShot(true);
+    connect(&m_delay, &QTimer::timeout, this, [this] { start(m_delayedPath); });
+}
 
 PageCheck::~PageCheck()
 {
@@ -23,6 +26,12 @@ void PageCheck::start(const QString &path)
                 this, [this, path, damage] { Q_EMIT damaged(path, damage); }, Qt::QueuedConnection);
     }));
     m_thread->start();
+}
+
+void PageCheck::startAfter(const QString &path, int delayMs)
+{
+    m_delayedPath = path;
+    m_delay.start(delayMs);
 }
 
 void PageCheck::wait()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,12 +19,17 @@ public:
     // Waits for a check under way: it holds a connection of its own to the file.
     ~PageCheck() override;
 
-    void start(const QString &path);
+    // Starts the check of `path` once `delayMs` have passed, in place of one still waiting to start.
+    void startAfter(const QString &path, int delayMs);
     void wait();
 
 Q_SIGNALS:
     void damaged(const QString &path, const QString &damage);
 
 private:
+    void start(const QString &path);
+
     std::unique_ptr<QThread> m_thread;
+    QTimer m_delay;
+    QString m_delayedPath;
 };

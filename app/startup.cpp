@@ -214,10 +214,11 @@ bool TFormMain::OpenDatabase(const QString &path)
         return false;
     }
     if (!MainDatabase.ReadOnly())
-        ensureTextIndex(MainDatabase.engineDatabase(), this);
+        m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
     m_deskWatch->collectionOpened();
     if (onServer) {
-        setStatusText(0, QStringLiteral("Connected: ") + MainDatabase.engineDatabase().server()->where());
+        const ServerConnection &server = *MainDatabase.engineDatabase().server();
+        setStatusText(0, QStringLiteral("Connected: %1 on %2").arg(server.database(), server.host()));
         return true;
     }
     setStatusText(0, connectedStatusText(path));
@@ -226,14 +227,22 @@ bool TFormMain::OpenDatabase(const QString &path)
     return true;
 }
 
-// Reading every page takes a while on a large collection, so it happens beside the start.
+void TFormMain::MMTBuildSearchIndexClick()
+{
+    if (MainDatabase.Connected() && !MainDatabase.ReadOnly())
+        m_textIndexOffer.buildAsked(MainDatabase.engineDatabase());
+}
+
+// Reading every page takes a while on a large collection, so it happens beside the work, and begins once the
+// window is up: the start does not share the machine with it.
 void TFormMain::checkCollectionPages(const QString &path)
 {
+    constexpr int afterStartMs = 500;
     if (!m_pageCheck) {
         m_pageCheck = new PageCheck(this);
         connect(m_pageCheck, &PageCheck::damaged, this, &TFormMain::collectionDamaged);
     }
-    m_pageCheck->start(QFileInfo(path).absoluteFilePath());
+    m_pageCheck->startAfter(QFileInfo(path).absoluteFilePath(), afterStartMs);
 }
 
 void TFormMain::collectionDamaged(const QString &path, const QString &damage)

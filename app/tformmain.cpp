@@ -276,6 +276,8 @@ void TFormMain::setReadOnlyNote(const QString &reason)
 {
     setNote(
         reason.isEmpty() ? QString() : readOnlyStatusText(), reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
+    // A collection that cannot be written cannot take its index either.
+    m_commands.MMTBuildSearchIndex->setEnabled(reason.isEmpty());
 }
 
 void TFormMain::setChangedElsewhereNote(bool changed)

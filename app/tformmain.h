@@ -3,6 +3,7 @@
 #include "maincommands.h"
 #include "serverprompts.h"
 #include "startuplogic.h"
+#include "textindexing.h"
 #include "tsettingsinifile.h"
 
 #include "platform/applocations.h"
@@ -65,6 +66,8 @@ public:
     void ActiveControlChanged(QWidget *old, QWidget *now);
     void MMFExitClick();
     void MMFOptionsClick();
+    // Builds the missing text index of the open collection, also after a Cancel.
+    void MMTBuildSearchIndexClick();
 
     void SetSearchTabsVisible(bool show);
     void SetTreeToolBarCaptions(bool on);
@@ -209,6 +212,7 @@ private:
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
     DeskWatch *m_deskWatch = nullptr;
+    TextIndexOffer m_textIndexOffer {[this](EngineDatabase &db) { return buildTextIndex(db, this); }};
     MainCommands m_commands;
     SearchController::Frame m_frame;
     QMetaObject::Connection m_focusHook;

@@ -9,7 +9,10 @@
 #include "support/searchtoolbuttons.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -84,6 +87,36 @@ int benchReadShownRows(TDaoDBGrid *grid)
     if (last >= first && filled == 0)
         throw std::runtime_error("the rows shown are empty");
     return last - first + 1;
+}
+
+double benchLongestWindowWaitMs(const std::function<void()> &action)
+{
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(0);
+    QObject::connect(&beat, &QTimer::timeout, &beat, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - lastBeat);
+        lastBeat = now;
+    });
+    clock.start();
+    beat.start();
+    action();
+    beat.stop();
+    // The stretch from the last beat to the action's end held the window too.
+    longest = std::max(longest, clock.nsecsElapsed() - lastBeat);
+    return longest / 1e6;
+}
+
+void benchCheckWindowWait(QTextStream &out, const QString &waitMs)
+{
+    constexpr double limitMs = 100;
+    out << "the window waited at most " << waitMs << " ms during it (limit " << limitMs << " ms)\n";
+    out.flush();
+    if (waitMs.toDouble() > limitMs)
+        throw std::runtime_error("the action held the window too long");
 }
 
 int benchWindowChild(int &argc, char **argv, const std::function<QString(const QStringList &args)> &measure)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QTabWidget;
+class QTextStream;
 class TDaoDBGrid;
 
 // The parts of the main window a search goes through: datasets, pages, toolbar buttons, status bar.
@@ -42,6 +43,14 @@ public:
 // Reads every column of the rows the grid shows, as painting them does; throws when they are all empty.
 // Returns the number of rows shown.
 int benchReadShownRows(TDaoDBGrid *grid);
+
+// Runs `action` while a zero-interval timer beats on the window's thread, and returns the longest the timer
+// waited between two beats, in milliseconds: how long the action held the window at a stretch.
+double benchLongestWindowWaitMs(const std::function<void()> &action);
+
+// Prints how long an action held the window (a figure of benchLongestWindowWaitMs) and throws when that is over
+// the limit of any action: 100 ms.
+void benchCheckWindowWait(QTextStream &out, const QString &waitMs);
 
 // The entry of a child process that has widgets: makes the application, answers prompts from an empty
 // script, runs `measure` on the collection named by the first argument after the entry's name, and prints

@@ -63,16 +63,22 @@ QString measureBrowse(const QStringList &args)
         throw std::runtime_error("the browse list does not hold every author");
     const BenchTimes times = benchBestByTurns(
         repeats, [&] { distinctAuthors(reference.handle()); }, [&] { dialog.InitBrowseList(authorPosition, &target); });
-    return QStringLiteral("%1 %2 %3").arg(times.oursMs, 0, 'f', 3).arg(times.referenceMs, 0, 'f', 3).arg(expected);
+    const double waitMs = benchLongestWindowWaitMs([&] { dialog.InitBrowseList(authorPosition, &target); });
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(times.oursMs, 0, 'f', 3)
+        .arg(times.referenceMs, 0, 'f', 3)
+        .arg(expected)
+        .arg(waitMs, 0, 'f', 1);
 }
 
 double runBrowse(const QStringList &)
 {
-    const QStringList figures = benchChildFigures(QString::fromLatin1(browseChild), {cachedCollection(million, 0)}, 3);
+    const QStringList figures = benchChildFigures(QString::fromLatin1(browseChild), {cachedCollection(million, 0)}, 4);
     QTextStream out(stdout);
     out << "records: " << million << ", authors: " << figures.value(2) << "\n";
-    out << "browse list of Author filled: " << figures.value(0) << " ms\n";
+    out << "browse list of Author filled, read off the window's thread: " << figures.value(0) << " ms\n";
     out << "engine SELECT DISTINCT Author ... ORDER BY Author: " << figures.value(1) << " ms\n";
+    benchCheckWindowWait(out, figures.value(3));
     return figures.value(0).toDouble() / figures.value(1).toDouble();
 }
 
@@ -80,7 +86,7 @@ const BenchChildRegistrar browseChildEntry(QString::fromLatin1(browseChild),
     [](int &argc, char **argv) { return benchWindowChild(argc, argv, measureBrowse); });
 const BenchRegistrar browseCase(QStringLiteral("browse-1m"),
     QStringLiteral("The browse list of Author on 1,000,000 records, against the engine's SELECT DISTINCT "
-                   "(target ratio <= 1.5)"),
+                   "(target ratio <= 1.5); the window held at most 100 ms"),
     runBrowse);
 
 } // namespace

@@ -60,7 +60,8 @@ void stepAll(sqlite3_stmt *stmt)
     sqlite3_reset(stmt);
 }
 
-// A header click on Title to the first page shown, against the engine ordering every key by Title.
+// A header click on Title to the first page shown, against the engine ordering every key by Title; then the
+// longest the click held the window.
 QString measureSort(MillionResult &result, EngineDatabase &reference, int repeats)
 {
     ResultsView *view = result.window.controller.pages().illustrationResults;
@@ -69,76 +70,52 @@ QString measureSort(MillionResult &result, EngineDatabase &reference, int repeat
     if (sqlite3_prepare_v2(reference.handle(), "SELECT rowid FROM Illustrations ORDER BY Title", -1, &ordered, nullptr)
         != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(reference.handle()));
+    auto click = [&] {
+        view->TitleClick(title);
+        result.show();
+    };
+    // Descending, then the engine's own order again: the next click sorts ascending.
+    auto restore = [&] {
+        view->TitleClick(title);
+        view->TitleClick(title);
+    };
     double oursMs = 1e300;
     double referenceMs = 1e300;
     for (int round = 0; round < repeats; ++round) {
         referenceMs = std::min(referenceMs, benchBestMs(1, [&] { stepAll(ordered); }));
-        oursMs = std::min(oursMs, benchBestMs(1, [&] {
-            view->TitleClick(title);
-            result.show();
-        }));
-        // Descending, then the engine's own order again: the next click sorts ascending.
-        view->TitleClick(title);
-        view->TitleClick(title);
+        oursMs = std::min(oursMs, benchBestMs(1, click));
+        restore();
     }
     sqlite3_finalize(ordered);
-    return QStringLiteral("%1 %2").arg(oursMs, 0, 'f', 3).arg(referenceMs, 0, 'f', 3);
+    const double waitMs = benchLongestWindowWaitMs(click);
+    if (result.window.tables[0].SortedByText().isEmpty())
+        throw std::runtime_error("the click did not sort");
+    return QStringLiteral("%1 %2 %3").arg(oursMs, 0, 'f', 3).arg(referenceMs, 0, 'f', 3).arg(waitMs, 0, 'f', 1);
 }
 
-// Ctrl+End until the grid holds the rows of the last page, against SQLite reading that page of the dataset by
-// its keys. Painting them is timed apart: it is the raster engine's work, not the data's.
-QString measureJump(MillionResult &result, const QString &path, int repeats)
+// Ctrl+End from the first record until the grid shows the last page's rows and the last record with its body.
+// The pages in between are read first, so that the last page is no longer cached.
+QString measureJump(MillionResult &result, int repeats)
 {
     TDaoTable &table = result.window.tables[0];
-    result.press(Qt::Key_End, Qt::ControlModifier);
-    const int shown = result.show();
     const int last = table.RecordCount() - 1;
-    const int pageStart = last / DaoRecordset::PageSize * DaoRecordset::PageSize;
-    const BenchSqlite reference(path);
-    sqlite3_stmt *byKey = nullptr;
-    if (sqlite3_prepare_v2(
-            reference.handle(), "SELECT * FROM Illustrations WHERE rowid BETWEEN ?1 AND ?2", -1, &byKey, nullptr)
-        != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(reference.handle()));
-    sqlite3_bind_int64(byKey, 1, table.bookmarkAt(pageStart).key());
-    sqlite3_bind_int64(byKey, 2, table.bookmarkAt(last).key());
-    const int columns = sqlite3_column_count(byKey);
-    auto readByKey = [&] {
-        while (sqlite3_step(byKey) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                sqlite3_column_text(byKey, c);
-        }
-        sqlite3_reset(byKey);
-    };
     double oursMs = 1e300;
-    double paintedMs = 1e300;
-    double referenceMs = 1e300;
-    for (int round = 0; round < 2 * repeats; ++round) {
-        // Back to the top, and the pages in between read, so that the last page is no longer cached.
+    int shown = 0;
+    for (int round = 0; round < repeats; ++round) {
         result.press(Qt::Key_Home, Qt::ControlModifier);
         result.show();
         for (int page = 1; page <= DaoRecordset::CachedPages; ++page)
             table.valueAt(page * (last / (DaoRecordset::CachedPages + 1)) + round, 0);
-        referenceMs = std::min(referenceMs, benchBestMs(1, readByKey));
-        const bool paint = round % 2;
-        const double ms = benchBestMs(1, [&] {
+        oursMs = std::min(oursMs, benchBestMs(1, [&] {
             result.press(Qt::Key_End, Qt::ControlModifier);
-            if (paint)
-                result.show();
-            else
-                benchReadShownRows(result.grid);
-        });
-        (paint ? paintedMs : oursMs) = std::min(paint ? paintedMs : oursMs, ms);
+            shown = result.show();
+            if (table.FieldByName(QStringLiteral("Illustration")).AsString().isEmpty())
+                throw std::runtime_error("the last record shows no body");
+        }));
     }
-    sqlite3_finalize(byKey);
     if (table.currentRow() != last)
         throw std::runtime_error("Ctrl+End did not reach the last record");
-    return QStringLiteral("%1 %2 %3 %4 %5")
-        .arg(oursMs, 0, 'f', 3)
-        .arg(referenceMs, 0, 'f', 3)
-        .arg(shown)
-        .arg(paintedMs, 0, 'f', 3)
-        .arg(last - pageStart + 1);
+    return QStringLiteral("%1 %2").arg(oursMs, 0, 'f', 3).arg(shown);
 }
 
 // Every row scrolled into view from the first to the last, page by page, against SQLite reading the same
@@ -197,37 +174,37 @@ QString measureGrid(const QStringList &args)
         return measureSort(result, reference, 3);
     }
     if (what == QLatin1String("jump"))
-        return measureJump(result, path, 5);
+        return measureJump(result, 5);
     return measureScroll(result, path);
 }
 
 double runSort(const QStringList &)
 {
     const QStringList figures
-        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("sort")}, 2);
+        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("sort")}, 3);
     QTextStream out(stdout);
     out << "records: " << million << "\n";
-    out << "title click on Title to the first page shown: " << figures.value(0) << " ms\n";
+    out << "title click on Title to the first page shown, sorted off the window's thread: " << figures.value(0)
+        << " ms\n";
     out << "engine SELECT rowid ... ORDER BY Title: " << figures.value(1) << " ms\n";
+    benchCheckWindowWait(out, figures.value(2));
     return figures.value(0).toDouble() / figures.value(1).toDouble();
 }
 
 double runJump(const QStringList &)
 {
     const QStringList figures
-        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("jump")}, 5);
-    // The same on a hundredth of the records: reading the last page by its key costs the same at any size.
+        = benchChildFigures(QString::fromLatin1(gridChild), {cachedCollection(million, 0), QStringLiteral("jump")}, 2);
+    // The same on a hundredth of the records: the jump reads the last page by its keys at any size.
     constexpr int small = million / 100;
     const QStringList smallFigures = benchChildFigures(QString::fromLatin1(gridChild),
-        {cachedCollection(small, 0), QStringLiteral("jump"), QString::number(small)}, 5);
+        {cachedCollection(small, 0), QStringLiteral("jump"), QString::number(small)}, 2);
     QTextStream out(stdout);
-    out << "records: " << million << ", rows shown: " << figures.value(2) << "\n";
-    out << "Ctrl+End until the grid holds the last page's rows: " << figures.value(0) << " ms\n";
-    out << "the same with the rows painted (not in the ratio): " << figures.value(3) << " ms\n";
-    out << "SQLite reading the last page of the dataset (" << figures.value(4)
-        << " rows) by its keys: " << figures.value(1) << " ms\n";
-    out << "Ctrl+End on " << small << " records (not in the ratio): " << smallFigures.value(0) << " ms\n";
-    return figures.value(0).toDouble() / figures.value(1).toDouble();
+    out << "Ctrl+End to the last record shown with its body and the grid's last page (" << figures.value(1)
+        << " rows) painted:\n";
+    out << "  on " << million << " records: " << figures.value(0) << " ms\n";
+    out << "  on " << small << " records: " << smallFigures.value(0) << " ms\n";
+    return figures.value(0).toDouble() / smallFigures.value(0).toDouble();
 }
 
 double runScroll1m(const QStringList &)
@@ -251,11 +228,11 @@ const BenchChildRegistrar gridChildEntry(
     QString::fromLatin1(gridChild), [](int &argc, char **argv) { return benchWindowChild(argc, argv, measureGrid); });
 const BenchRegistrar sortCase(QStringLiteral("sort-1m"),
     QStringLiteral("A click on the Title column of a 1,000,000-record result to the first page shown, against "
-                   "SQLite ordering the keys by Title (target ratio <= 1.5)"),
+                   "SQLite ordering the keys by Title; the window held at most 100 ms (target ratio <= 1.5)"),
     runSort);
 const BenchRegistrar jumpCase(QStringLiteral("jump-1m"),
-    QStringLiteral("Ctrl+End in the grid of a 1,000,000-record result until the grid holds the last page, against "
-                   "reading that page by key (target ratio <= 2.0)"),
+    QStringLiteral("Ctrl+End in the grid of a 1,000,000-record result to the last record shown with its body, "
+                   "against the same on 10,000 records (target ratio <= 1.5)"),
     runJump);
 const BenchRegistrar scrollCase(QStringLiteral("scroll-1m"),
     QStringLiteral("The grid of a 1,000,000-record result scrolled end to end, against SQLite reading its columns; "

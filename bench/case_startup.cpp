@@ -98,7 +98,9 @@ double timeChild(const QStringList &arguments)
 double runStartup(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString collection = cachedCollection(illustrations, 0);
+    // The copy with its text index, as the program leaves a collection it opened: the plain one stays unindexed
+    // for the cases that read it.
+    const QString collection = cachedIndexedCollection(illustrations, 0);
 
     QTemporaryDir appDir;
     if (!appDir.isValid())

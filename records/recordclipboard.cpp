@@ -1,5 +1,6 @@
 #include "recordclipboard.h"
 
+#include "handoffhtml.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
@@ -75,9 +76,9 @@ QVariant RecordTextMimeData::retrieveData(const QString &mimeType, QMetaType typ
         return *m_rtf;
     }
     if (mimeType == htmlType)
-        return m_document->toHtml();
+        return handOffHtml(*m_document);
     if (mimeType == plainType)
-        return m_document->toPlainText();
+        return handOffPlainText(*m_document);
     return QMimeData::retrieveData(mimeType, type);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextFormat>
 
 #include <bit>
 #include <vector>
@@ -18,6 +19,11 @@ namespace rtfdetail {
 
 constexpr int DefaultHalfPoints = 24;
 constexpr double TwipsPerPixel = 15.0; // 1440 twips per inch, 96 pixels per inch
+
+// A picture that the document cannot draw (a metafile) shows a placeholder and keeps, in these properties
+// of its image format, the words of its RTF picture group and its data, to be written back as it came.
+constexpr int PictureWordsProperty = QTextFormat::UserProperty + 2;
+constexpr int PictureDataProperty = QTextFormat::UserProperty + 3;
 
 enum class Vertical : quint8
 {
@@ -72,6 +78,9 @@ struct ParaState
     int firstLine = 0;
     int before = 0;
     int after = 0;
+    int level = 0; // table nesting depth: 0 outside tables
+    int list = 0; // \ls: the list override, 0 none
+    int listLevel = 0;
 
     bool operator==(const ParaState &) const = default;
 };
@@ -81,7 +90,7 @@ struct ParaStateHash
     size_t operator()(const ParaState &s) const noexcept
     {
         size_t h = size_t(s.align) | size_t(s.pageBreakBefore) << 2;
-        for (const int v : {s.left, s.right, s.firstLine, s.before, s.after})
+        for (const int v : {s.left, s.right, s.firstLine, s.before, s.after, s.level, s.list, s.listLevel})
             h ^= size_t(unsigned(v)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
         return h;
     }
@@ -101,6 +110,8 @@ struct Paragraph
     int block = 0;
     int charFormat = 0;
     size_t firstPiece = 0;
+    int cell = -1; // index in the content's cells, -1 outside tables
+    int list = -1; // index in the content's lists
 };
 
 struct Picture
@@ -108,6 +119,30 @@ struct Picture
     QString name;
     QByteArray data;
     QSizeF size; // pixels
+    // A picture that cannot be drawn: data is its placeholder, these what it came as.
+    QByteArray words;
+    QByteArray original;
+};
+
+struct TableCell
+{
+    int table = 0;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    int merge = 0; // CellMergeFlag
+    int left = 0; // twips; the edges place cells of rows of different widths in one grid of columns
+    int right = -1; // -1 when the row gave no \cellx for the cell
+    QTextTableCellFormat format;
+};
+
+struct Table
+{
+    int parentCell = -1; // the cell it is nested in
+    int columns = 0;
+    std::vector<int> widths; // twips per column, empty when the rows do not say
+    std::vector<std::vector<int>> rows; // cell indexes
 };
 
 // What a parse produced, built into a document only when the whole parse succeeded.
@@ -120,6 +155,9 @@ struct Content
     std::vector<QTextCharFormat> charFormats;
     std::vector<QTextBlockFormat> blockFormats;
     std::vector<Picture> pictures;
+    std::vector<TableCell> cells;
+    std::vector<Table> tables;
+    std::vector<QTextListFormat> lists;
     // The last paragraph was closed by \par with nothing after it.
     bool endsWithParagraphMark = false;
 };

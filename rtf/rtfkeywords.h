@@ -61,17 +61,84 @@ enum class Kw : quint8
     PicHGoal,
     PicScaleX,
     PicScaleY,
+    PicW,
+    PicH,
     Bin,
     ShpPict,
     Upr,
     Ud,
     SkipDest,
+    // Tables
+    InTable,
+    Itap,
+    RowDefaults,
+    CellX,
+    Cell,
+    Row,
+    CellBorder, // param: the side, see BorderSide
+    RowBorder,
+    ParaBorder,
+    BorderStyle, // param: QTextFrameFormat::BorderStyle
+    BorderNone,
+    BorderWidth,
+    BorderColor,
+    CellShading,
+    CellMerge, // param: see CellMergeFlag
+    RowLeft,
+    RowGap,
+    NestTableProps,
+    // Notes, shapes, old and new lists
+    Footnote,
+    FootnoteMark,
+    ShpInst,
+    ShapeProperty,
+    ShapeText,
+    Pn,
+    PnLevelBullet,
+    PnLevelBody,
+    PnLevel,
+    PnLevelCont,
+    PnNumbering, // param: the numbering kind, as \levelnfc numbers it
+    PnStart,
+    PnFont,
+    PnHang,
+    PnTextBefore,
+    PnTextAfter,
+    ListLabel, // \pntext and \listtext: the label a writer wrote out
+    ListTable,
+    List,
+    ListLevel,
+    LevelNfc,
+    LevelText,
+    ListId,
+    ListOverrideTable,
+    ListOverride,
+    Ls,
+    Ilvl,
+};
+
+enum BorderSide : quint8
+{
+    BorderTop,
+    BorderLeft,
+    BorderBottom,
+    BorderRight,
+    BorderInsideH, // rows only
+    BorderInsideV,
+};
+
+enum CellMergeFlag : quint8
+{
+    MergeFirst = 1,
+    MergeNext = 2,
+    MergeVerticalFirst = 4,
+    MergeVerticalNext = 8,
 };
 
 struct Keyword
 {
     Kw kw;
-    char16_t unit = 0; // for Kw::Char
+    char16_t unit = 0; // for Kw::Char; the fixed parameter of the words that stand for a value
 };
 
 // The control words the reader acts on, by name; every other word is ignored.

@@ -33,7 +33,9 @@ bool looksLikeRtf(const QByteArray &bytes);
 //
 // Units: font sizes come from half-points (\fs24 is 12 pt). Indents and spacing (twips) become
 // document pixels at 96 dpi, 15 twips to the pixel, the unit of Qt's own HTML import and export.
-// Pictures (PNG and JPEG) are added to the document as image resources named by their content.
+// Pictures (PNG, JPEG and bitmaps) are added to the document as image resources named by their content;
+// a metafile shows as a placeholder of its size and keeps its data for the writer. Tables become
+// QTextTables, lists of the list table QTextLists, and footnotes numbered paragraphs after the body.
 RtfReadResult insertRtf(QTextCursor &cursor, const QByteArray &bytes);
 
 // Replaces the document's content by the bytes, read as insertRtf() reads them, without an undo step.

@@ -1,6 +1,7 @@
 #include "resultsview.h"
 
 #include "edgelayout.h"
+#include "searchread.h"
 
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
@@ -9,6 +10,7 @@
 #include "dbui/tdbrichedit.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
+#include "platform/waitcursor.h"
 #include "store/tdaotable.h"
 
 #include <QApplication>
@@ -606,9 +608,17 @@ void ResultsView::TitleClick(int column)
     TDaoTable *table = m_dataSource->DataSet();
     if (column < 0 || column >= m_grid->Columns().size() || !table)
         return;
+    const WaitCursor wait;
+    const ResultSortState before = m_sort;
+    const QStringList sortedBefore = table->SortedBy();
     const ResultSortState::Step step = m_sort.titleClick(m_grid->Columns().at(column).FieldName, column);
     table->setSortedBy({step.sortText});
-    table->Sort();
+    // Sorting a large result takes a while; it runs off the window's thread, and Esc keeps the old order.
+    if (!sortSearchResult(*table)) {
+        m_sort = before;
+        table->setSortedBy(sortedBefore);
+        return;
+    }
 
     // The title shows the direction of its sort; the one sorted before goes back to a plain title.
     QHeaderView *header = m_grid->horizontalHeader();

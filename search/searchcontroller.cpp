@@ -329,8 +329,8 @@ void SearchController::ComboBoxTableTypeChange()
 void SearchController::BtnSearchBrowseClick(int row)
 {
     SearchPage *page = m_pages.searchPage;
-    m_browseList->InitBrowseList(SearchPage::chosenPosition(page->comboBoxSearchBy(row)), page->editSearch(row));
-    prompts().showModal(m_browseList);
+    if (m_browseList->InitBrowseList(SearchPage::chosenPosition(page->comboBoxSearchBy(row)), page->editSearch(row)))
+        prompts().showModal(m_browseList);
 }
 
 void SearchController::SetResultsViewType(int viewType)

@@ -84,12 +84,15 @@ bool readOffThread(const std::function<void()> &read, const std::function<void()
     return !hold.escPressed();
 }
 
-bool openSearchResult(TDaoTable &table)
+namespace {
+
+// Runs `readWith` (one of the dataset's reading operations) with its reading off the window's thread.
+bool readDataset(TDaoTable &table, const std::function<void(const TDaoTable::ResultReader &)> &readWith)
 {
     EngineDatabase &engine = table.Database()->engineDatabase();
     bool stopped = false;
     try {
-        table.OpenReadingWith([&](const std::function<void()> &read) {
+        readWith([&](const std::function<void()> &read) {
             stopped = !readOffThread(read, [&engine] { engine.interrupt(); });
         });
     } catch (const EEngineError &) {
@@ -99,4 +102,16 @@ bool openSearchResult(TDaoTable &table)
     }
     // Esc after the engine had found every row: the result stands.
     return true;
+}
+
+} // namespace
+
+bool openSearchResult(TDaoTable &table)
+{
+    return readDataset(table, [&](const TDaoTable::ResultReader &reader) { table.OpenReadingWith(reader); });
+}
+
+bool sortSearchResult(TDaoTable &table)
+{
+    return readDataset(table, [&](const TDaoTable::ResultReader &reader) { table.SortReadingWith(reader); });
 }

@@ -13,3 +13,7 @@ bool readOffThread(const std::function<void()> &read, const std::function<void()
 // body search never holds the window, and Esc stops it. Returns false when Esc stopped it: the dataset is
 // then closed. Other failures throw as Open() does.
 bool openSearchResult(TDaoTable &table);
+
+// Sorts an open dataset by its SortedBy with the engine's reading off the window's thread, as
+// openSearchResult() opens one. Returns false when Esc stopped it: the rows then stay in their old order.
+bool sortSearchResult(TDaoTable &table);

@@ -1,6 +1,9 @@
 #include "tdialogbrowselist.h"
 
+#include "searchread.h"
+
 #include "platform/dialogplacement.h"
+#include "platform/waitcursor.h"
 #include "store/tdaotable.h"
 
 #include <QComboBox>
@@ -59,7 +62,7 @@ TDialogBrowseList::TDialogBrowseList(QWidget *parent)
     connect(m_cancelBtn, &QPushButton::clicked, this, &TDialogBrowseList::CancelBtnClick);
 }
 
-void TDialogBrowseList::InitBrowseList(int position, QLineEdit *target)
+bool TDialogBrowseList::InitBrowseList(int position, QLineEdit *target)
 {
     m_targetEdit = target;
     m_editItem->setText(target->text());
@@ -72,7 +75,8 @@ void TDialogBrowseList::InitBrowseList(int position, QLineEdit *target)
     const BrowseSource source = BrowseList::sourceOf(kind, position);
     switch (source.kind) {
     case BrowseSource::DistinctValues:
-        LoadDistinctValues(source.table, source.field);
+        if (!LoadDistinctValues(source.table, source.field))
+            return false;
         break;
     case BrowseSource::BookAbbreviations:
         LoadBookAbbreviations();
@@ -84,16 +88,20 @@ void TDialogBrowseList::InitBrowseList(int position, QLineEdit *target)
         break;
     }
     LocateItem();
+    return true;
 }
 
-void TDialogBrowseList::LoadDistinctValues(const QString &table, const QString &field)
+bool TDialogBrowseList::LoadDistinctValues(const QString &table, const QString &field)
 {
     TDaoTable &query = *m_query;
     query.Close();
     query.SQL().Clear();
     for (const QString &line : BrowseList::distinctValuesStatement(table, field))
         query.SQL().Add(line);
-    query.Open();
+    // The values of a large collection take a while to gather; the window goes on meanwhile, and Esc stops.
+    const WaitCursor wait;
+    if (!openSearchResult(query))
+        return false;
     query.First();
     QStringList values;
     while (!query.Eof()) {
@@ -101,6 +109,7 @@ void TDialogBrowseList::LoadDistinctValues(const QString &table, const QString &
         query.Next();
     }
     m_listBoxItems->addItems(values);
+    return true;
 }
 
 void TDialogBrowseList::LoadBookAbbreviations()

@@ -25,8 +25,9 @@ public:
     void setTableTypeList(const QComboBox *comboBoxTableType) { m_tableTypeList = comboBoxTableType; }
 
     // Prepares the dialog for the field at `position` of a row's Search By list and the row's text box.
-    void InitBrowseList(int position, QLineEdit *target);
-    void LoadDistinctValues(const QString &table, const QString &field);
+    // The values are read off the window's thread; false when Esc stopped that, the list then empty.
+    bool InitBrowseList(int position, QLineEdit *target);
+    bool LoadDistinctValues(const QString &table, const QString &field);
     void LoadBookAbbreviations();
     void LoadBookNames();
     void LocateItem();

@@ -43,6 +43,8 @@ public:
     virtual ~DaoRecordset() = default;
 
     virtual bool canModify() const = 0;
+    // Whether removeAll() may delete every row: a result that can be changed, or a whole table read by name.
+    virtual bool canEmpty() const { return canModify(); }
     const QList<DaoFieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const;
 

@@ -266,6 +266,8 @@ EngineStatement::EngineStatement(sqlite3 *db, const QString &sqliteSql)
     }
 }
 
+EngineStatement::EngineStatement() = default;
+
 EngineStatement::EngineStatement(ServerStatement statement)
     : m_server(std::make_unique<ServerStatement>(std::move(statement)))
 { }

@@ -47,7 +47,7 @@ int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 class EngineStatement
 {
 public:
-    EngineStatement() = default;
+    EngineStatement();
     EngineStatement(sqlite3 *db, const QString &sqliteSql);
     explicit EngineStatement(ServerStatement statement);
     EngineStatement(EngineStatement &&other) noexcept;

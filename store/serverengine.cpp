@@ -323,7 +323,9 @@ void ServerConnection::refreshCatalog()
             column.kind = ColumnKind::Integer;
         else
             column.kind = ColumnKind::Real;
-        if (*PQgetvalue(rows.get(), r, 4) == 't' && t.key.isEmpty()) {
+        // A key is a whole number of the server's integer types, which datasets read in binary.
+        if (*PQgetvalue(rows.get(), r, 4) == 't' && t.key.isEmpty()
+            && (type == QLatin1String("bigint") || type == QLatin1String("integer"))) {
             t.key = column.name;
             column.kind = ColumnKind::AutoNumber;
         }
@@ -351,7 +353,7 @@ QString ServerConnection::failureText(const PGresult *result) const
     return primary ? QString::fromUtf8(primary) : firstLine(QString::fromUtf8(PQerrorMessage(m_conn)));
 }
 
-ServerResult ServerConnection::run(const ServerSql &sql)
+ServerResult ServerConnection::run(const ServerSql &sql, bool binary)
 {
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
@@ -359,7 +361,7 @@ ServerResult ServerConnection::run(const ServerSql &sql)
     const QByteArray text = utf8(sql.sql);
     const std::lock_guard lock(m_mutex);
     ServerResult result(PQexecParams(m_conn, text.constData(), int(bound.values.size()), nullptr, bound.values.data(),
-        bound.lengths.data(), bound.formats.data(), 0));
+        bound.lengths.data(), bound.formats.data(), binary ? 1 : 0));
     readNotices();
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)

@@ -86,13 +86,16 @@ public:
     QString address() const { return m_address; }
     // "database 'x' on server 'y'", for messages.
     QString where() const;
+    QString host() const { return m_host; }
+    QString database() const { return m_database; }
 
     const ServerCatalog &catalog() const { return m_catalog; }
     void refreshCatalog();
 
     // Runs native SQL with values bound to $1..; throws on failure.
     ServerResult run(const QString &sql, const QVariantList &values = {});
-    ServerResult run(const ServerSql &sql);
+    // With `binary`, the values come in the server's binary form (a bigint as 8 bytes, most significant first).
+    ServerResult run(const ServerSql &sql, bool binary = false);
     // Runs native SQL that may hold several statements, nothing bound.
     void runScript(const QString &sql);
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The keys that opening reads: those of the pages a grid shows first and a few more.
+constexpr int firstKeys = 2048;
+
 QString quotedName(const QString &name)
 {
     return sqliteQuoteIdentifier(name);
@@ -90,6 +93,8 @@ ServerRecordset::ServerRecordset(
         m_key = table->key;
         openKeyset(*select, sortText);
     } else {
+        if (table && tableSource)
+            m_table = table->name;
         openWhole(sortText);
     }
     m_changesSeen = m_connection.changeCount();
@@ -106,7 +111,7 @@ void ServerRecordset::openKeyset(const SingleTableSelect &select, const QString 
     // Rows that sort alike come in key order, as the file gives them.
     QString keys;
     if (sort.isEmpty()) {
-        keys = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4%1")
+        keys = QStringLiteral("SELECT %1 AS nuv_key FROM %2%3 ORDER BY %4%1")
                    .arg(quotedKey(), select.fromItem, tail,
                        select.orderBy.isEmpty() ? QString() : select.orderBy + QStringLiteral(", "));
     } else {
@@ -117,17 +122,81 @@ void ServerRecordset::openKeyset(const SingleTableSelect &select, const QString 
     }
     if (!select.limit.isEmpty())
         keys += QLatin1Char(' ') + select.limit;
-    const ServerResult rows = m_connection.run(ServerSql {keys, m_sql.parameters});
-    const int n = PQntuples(rows.get());
-    m_keys.reserve(size_t(n));
-    for (int r = 0; r < n; ++r)
-        m_keys.push_back(
-            QByteArray::fromRawData(PQgetvalue(rows.get(), r, 0), PQgetlength(rows.get(), r, 0)).toLongLong());
+    // The keys come as one array in the server's binary form, which the aggregate fills in the order of its
+    // input: a million of them in one value, without a row or a text to parse each.
+    m_keysQuery = QStringLiteral("SELECT array_agg(nuv_key::bigint) FROM (%1) AS nuv_keys").arg(keys);
+    if (select.limit.isEmpty() && select.where.isEmpty()) {
+        // A whole table opens with its exact count and the keys of its first pages; the others wait until they
+        // are needed. A condition is rather tested once, as every key is read.
+        const ServerResult first = m_connection.run(
+            ServerSql {QStringLiteral("SELECT (SELECT count(*) FROM %1%2), (SELECT array_agg(nuv_key::bigint) FROM "
+                                      "(%3 LIMIT %4) AS nuv_keys)")
+                           .arg(select.fromItem, tail, keys)
+                           .arg(firstKeys),
+                m_sql.parameters},
+            true);
+        const auto *count = reinterpret_cast<const unsigned char *>(PQgetvalue(first.get(), 0, 0));
+        quint64 total = 0;
+        for (int b = 0; b < 8; ++b)
+            total = (total << 8) | count[b];
+        m_total = int(total);
+        readKeyArray(
+            PQgetvalue(first.get(), 0, 1), PQgetisnull(first.get(), 0, 1) ? 0 : PQgetlength(first.get(), 0, 1));
+        m_allKeys = int(m_keys.size()) >= m_total;
+    } else {
+        needKeys(0);
+    }
     m_pageQuery = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ANY($1::bigint[])")
                       .arg(quotedKey(), select.selectList, select.fromItem);
-    const ServerResult none
-        = m_connection.run(ServerSql {m_pageQuery, {ServerParameter {QString(), QStringLiteral("{}")}}});
-    readFields(none.get(), 1);
+    // The first page tells the fields, and is the page shown first.
+    if (m_keys.empty()) {
+        const ServerResult none
+            = m_connection.run(ServerSql {m_pageQuery, {ServerParameter {QString(), QStringLiteral("{}")}}});
+        readFields(none.get(), 1);
+    } else {
+        readFields(page(0).rows.get(), 1);
+    }
+}
+
+void ServerRecordset::needKeys(int row) const
+{
+    if (m_allKeys || (row >= 0 && row < int(m_keys.size())))
+        return;
+    const ServerResult all = m_connection.run(ServerSql {m_keysQuery, m_sql.parameters}, true);
+    m_keys.clear();
+    readKeyArray(PQgetvalue(all.get(), 0, 0), PQgetisnull(all.get(), 0, 0) ? 0 : PQgetlength(all.get(), 0, 0));
+    m_allKeys = true;
+    // Rows written by others since opening are not the dataset's; its count stays what it showed.
+    if (m_total == 0 || int(m_keys.size()) < m_total)
+        const_cast<ServerRecordset *>(this)->m_total = int(m_keys.size());
+}
+
+qint64 ServerRecordset::keyAt(int row) const
+{
+    if (!m_keyset)
+        return row;
+    needKeys(row);
+    return m_keys[size_t(row)];
+}
+
+void ServerRecordset::readKeyArray(const char *data, int length) const
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    const auto number = [&](int at, int size) {
+        quint64 value = 0;
+        for (int b = 0; b < size; ++b)
+            value = (value << 8) | bytes[at + b];
+        return value;
+    };
+    // Dimensions, a null flag and the element type, then each dimension's size and lower bound, then each
+    // element as its length and its bytes.
+    if (length < 12 || number(0, 4) != 1)
+        return;
+    const int count = int(number(12, 4));
+    m_keys.reserve(size_t(count));
+    int at = 20;
+    for (int i = 0; i < count && at + 12 <= length; ++i, at += 12)
+        m_keys.push_back(qint64(number(at + 4, 8)));
 }
 
 void ServerRecordset::openWhole(const QString &sortText)
@@ -168,6 +237,7 @@ int ServerRecordset::rowOfKey(qint64 key) const
 {
     if (!m_keyset)
         return key >= 0 && key < m_rowCount ? int(key) : -1;
+    needAllKeys();
     if (m_keyIndex.size() != m_keys.size()) {
         m_keyIndex.clear();
         m_keyIndex.reserve(m_keys.size());
@@ -191,6 +261,7 @@ const ServerRecordset::Page &ServerRecordset::page(int index)
     }
     const int first = index * PageSize;
     const int n = std::min(PageSize, count() - first);
+    needKeys(first + n - 1);
     const auto keys = m_keys.begin() + first;
     Page fresh;
     fresh.index = index;
@@ -357,9 +428,8 @@ void ServerRecordset::checkRowExists(int row)
 {
     if (!m_keyset)
         return;
-    const ServerResult found
-        = m_connection.run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = $1").arg(quotedTable(), quotedKey()),
-            {QVariant(m_keys[size_t(row)])});
+    const ServerResult found = m_connection.run(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = $1").arg(quotedTable(), quotedKey()), {QVariant(keyAt(row))});
     if (PQntuples(found.get()) == 0)
         throw EEngineError(deletedRecordMessage());
 }
@@ -374,7 +444,7 @@ void ServerRecordset::beginEdit(int row)
     const ServerResult current
         = m_connection.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
                                .arg(columns.join(QStringLiteral(", ")), quotedTable(), quotedKey()),
-            {QVariant(m_keys[size_t(row)])});
+            {QVariant(keyAt(row))});
     if (PQntuples(current.get()) == 0)
         throw EEngineError(deletedRecordMessage());
     m_editValues.clear();
@@ -407,7 +477,7 @@ void ServerRecordset::update(int row, const QList<QPair<int, QVariant>> &changes
         values.append(stored(change.second, m_fields.at(change.first).kind));
         assignments << QStringLiteral("%1 = $%2").arg(quotedColumn(change.first)).arg(values.size());
     }
-    values.append(m_keys[size_t(row)]);
+    values.append(keyAt(row));
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
                       .arg(quotedTable(), assignments.join(QStringLiteral(", ")), quotedKey())
                       .arg(values.size());
@@ -448,31 +518,42 @@ int ServerRecordset::insert(const QList<QPair<int, QVariant>> &changes)
                   .arg(
                       quotedTable(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), quotedKey());
     }
+    needAllKeys();
     const ServerResult result = m_connection.run(sql, values);
     m_keys.push_back(QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong());
+    m_total = int(m_keys.size());
     wrote();
     return int(m_keys.size()) - 1;
 }
 
 void ServerRecordset::remove(int row)
 {
-    const ServerResult result
-        = m_connection.run(QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(quotedTable(), quotedKey()),
-            {QVariant(m_keys[size_t(row)])});
+    // Every key first, so that the position still names the row deleted.
+    needAllKeys();
+    const ServerResult result = m_connection.run(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(quotedTable(), quotedKey()), {QVariant(keyAt(row))});
     if (QByteArray(PQcmdTuples(result.get())).toInt() == 0)
         throw EEngineError(deletedRecordMessage());
     endEdit();
     m_keys.erase(m_keys.begin() + row);
+    m_total = int(m_keys.size());
     wrote();
 }
 
 void ServerRecordset::removeAll()
 {
+    if (m_keyset)
+        needAllKeys();
     if (m_tableSource)
         m_connection.run(QStringLiteral("DELETE FROM %1").arg(quotedTable()));
     else
         m_connection.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ANY($1::bigint[])").arg(quotedTable(), quotedKey()),
             {keyArray(m_keys.begin(), m_keys.end())});
     m_keys.clear();
+    m_total = 0;
+    if (!m_keyset) {
+        m_whole = m_connection.run(QStringLiteral("SELECT * FROM %1 WHERE false").arg(quotedTable()));
+        m_rowCount = 0;
+    }
     wrote();
 }

@@ -13,8 +13,10 @@ public:
     ServerRecordset(ServerConnection &connection, const ServerSql &sql, const QString &sortText, bool tableSource);
 
     bool canModify() const override { return m_keyset; }
-    int count() const override { return m_keyset ? int(m_keys.size()) : m_rowCount; }
-    qint64 keyAt(int row) const override { return m_keyset ? m_keys[row] : row; }
+    // A table without a key, such as the topics table, is emptied in one statement all the same.
+    bool canEmpty() const override { return m_keyset || (m_tableSource && !m_table.isEmpty()); }
+    int count() const override { return m_keyset ? m_total : m_rowCount; }
+    qint64 keyAt(int row) const override;
     int rowOfKey(qint64 key) const override;
     QVariant value(int row, int field) override;
     QVariantList rowValues(int row) override;
@@ -39,6 +41,11 @@ private:
 
     void openKeyset(const SingleTableSelect &select, const QString &sortText);
     void openWhole(const QString &sortText);
+    // Takes the keys from a one-dimensional bigint array in the server's binary form.
+    void readKeyArray(const char *data, int length) const;
+    // Reads the keys of the result up to position `row` when they have not been read yet.
+    void needKeys(int row) const;
+    void needAllKeys() const { needKeys(m_total - 1); }
     void readFields(const PGresult *result, int firstColumn);
     // The result and its row that hold a row of the dataset, or a null result for a row gone.
     std::pair<const PGresult *, int> locate(int row);
@@ -58,7 +65,11 @@ private:
     QString m_table;
     QString m_key;
     QString m_pageQuery;
-    std::vector<qint64> m_keys;
+    // The keys in result order; at first only those of the first positions, the rest once a later one is asked for.
+    mutable std::vector<qint64> m_keys;
+    mutable bool m_allKeys = false;
+    QString m_keysQuery;
+    int m_total = 0;
     ServerResult m_whole;
     int m_rowCount = 0;
     std::vector<Page> m_cache;

@@ -208,10 +208,8 @@ void TDaoTable::setActive(bool active)
         closeCursor();
 }
 
-void TDaoTable::OpenReadingWith(const ResultReader &reader)
+std::unique_ptr<DaoRecordset> TDaoTable::readRecordset(const ResultReader &reader) const
 {
-    if (Active())
-        return;
     std::unique_ptr<DaoRecordset> recordset;
     std::exception_ptr failure;
     reader([&] {
@@ -225,7 +223,14 @@ void TDaoTable::OpenReadingWith(const ResultReader &reader)
         std::rethrow_exception(failure);
     if (!recordset)
         throw EDatabaseError(QStringLiteral("TDaoTable.Open: the result was not read"));
-    installRecordset(std::move(recordset));
+    return recordset;
+}
+
+void TDaoTable::OpenReadingWith(const ResultReader &reader)
+{
+    if (Active())
+        return;
+    installRecordset(readRecordset(reader));
 }
 
 void TDaoTable::openCursor()
@@ -655,7 +660,7 @@ void TDaoTable::EmptyTable()
 {
     if (IsEmpty())
         return;
-    if (!CanModify())
+    if (!Active() || m_readOnly || !m_recordset->canEmpty())
         throw EDatabaseError(QStringLiteral("Cannot Empty ReadOnly table!"));
     DisableControls();
     try {
@@ -678,10 +683,15 @@ void TDaoTable::EmptyTable()
 
 void TDaoTable::Sort()
 {
+    SortReadingWith([](const std::function<void()> &read) { read(); });
+}
+
+void TDaoTable::SortReadingWith(const ResultReader &reader)
+{
     if (!Active())
         return;
     checkBrowseMode();
-    std::unique_ptr<DaoRecordset> recordset = openRecordset();
+    std::unique_ptr<DaoRecordset> recordset = readRecordset(reader);
     m_sortedByText = m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy);
     m_recordset = std::move(recordset);
     m_row = m_recordset->count() > 0 ? 0 : -1;

@@ -216,6 +216,9 @@ public:
     // record; when that one is gone, on the record now at its position. A pending edit is posted first, as a move
     // posts it.
     void Refresh();
+    // Sorts as Sort() does, with the reading of the result in its new order handed to `reader`. A reading that
+    // fails (also one stopped by the engine's interrupt()) throws here and leaves the rows in their old order.
+    void SortReadingWith(const ResultReader &reader);
 
     // Bookmarks.
     TBookmark Bookmark() const;
@@ -252,6 +255,7 @@ private:
     void installRecordset(std::unique_ptr<DaoRecordset> recordset);
     void closeCursor();
     std::unique_ptr<DaoRecordset> openRecordset() const;
+    std::unique_ptr<DaoRecordset> readRecordset(const ResultReader &reader) const;
     QString sourceStatement() const;
     void checkActive() const;
     void checkCanModify() const;

@@ -16,8 +16,10 @@ namespace {
 const QString indexPrefix = QStringLiteral("nuvindex_");
 // Rows indexed between two progress reports: a fraction of a second.
 constexpr int rowsPerStep = 2000;
-// More trigrams narrow little further and each costs a read of its list.
-constexpr int maxTrigrams = 8;
+
+// Fetching a candidate row by its key and testing the Like on it takes about as long as reading this many
+// entries of a trigram's list of rows.
+constexpr qint64 rowCostInListEntries = 64;
 
 const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 
@@ -197,6 +199,70 @@ bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, 
     }
 }
 
+// Every trigram of the pattern's runs, overlapping, each once. The runs come folded by the collection's
+// letter-case rule. Every character that rule folds to an ASCII character FTS5 folds to the same one; other
+// characters FTS5 may fold otherwise, so only runs of ASCII serve.
+QStringList patternTrigrams(const JetLikePattern &pattern)
+{
+    QStringList trigrams;
+    for (const std::u32string &run : pattern.literalRuns()) {
+        size_t start = 0;
+        while (start < run.size()) {
+            size_t end = start;
+            while (end < run.size() && run[end] < 0x80 && run[end] != 0)
+                ++end;
+            for (size_t i = start; i + 3 <= end; ++i) {
+                QString trigram;
+                for (size_t k = i; k < i + 3; ++k)
+                    trigram.append(QChar(char16_t(run[k])));
+                trigrams.append(trigram);
+            }
+            start = end + 1;
+        }
+    }
+    trigrams.removeDuplicates();
+    return trigrams;
+}
+
+QString matchExpression(const QStringList &trigrams)
+{
+    QStringList phrases;
+    for (QString trigram : trigrams)
+        phrases.append(QLatin1Char('"') + trigram.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'));
+    return phrases.join(QStringLiteral(" AND "));
+}
+
+// How many rows hold a trigram, read from the index's own table of its terms without reading any row. The
+// connection makes that table in its temporary schema, so the file never holds it; a read-only connection
+// writes nothing, not even there, and counts the rows through the index itself.
+class TermRows
+{
+public:
+    TermRows(EngineDatabase &db, const QString &index)
+        : m_vocabulary(sqlite3_db_readonly(db.handle(), "main") != 1)
+    {
+        if (m_vocabulary) {
+            const QString terms = quoted(index + QStringLiteral("_terms"));
+            db.executeNative(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.%1 USING fts5vocab(main, %2, row)")
+                                 .arg(terms, sqliteQuoteText(index)));
+            m_count = db.prepare(QStringLiteral("SELECT doc FROM temp.%1 WHERE term = ?1").arg(terms));
+        } else {
+            m_count = db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH ?1").arg(quoted(index)));
+        }
+    }
+
+    qint64 of(const QString &trigram)
+    {
+        m_count.reset();
+        m_count.bind(1, m_vocabulary ? trigram : matchExpression({trigram}));
+        return m_count.step() ? m_count.int64(0) : 0;
+    }
+
+private:
+    bool m_vocabulary;
+    EngineStatement m_count;
+};
+
 } // namespace
 
 namespace TextIndex {
@@ -306,45 +372,59 @@ void drop(EngineDatabase &db)
     transaction.commit();
 }
 
-std::optional<QString> likeCandidates(RecordKind kind, const QString &column, const JetLikePattern &pattern)
+TrigramChoice chooseTrigrams(EngineDatabase &db, RecordKind kind, const QString &column, const JetLikePattern &pattern)
+{
+    TrigramChoice choice;
+    const QString index = indexTableName(kind, column);
+    std::vector<std::pair<qint64, QString>> ranked;
+    {
+        TermRows rows(db, index);
+        for (const QString &trigram : patternTrigrams(pattern))
+            ranked.emplace_back(rows.of(trigram), trigram);
+    }
+    if (ranked.empty())
+        return choice;
+    // Rarest first: the intersection is small from the start, and each further list is read only where it
+    // meets it.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    choice.trigrams.append(ranked.front().second);
+    choice.candidates = ranked.front().first;
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH ?1").arg(quoted(index)));
+    qint64 listed = ranked.front().first;
+    for (size_t i = 1; i < ranked.size() && choice.candidates > 0; ++i) {
+        // Asking costs a read of every list chosen so far and the new one; once the rows left cost less to
+        // fetch and test than that, a further trigram cannot pay for itself.
+        if (choice.candidates * rowCostInListEntries <= listed + ranked[i].first)
+            break;
+        QStringList trial = choice.trigrams;
+        trial.append(ranked[i].second);
+        count.reset();
+        count.bind(1, matchExpression(trial));
+        count.step();
+        const qint64 left = count.int64(0);
+        if (left < choice.candidates) {
+            choice.trigrams = trial;
+            choice.candidates = left;
+            listed += ranked[i].first;
+        }
+    }
+    return choice;
+}
+
+std::optional<QString> likeCandidates(
+    EngineDatabase &db, RecordKind kind, const QString &column, const JetLikePattern &pattern)
 {
     const QStringList columns = indexedColumns(kind);
     const auto found = std::find_if(columns.begin(), columns.end(),
         [&](const QString &indexed) { return indexed.compare(column, Qt::CaseInsensitive) == 0; });
     if (found == columns.end())
         return std::nullopt;
-    // The runs come folded by the collection's letter-case rule. Every character that rule folds to an ASCII
-    // character FTS5 folds to the same one; other characters FTS5 may fold otherwise, so only runs of ASCII serve.
-    QStringList trigrams;
-    for (const std::u32string &run : pattern.literalRuns()) {
-        size_t start = 0;
-        while (start < run.size()) {
-            size_t end = start;
-            while (end < run.size() && run[end] < 0x80 && run[end] != 0)
-                ++end;
-            auto add = [&](size_t i) {
-                QString trigram;
-                for (size_t k = i; k < i + 3; ++k)
-                    trigram.append(QChar(char16_t(run[k])));
-                trigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
-                trigrams.append(QLatin1Char('"') + trigram + QLatin1Char('"'));
-            };
-            // Side by side, and the last one, so that the run is covered to its end.
-            for (size_t i = start; i + 3 <= end; i += 3)
-                add(i);
-            if (end - start > 3 && (end - start) % 3 != 0)
-                add(end - 3);
-            start = end + 1;
-        }
-    }
-    if (trigrams.isEmpty())
+    const TrigramChoice choice = chooseTrigrams(db, kind, *found, pattern);
+    if (choice.trigrams.isEmpty())
         return std::nullopt;
-    trigrams.removeDuplicates();
-    if (trigrams.size() > maxTrigrams)
-        trigrams.resize(maxTrigrams);
     const QString index = quoted(indexTableName(kind, *found));
     return QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH %3)")
-        .arg(quoted(keyOf(kind)), index, sqliteQuoteText(trigrams.join(QStringLiteral(" AND "))));
+        .arg(quoted(keyOf(kind)), index, sqliteQuoteText(matchExpression(choice.trigrams)));
 }
 
 std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table)
@@ -356,8 +436,8 @@ std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &tab
             continue;
         if (!isWhole(db, kind))
             return std::nullopt;
-        return LikePrefilter([kind](const QString &column, const JetLikePattern &pattern) {
-            return likeCandidates(kind, column, pattern);
+        return LikePrefilter([&db, kind](const QString &column, const JetLikePattern &pattern) {
+            return likeCandidates(db, kind, column, pattern);
         });
     }
     return std::nullopt;

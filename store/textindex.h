@@ -47,12 +47,26 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
 // Removes the index of every record table (its triggers first).
 void drop(EngineDatabase &db);
 
+// The trigrams of a Like pattern that the index is asked for, and how many rows they leave. Each trigram of
+// the pattern is tried from the rarest to the commonest (by the index's own count of the rows that hold it)
+// and kept when it leaves fewer rows than those before it, until no row is left or the rows left cost less to
+// test than another trigram's list to read; none when the pattern has no run of three characters that the
+// index folds as the Like does.
+struct TrigramChoice
+{
+    QStringList trigrams;
+    qint64 candidates = 0;
+};
+TrigramChoice chooseTrigrams(EngineDatabase &db, RecordKind kind, const QString &column, const JetLikePattern &pattern);
+
 // The rows that the index offers for a Like on a column of a record table whose index is whole: a
-// condition on the table's key, or nothing when the index cannot narrow the pattern (no run of three
-// characters it folds as the Like does, a column it does not hold).
-std::optional<QString> likeCandidates(RecordKind kind, const QString &column, const JetLikePattern &pattern);
+// condition on the table's key, or nothing when the index cannot narrow the pattern (no trigram, a column
+// it does not hold).
+std::optional<QString> likeCandidates(
+    EngineDatabase &db, RecordKind kind, const QString &column, const JetLikePattern &pattern);
 
 // A prefilter for the statements over `table` when that is a record table with its index whole; else none.
+// It reads the index through `db`, which must outlive it.
 std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table);
 
 } // namespace TextIndex

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -19,12 +20,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 // Bump when the generated content changes, so that cached collections of an older generator are not reused.
-constexpr int generatorVersion = 4;
+constexpr int generatorVersion = 5;
 
 // splitmix64: fast, and the same sequence on every platform for the same seed.
 class Random
@@ -70,6 +72,70 @@ constexpr std::string_view proseWords[] = {"the", "a", "and", "of", "to", "in", 
     "debt", "price", "way", "home", "because", "while", "after", "before", "until", "although", "so", "then", "now",
     "once", "nothing", "something", "everything", "nobody", "everyone", "himself", "herself", "together", "alone",
     "across", "beside", "under", "over", "through", "toward", "behind", "along", "beyond", "within", "without"};
+
+// Made-up words of one to three syllables for the long tail of the vocabulary. No word of the bodies has a "z",
+// so a word with one is missing from every body.
+constexpr std::string_view onsets[] = {"b", "br", "c", "ch", "cl", "d", "dr", "f", "fl", "g", "gl", "h", "j", "k", "l",
+    "m", "n", "p", "pl", "pr", "r", "s", "sh", "sl", "st", "t", "th", "tr", "v", "w"};
+constexpr std::string_view nuclei[] = {"a", "e", "i", "o", "u", "ai", "ea", "ou", "oa", "ie"};
+constexpr std::string_view codas[] = {"", "", "n", "r", "l", "s", "th", "nd", "st", "m", "ck", "ll"};
+
+constexpr int vocabularySize = 200000;
+
+// The words of the bodies ranked by frequency as in real prose (Zipf's law: the word of rank r comes with a
+// weight of 1/r): the common words first, then a long tail of rare made-up ones, so that a text index meets
+// terms of every frequency, down to a handful of rows.
+class Vocabulary
+{
+public:
+    Vocabulary()
+    {
+        std::unordered_set<std::string> seen;
+        for (std::string_view word : proseWords) {
+            m_words.emplace_back(word);
+            seen.emplace(word);
+        }
+        Random random(0x70c4b0ULL);
+        while (m_words.size() < std::size_t(vocabularySize)) {
+            std::string word;
+            const int syllables = random.between(1, 3);
+            for (int i = 0; i < syllables; ++i) {
+                word += random.pick(onsets);
+                word += random.pick(nuclei);
+                word += random.pick(codas);
+            }
+            // "grace" stays in the bodies that the benchmarks count, only.
+            if (word.size() < 3 || word.find("grace") != std::string::npos || !seen.insert(word).second)
+                continue;
+            m_words.push_back(std::move(word));
+        }
+        double total = 0;
+        for (std::size_t rank = 1; rank <= m_words.size(); ++rank) {
+            total += 1.0 / double(rank);
+            m_cumulative.push_back(total);
+        }
+        for (double &weight : m_cumulative)
+            weight /= total;
+    }
+
+    std::string_view pick(Random &random) const
+    {
+        const double u = double(random.next() >> 11) * 0x1.0p-53;
+        const auto found = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), u);
+        const std::size_t rank = std::min(std::size_t(found - m_cumulative.begin()), m_words.size() - 1);
+        return m_words[rank];
+    }
+
+private:
+    std::vector<std::string> m_words;
+    std::vector<double> m_cumulative;
+};
+
+const Vocabulary &vocabulary()
+{
+    static const Vocabulary words;
+    return words;
+}
 
 constexpr std::string_view graceSentences[]
     = {"It was grace, and nothing less.", "Grace met him at the door before he could finish his speech.",
@@ -371,7 +437,7 @@ private:
     {
         const int words = m_random.between(6, 18);
         for (int i = 0; i < words; ++i) {
-            const std::string_view word = m_random.pick(proseWords);
+            const std::string_view word = vocabulary().pick(m_random);
             if (i == 0) {
                 capitalised(word);
             } else {

@@ -1,6 +1,7 @@
 #include "app/appwindows.h"
 #include "app/startuplogic.h"
 #include "app/tdialogoptions.h"
+#include "app/textindexing.h"
 #include "app/tformmain.h"
 #include "app/tformsplash.h"
 #include "app/toolbardock.h"
@@ -18,6 +19,7 @@
 #include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
 #include "store/engine.h"
+#include "store/textindex.h"
 #include "support/filesizelimit.h"
 #include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
@@ -368,6 +370,8 @@ private Q_SLOTS:
             qPrintable(texts.first()));
         QCOMPARE(statusPanelText(0), QStringLiteral("Connected: vessa.mdb"));
         QCOMPARE(statusPanelText(2), QStringLiteral("Read-only"));
+        // Nothing may write into it, the index neither.
+        QVERIFY(!FormMain->findChild<QAction *>(QStringLiteral("MMTBuildSearchIndex"))->isEnabled());
         FormMain->close();
     }
 
@@ -461,6 +465,74 @@ private Q_SLOTS:
         QCOMPARE(textIndexTriggers(other), 6);
         QVERIFY(FormMain->OpenDatabase(m_collection));
         QCOMPARE(textIndexTriggers(m_collection), 6);
+    }
+
+    // After a Cancel the build waits: no collection opened later builds it until the person asks, or until the
+    // program starts again.
+    void cancelledIndexBuildWaitsUntilAsked()
+    {
+        const QString other = writeCollection(*m_dir, "Lib/other.mdb");
+        bool cancel = true;
+        int builds = 0;
+        auto build = [&](EngineDatabase &db) {
+            ++builds;
+            return TextIndex::build(db, [&](qint64, qint64) { return !cancel; });
+        };
+        EngineDatabase db;
+        db.open(m_collection);
+        TextIndexOffer offer(build);
+        offer.collectionOpened(db);
+        QCOMPARE(builds, 1);
+        QCOMPARE(textIndexTriggers(m_collection), 0);
+
+        cancel = false;
+        offer.collectionOpened(db);
+        EngineDatabase otherDb;
+        otherDb.open(other);
+        offer.collectionOpened(otherDb);
+        QCOMPARE(builds, 1);
+        QCOMPARE(textIndexTriggers(m_collection), 0);
+        QCOMPARE(textIndexTriggers(other), 0);
+
+        offer.buildAsked(db);
+        QCOMPARE(builds, 2);
+        QCOMPARE(textIndexTriggers(m_collection), 6);
+        // Built when asked, the next collection opened is built again without asking.
+        offer.collectionOpened(otherDb);
+        QCOMPARE(textIndexTriggers(other), 6);
+
+        // The next start offers the build again, even after a Cancel.
+        const QString third = writeCollection(*m_dir, "Lib/third.mdb");
+        EngineDatabase thirdDb;
+        thirdDb.open(third);
+        cancel = true;
+        offer.collectionOpened(thirdDb);
+        QCOMPARE(textIndexTriggers(third), 0);
+        cancel = false;
+        TextIndexOffer nextStart(build);
+        nextStart.collectionOpened(thirdDb);
+        QCOMPARE(textIndexTriggers(third), 6);
+    }
+
+    // Tools > Build Search Index gives the open collection the index it lacks.
+    void buildSearchIndexCommand()
+    {
+        writeIni(kIniVersion201);
+        start();
+        QCOMPARE(textIndexTriggers(m_collection), 6);
+        {
+            EngineDatabase db;
+            db.open(m_collection);
+            TextIndex::drop(db);
+        }
+        QCOMPARE(textIndexTriggers(m_collection), 0);
+        auto *build = FormMain->findChild<QAction *>(QStringLiteral("MMTBuildSearchIndex"));
+        QVERIFY(build);
+        QCOMPARE(build->text(), QStringLiteral("Build Search Index"));
+        QVERIFY(build->isEnabled());
+        build->trigger();
+        QCOMPARE(textIndexTriggers(m_collection), 6);
+        QVERIFY(m_scripted->texts().isEmpty());
     }
 
     void reconnectShowsTheNewFile()

@@ -37,7 +37,7 @@ private:
         m_search.Close();
         titles.sort();
         // The index alone, without the Like, offers the same rows here: it holds the new text, not the old.
-        const std::optional<QString> candidates = TextIndex::likeCandidates(
+        const std::optional<QString> candidates = TextIndex::likeCandidates(m_db.engineDatabase(),
             RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*"_s + text + u"*"_s));
         QStringList offered;
         if (candidates) {

@@ -181,13 +181,13 @@ private Q_SLOTS:
             for (const QString &word :
                 {u"old"_s, u"lighthouse"_s, u"gone"_s, u"harbour"_s, u"orchard"_s, u"windmill"_s}) {
                 const std::optional<QString> offered = TextIndex::likeCandidates(
-                    RecordKind::Illustrations, column, JetLikePattern(u"*"_s + word + u"*"_s));
+                    db, RecordKind::Illustrations, column, JetLikePattern(u"*"_s + word + u"*"_s));
                 QVERIFY(offered);
                 QCOMPARE(titles(*offered), titles(u"%1 LIKE '%%2%'"_s.arg(sqliteQuoteIdentifier(column), word)));
             }
         }
         QCOMPARE(titles(*TextIndex::likeCandidates(
-                     RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*orchard*"_s))),
+                     db, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*orchard*"_s))),
             QStringList {u"Orchard"_s});
     }
 

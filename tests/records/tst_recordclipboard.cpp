@@ -6,9 +6,13 @@
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +87,7 @@ private Q_SLOTS:
     void copyFollowsTheChosenTableType();
     void aRenderingErrorKeepsTheCount();
     void renderAllAndSelected();
+    void theHtmlAndPlainFlavoursStandAlone();
 };
 
 void TestRecordClipboard::threeCopiesThenClear()
@@ -140,7 +145,7 @@ void TestRecordClipboard::theSystemClipboardKeepsItsRecordsAfterTheRecordClipboa
     QTextDocument pasted;
     QVERIFY(readRtf(system->data(QStringLiteral("text/rtf")), &pasted).isRich());
     QCOMPARE(pasted.toPlainText(), expected);
-    QVERIFY(system->html().startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    QVERIFY(system->html().startsWith(QStringLiteral("<!DOCTYPE HTML"), Qt::CaseInsensitive));
     QGuiApplication::clipboard()->clear();
 }
 
@@ -228,6 +233,44 @@ void TestRecordClipboard::renderAllAndSelected()
 
     QCOMPARE(f.host.clipboard.count(), 1);
     QCOMPARE(f.host.clipboard.document().toPlainText(), held);
+}
+
+void TestRecordClipboard::theHtmlAndPlainFlavoursStandAlone()
+{
+    // A body read from RTF: its picture is a resource of the document, named for the document only.
+    QImage picture(6, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto doc = std::make_shared<QTextDocument>();
+    QVERIFY(readRtf("{\\rtf1\\li720\\fi-360 H{\\sub 2}O and x{\\super 2} {\\pict\\pngblip " + png.toHex()
+            + "}\\par\\pard{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+              "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\ls1 item\\par"
+              "\\pard\\trowd\\cellx1000\\intbl cell\\cell\\row}",
+        doc.get())
+                .isRich());
+    RecordTextMimeData data(doc);
+    const QString html = data.html();
+    QVERIFY2(!html.contains(QStringLiteral("rtf-image-")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(png.toBase64())));
+    QVERIFY(html.contains(QStringLiteral("vertical-align:sub;\"><sub>2</sub></span>")));
+    QVERIFY(html.contains(QStringLiteral("vertical-align:super;\"><sup>2</sup></span>")));
+    QVERIFY(html.contains(QStringLiteral("margin-left:36.0pt; text-indent:-18.0pt;")));
+    QVERIFY(html.contains(QStringLiteral("<ol style=\"list-style-type:decimal\">")));
+    QVERIFY(html.contains(QStringLiteral("<table")));
+    QVERIFY(!html.contains(QStringLiteral("Sans Serif")));
+
+    // Another program reads the same document from it.
+    QTextDocument pasted;
+    pasted.setHtml(html);
+    QCOMPARE(pasted.toPlainText().trimmed(), doc->toPlainText().trimmed());
+    QVERIFY(pasted.find(QStringLiteral("item")).block().textList());
+
+    QVERIFY(doc->toPlainText().contains(QChar::ObjectReplacementCharacter));
+    QVERIFY(!data.text().contains(QChar::ObjectReplacementCharacter));
+    QVERIFY(data.text().startsWith(QStringLiteral("H2O and x2 \nitem")));
 }
 
 NUV_TEST_MAIN(TestRecordClipboard)

@@ -1,10 +1,16 @@
 #include "records/recordtext.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
+#include <QFontInfo>
+#include <QImage>
 #include <QLocale>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 
 #include <optional>
 
@@ -55,6 +61,7 @@ private Q_SLOTS:
     void nextRecordBeginsAfterTheRule();
     void runOfRecordsMatchesSingleAppends();
     void renderReplacesTheContent();
+    void listsTableAndPictureSurviveTheHandOff();
 };
 
 void TestRecordText::plainTextView_data()
@@ -199,6 +206,60 @@ void TestRecordText::renderReplacesTheContent()
     renderRecordText(&doc, RecordKind::Illustrations, {exampleIllustration, QByteArray("B")});
     QCOMPARE(linesOf(doc).first(), QStringLiteral("VESSA ILLUSTRATION COLLECTION"));
     QCOMPARE(linesOf(doc).size(), 14);
+}
+
+// A record whose body has a bulleted and a numbered list, a 2x2 table and a picture, written as the record
+// clipboard and export write it and read back by our own reader.
+void TestRecordText::listsTableAndPictureSurviveTheHandOff()
+{
+    QTextDocument body;
+    QTextCursor cursor(&body);
+    cursor.createList(QTextListFormat::ListDisc);
+    cursor.insertText(QStringLiteral("bread"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("wine"));
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.createList(QTextListFormat::ListDecimal);
+    cursor.insertText(QStringLiteral("first"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("second"));
+    cursor.insertBlock(QTextBlockFormat());
+    QTextTable *table = cursor.insertTable(2, 2);
+    for (int i = 0; i < 4; ++i)
+        table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QStringLiteral("c%1").arg(i));
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    body.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("mem:pic")), picture);
+    cursor.insertImage(QStringLiteral("mem:pic"));
+
+    QTextDocument record;
+    appendRecordText(&record, RecordKind::Illustrations, {exampleIllustration, writeRtf(&body)});
+    const QByteArray rtf = writeRtf(&record);
+    // The header lines are in the family the program draws them in, not in Qt's generic name for it.
+    QVERIFY2(rtf.contains("{\\f0\\fnil\\fcharset0 " + QFontInfo(record.defaultFont()).family().toLatin1() + ";}"),
+        rtf.constData());
+    QVERIFY(!rtf.contains("Sans Serif"));
+
+    QTextDocument back;
+    QVERIFY(readRtf(rtf, &back).isRich());
+    QVERIFY(back.toPlainText().startsWith(QStringLiteral("VESSA ILLUSTRATION COLLECTION")));
+    const QTextList *bullets = back.find(QStringLiteral("bread")).block().textList();
+    QVERIFY(bullets);
+    QCOMPARE(bullets->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(bullets->count(), 2);
+    const QTextList *numbers = back.find(QStringLiteral("second")).block().textList();
+    QVERIFY(numbers);
+    QCOMPARE(numbers->format().style(), QTextListFormat::ListDecimal);
+    QCOMPARE(numbers->itemNumber(back.find(QStringLiteral("second")).block()), 1);
+    const QTextTable *cells = back.find(QStringLiteral("c3")).currentTable();
+    QVERIFY(cells);
+    QCOMPARE(cells->rows(), 2);
+    QCOMPARE(cells->columns(), 2);
+    QCOMPARE(cells->cellAt(1, 0).firstCursorPosition().block().text(), QStringLiteral("c2"));
+    QVERIFY(back.toPlainText().contains(QChar::ObjectReplacementCharacter));
+    QVERIFY(back.toPlainText().endsWith(QString(52, QLatin1Char('_')) + QStringLiteral("\n\n")));
 }
 
 QTEST_MAIN(TestRecordText)

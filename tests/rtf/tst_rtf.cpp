@@ -1,7 +1,9 @@
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
+#include "rtfdescribe.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -10,80 +12,10 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 
 namespace {
-
-// One line per document: paragraphs joined by ¶, each "<paragraph format>" then "[text|character format]"
-// runs. Defaults are left out (left alignment, no margins, 12 pt, the document's own font family).
-QString describe(const QTextDocument &doc)
-{
-    const QString defaultFamily = doc.defaultFont().family();
-    QStringList blocks;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat bf = block.blockFormat();
-        QStringList para;
-        if (bf.hasProperty(QTextFormat::BlockAlignment)) {
-            const Qt::Alignment h = bf.alignment() & Qt::AlignHorizontal_Mask;
-            para << (h & Qt::AlignHCenter ? "qc" : h & Qt::AlignJustify ? "qj" : h & Qt::AlignRight ? "qr" : "ql");
-        }
-        const std::pair<const char *, double> margins[] = {{"li", bf.leftMargin()}, {"ri", bf.rightMargin()},
-            {"fi", bf.textIndent()}, {"sb", bf.topMargin()}, {"sa", bf.bottomMargin()}};
-        for (const auto &[name, value] : margins) {
-            if (value != 0)
-                para << QStringLiteral("%1=%2").arg(name).arg(value);
-        }
-        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            para << "page";
-        QString out = para.isEmpty() ? QString() : "<" + para.join(' ') + ">";
-        QString runText;
-        QString runProps;
-        const auto flush = [&] {
-            if (!runText.isEmpty() || !runProps.isEmpty())
-                out += "[" + runText + (runProps.isEmpty() ? "" : "|" + runProps) + "]";
-            runText.clear();
-            runProps.clear();
-        };
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat cf = it.fragment().charFormat();
-            QStringList props;
-            if (cf.isImageFormat()) {
-                const QTextImageFormat image = cf.toImageFormat();
-                flush();
-                out += QStringLiteral("[img %1x%2]").arg(image.width()).arg(image.height());
-                continue;
-            }
-            const QStringList families = cf.fontFamilies().toStringList();
-            if (!families.isEmpty() && families.first() != defaultFamily)
-                props << families.first();
-            if (cf.hasProperty(QTextFormat::FontPointSize) && cf.fontPointSize() != 12)
-                props << QString::number(cf.fontPointSize()) + "pt";
-            if (cf.fontWeight() > QFont::Medium)
-                props << "b";
-            if (cf.fontItalic())
-                props << "i";
-            if (cf.fontUnderline())
-                props << "u";
-            if (cf.fontStrikeOut())
-                props << "s";
-            if (cf.foreground().style() != Qt::NoBrush)
-                props << "fg=" + cf.foreground().color().name();
-            if (cf.background().style() != Qt::NoBrush)
-                props << "bg=" + cf.background().color().name();
-            if (cf.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-                props << "sup";
-            if (cf.verticalAlignment() == QTextCharFormat::AlignSubScript)
-                props << "sub";
-            const QString joined = props.join(' ');
-            if (joined != runProps)
-                flush();
-            runProps = joined;
-            runText += it.fragment().text().replace(QChar::LineSeparator, u'↵');
-        }
-        flush();
-        blocks << out;
-    }
-    return blocks.join(u'¶');
-}
 
 QByteArray pictureBytes(const char *format)
 {
@@ -175,6 +107,8 @@ void TestRtf::readsSnippet_data()
     QTest::newRow("empty last paragraph") << QByteArray(R"({\rtf1 a\par\fs40\par})") << "[a]¶";
     QTest::newRow("code page 1252 bytes") << QByteArray(R"({\rtf1\ansi caf\'e9 \'80\'93})") << "[café €“]";
     QTest::newRow("raw 8-bit text") << QByteArray("{\\rtf1\\ansi na\xefve}") << "[naïve]";
+    QTest::newRow("a code page iconv does not know reads as 1252")
+        << QByteArray(R"({\rtf1\ansi\ansicpg99999 caf\'e9})") << "[café]";
     QTest::newRow("ansicpg 1251") << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8})") << "[При]";
     QTest::newRow("font charset before document code page") << QByteArray(
         R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset238 Arial CE;}})"
@@ -196,7 +130,7 @@ void TestRtf::readsSnippet_data()
         << QByteArray(R"({\rtf1\u-10179?\u-8704?})") << QString::fromUtf8("[😀]");
     QTest::newRow("skipped destinations")
         << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\*\generator G;}{\stylesheet{\s0 Normal;}})"
-                      R"({\header H}{\footerl F}{\footnote N}{\*\unknown U{x}}a{\*\bkmkstart m}b})")
+                      R"({\header H}{\footerl F}{\*\unknown U{x}}a{\*\bkmkstart m}b})")
         << "[ab]";
     QTest::newRow("unknown word without star keeps its text") << QByteArray(R"({\rtf1{\foo a}b})") << "[ab]";
     QTest::newRow("field keeps its result")
@@ -207,7 +141,7 @@ void TestRtf::readsSnippet_data()
         << QByteArray(R"({\rtf1{\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}item})") << "[·\titem]";
     QTest::newRow("binary data in a skipped group") << QByteArray(R"({\rtf1 a{\*\objdata \bin2 }{}b})") << "[ab]";
     QTest::newRow("table cells") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 a\cell b\cell\row c})")
-                                 << "[a\tb\t]¶[c]";
+                                 << "¶{[a]|[b]}¶[c]";
 
     const QByteArray pngHex = pictureBytes("PNG").toHex();
     QTest::newRow("png picture at its goal size")
@@ -219,8 +153,9 @@ void TestRtf::readsSnippet_data()
     QTest::newRow("jpeg picture scaled") << QByteArray(
         R"({\rtf1{\pict\jpegblip\picscalex50\picscaley200 )" + pictureBytes("JPEG").toHex() + "}}")
                                          << "[img 10x20]";
-    QTest::newRow("metafile skipped") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw10\pich10 0102030405}b})")
-                                      << "[ab]";
+    QTest::newRow("metafile as a placeholder of its size")
+        << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw2540\pich1270\picwgoal720 0102030405}b})")
+        << "[a][img 48x48][b]";
     QTest::newRow("broken png skipped") << QByteArray(R"({\rtf1 a{\pict\pngblip 89504e47}b})") << "[ab]";
 }
 
@@ -270,7 +205,7 @@ void TestRtf::fallsBack_data()
     QTest::newRow("overlong control word") << QByteArray("{\\rtf1 \\" + QByteArray(40, 'x') + " a}") << error << false
                                            << "{\\rtf1 \\" + QString(40, u'x') + " a}";
     const QByteArray deep = "{\\rtf1" + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "}";
-    QTest::newRow("nesting 100000 deep") << deep << error << false << QString::fromLatin1(deep);
+    QTest::newRow("nesting 100000 deep") << deep << rich << false << "x";
     QTest::newRow("nesting at the limit")
         << QByteArray("{\\rtf1" + QByteArray(999, '{') + "x" + QByteArray(999, '}') + "}") << rich << false << "x";
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin99999999999 xyz}") << rich << true << "a";

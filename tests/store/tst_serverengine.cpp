@@ -1,4 +1,5 @@
 // Runs both engines itself: it needs the test server and compares the server with the file.
+#include "store/databasebackup.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/serverengine.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -389,6 +391,116 @@ private Q_SLOTS:
             QCOMPARE(answer(server, QStringLiteral("SELECT * FROM [Illustrations]"), sort),
                 answer(file, QStringLiteral("SELECT * FROM [Illustrations]"), sort));
         }
+    }
+
+    // The program's action statements leave the same rows on both engines.
+    void writesLeaveTheSameRows_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::newRow("sermon ID back-fill") << "UPDATE [Sermons] set [Morv-serm-ID] = 1000000 + [SermAuto] where "
+                                                "[Morv-serm-ID] = 0 or [Morv-serm-ID] is null";
+        QTest::newRow("illustration ID back-fill") << "UPDATE [Illustrations] set [MorvaneID] = 1000000 + [Number] "
+                                                      "where [MorvaneID] = 0 or [MorvaneID] is null";
+        QTest::newRow("renumbering") << "UPDATE [Sermons] set [Morv-serm-ID] = 5000 + [SermAuto] where "
+                                        "[Morv-serm-ID] >= 0";
+        QTest::newRow("record ID") << "UPDATE [Illustrations] set [MorvaneID] = 7000 + 2 where [Number] = 2";
+        QTest::newRow("topic added") << "INSERT INTO [tblIllTopics] ([Name]) VALUES (\"Gr\u00c2CE\")";
+        QTest::newRow("topic deleted") << "DELETE FROM [tblIllTopics] WHERE [Name]=\"GRACE\"";
+        QTest::newRow("topics from records")
+            << "INSERT INTO [tblIllTopics] ([Name]) SELECT [Topics] FROM [Illustrations] WHERE [Topics] Like \"h*\"";
+        QTest::newRow("text joined") << "UPDATE [Illustrations] set [Title] = [Title] & \" (\" & [Rating] & \")\"";
+        QTest::newRow("records deleted") << "DELETE FROM [Illustrations] WHERE [Title] = \"hope\" OR [Rating] > 3";
+    }
+
+    void writesLeaveTheSameRows()
+    {
+        QFETCH(QString, jet);
+        TestCollection collection;
+        const QStringList titles {"hope", "Hope", "grace", "GR\u00c2CE", "zeal"};
+        for (int i = 0; i < 10; ++i) {
+            collection.addIllustration({{"Title", titles.at(i % 5)}, {"Topics", titles.at((i + 1) % 5)},
+                {"Rating", i % 5}, {"MorvaneID", i % 3 == 0 ? QVariant() : QVariant(i)}});
+            collection.addSermon({{"Title", titles.at(i % 5)}, {"Morv-serm-ID", i % 4 == 0 ? 0 : i}});
+            collection.addTopic(titles.at(i % 5));
+        }
+        QTemporaryDir dir;
+        const QString file = static_cast<const TestDatabase &>(collection).write(dir, QStringLiteral("writes.mdb"));
+        const QString server = serverCopyOf(file);
+        int touched[2] = {0, 0};
+        int n = 0;
+        for (const QString &where : {file, server}) {
+            EngineDatabase db;
+            db.open(where);
+            touched[n++] = db.execute(jet);
+        }
+        QCOMPARE(touched[1], touched[0]);
+        for (const char *table : {"Illustrations", "Sermons", "tblIllTopics"}) {
+            const QString all = QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table));
+            const QString order = QLatin1String(table) == QLatin1String("tblIllTopics")
+                ? QStringLiteral(" ORDER BY [Name]")
+                : QLatin1String(table) == QLatin1String("Sermons") ? QStringLiteral(" ORDER BY [SermAuto]")
+                                                                   : QStringLiteral(" ORDER BY [Number]");
+            QCOMPARE(queryFile(server, all + order), queryFile(file, all + order));
+        }
+    }
+
+    // A large result opens with its exact count and the keys of its first pages; a later row, a bookmark and a
+    // delete read the rest of the keys, and every row is where the file has it.
+    void largeResultReadsTheRestOfItsKeysWhenNeeded()
+    {
+        TestCollection collection;
+        for (int i = 0; i < 3000; ++i)
+            collection.addIllustration({{"Title", QStringLiteral("t%1").arg(2999 - i, 4, 10, QLatin1Char('0'))}});
+        QTemporaryDir dir;
+        const QString file = static_cast<const TestDatabase &>(collection).write(dir, QStringLiteral("large.mdb"));
+        const QString server = serverCopyOf(file);
+        for (const QStringList &sort : {QStringList(), QStringList {"[Title]"}}) {
+            TDaoDatabase onFile;
+            TDaoDatabase onServer;
+            TDaoTable a;
+            TDaoTable b;
+            for (auto [db, table, where] : {std::tuple {&onFile, &a, file}, std::tuple {&onServer, &b, server}}) {
+                db->F_Set_Database(where);
+                db->Open();
+                table->setDatabase(db);
+                table->setSortedBy(sort);
+                table->F_Set_TableName(QStringLiteral("Illustrations"));
+                table->Open();
+            }
+            QCOMPARE(b.RecordCount(), a.RecordCount());
+            for (const int row : {2998, 0, 2500, 2048, 2047}) {
+                a.moveToRow(row);
+                b.moveToRow(row);
+                QCOMPARE(b.FieldByName(QStringLiteral("Title")).AsString(),
+                    a.FieldByName(QStringLiteral("Title")).AsString());
+            }
+            b.moveToRow(2500);
+            a.moveToRow(2500);
+            const TBookmark mark = b.Bookmark();
+            b.Delete();
+            a.Delete();
+            QCOMPARE(b.RecordCount(), a.RecordCount());
+            QCOMPARE(b.BookmarkValid(mark), false);
+            b.moveToRow(2500);
+            a.moveToRow(2500);
+            QCOMPARE(
+                b.FieldByName(QStringLiteral("Title")).AsString(), a.FieldByName(QStringLiteral("Title")).AsString());
+        }
+    }
+
+    // The file's own maintenance is refused on a server with a reason, not attempted.
+    void fileMaintenanceIsRefused()
+    {
+        ScriptedServerPrompts prompts;
+        EngineDatabase db;
+        db.setServerPrompts(&prompts);
+        db.open(createServerDatabase());
+        QTemporaryDir dir;
+        QCOMPARE(errorOf([&] { backupDatabase(db, dir.filePath(QStringLiteral("copy.mdb"))); }),
+            QStringLiteral("Unable to backup database to '%1': the collection is on a database server, which keeps "
+                           "its own backups (pg_dump)")
+                .arg(dir.filePath(QStringLiteral("copy.mdb"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copy.mdb"))));
     }
 
     // Esc stops a long statement on the server: the engine's interrupt cancels it there.

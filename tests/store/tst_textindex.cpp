@@ -176,6 +176,56 @@ private Q_SLOTS:
         QCOMPARE(usesIndex(m_db, where), served);
     }
 
+    // The trigrams asked for, rarest first, each kept only while it leaves fewer rows, over six bodies whose
+    // trigrams are counted by hand: "night" is in four, "watch" in three, "t w" and " wa" in one only.
+    void trigramChoice_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("trigrams");
+        QTest::addColumn<qint64>("candidates");
+        QTest::newRow("the rarest trigram alone, the commoner ones narrow nothing")
+            << u"*night watch*"_s << QStringList {u"t w"_s} << qint64(1);
+        QTest::newRow("one word: its first trigram, the others are in the same rows")
+            << u"*night*"_s << QStringList {u"nig"_s} << qint64(4);
+        QTest::newRow("capitals fold") << u"*NIGHT*"_s << QStringList {u"nig"_s} << qint64(4);
+        QTest::newRow("two runs: the rarer word, then the other narrows")
+            << u"*night*watch*"_s << QStringList {u"wat"_s, u"nig"_s} << qint64(2);
+        QTest::newRow("a trigram in no row ends the choice")
+            << u"*watch night*"_s << QStringList {u"h n"_s} << qint64(0);
+        QTest::newRow("a whole text, the first of its rarest") << u"the end"_s << QStringList {u"e e"_s} << qint64(1);
+        QTest::newRow("too short") << u"*ni*"_s << QStringList() << qint64(0);
+        QTest::newRow("letters apart") << u"*n?ght*"_s << QStringList {u"ght"_s} << qint64(4);
+    }
+
+    void trigramChoice()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, trigrams);
+        QFETCH(qint64, candidates);
+        QTemporaryDir dir;
+        TestCollection c;
+        for (const QString &body :
+            {u"the night watch"_s, u"the night"_s, u"night falls"_s, u"watch out"_s, u"the end"_s, u"nightwatch"_s})
+            c.addIllustration({{u"Illustration"_s, body}});
+        EngineDatabase db;
+        db.open(c.write(dir));
+        QVERIFY(TextIndex::build(db));
+        const TextIndex::TrigramChoice choice
+            = TextIndex::chooseTrigrams(db, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(pattern));
+        QCOMPARE(choice.trigrams, trigrams);
+        QCOMPARE(choice.candidates, candidates);
+        const QString where = u"[Illustration] Like %1"_s.arg(jetText(pattern));
+        QCOMPARE(keys(db, where, true), keys(db, where, false));
+        // A read-only file chooses the same.
+        EngineDatabase readOnly;
+        readOnly.open(db.path(), false, true);
+        const TextIndex::TrigramChoice readOnlyChoice = TextIndex::chooseTrigrams(
+            readOnly, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(pattern));
+        QCOMPARE(readOnlyChoice.trigrams, trigrams);
+        QCOMPARE(readOnlyChoice.candidates, candidates);
+        QCOMPARE(keys(readOnly, where, true), keys(db, where, false));
+    }
+
     // A served pattern really narrows: a result of one row reads one row, not the table.
     void servedPatternReadsCandidatesOnly()
     {
@@ -371,7 +421,7 @@ private Q_SLOTS:
         // The sermons' index was left alone.
         QVERIFY(TextIndex::isWhole(db, RecordKind::Sermons));
         EngineStatement sermons = db.prepare(u"SELECT count(*) FROM Sermons WHERE "_s
-            + *TextIndex::likeCandidates(RecordKind::Sermons, u"Sermon"_s, JetLikePattern(u"*upon*"_s)));
+            + *TextIndex::likeCandidates(db, RecordKind::Sermons, u"Sermon"_s, JetLikePattern(u"*upon*"_s)));
         QVERIFY(sermons.step());
         QCOMPARE(sermons.int64(0), qint64(1));
         checkIntegrity(db);
