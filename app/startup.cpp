@@ -1,3 +1,4 @@
+#include "applog.h"
 #include "deskwatch.h"
 #include "legacyopen.h"
 #include "pagecheck.h"
@@ -9,6 +10,7 @@
 
 #include "records/recordclipboard.h"
 #include "search/searchcontroller.h"
+#include "store/tdaotable.h"
 #include "tree/searchtreemanager.h"
 
 #include "legacy/jetfile.h"
@@ -104,6 +106,7 @@ void TFormMain::LoadSettingsAndConnect()
         std::exit(1);
     }
     MainDatabase.F_Set_DaoVersion(engineVersion);
+    qCDebug(lcApp) << "start-up: settings" << m_settingsFile << "engine version" << engineVersion;
 
     double settingsVersion = 0.0;
     if (QFileInfo::exists(m_settingsFile)) {
@@ -204,6 +207,7 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNotConverted));
         return false;
     }
+    qCDebug(lcApp) << "opening the collection" << path;
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();

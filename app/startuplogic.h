@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/nuvversion.h"
 #include "store/filesync.h"
 
 #include <QFont>
@@ -10,7 +11,6 @@
 
 inline constexpr auto kAppCaptionFormat = "%s - V%s";
 inline constexpr auto kAppName = "NUV";
-inline constexpr auto kAppVersion = "2.0.1";
 inline constexpr double kBackfillVersionThreshold = 1.16;
 // The work of the ID back-fill and of renumbering, which one desk at a time does.
 inline constexpr auto kIdNumberingWork = "id numbering";

@@ -17,6 +17,7 @@
 #include "search/resultsview.h"
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
+#include "store/tdaotable.h"
 #include "tree/resultgridaccess.h"
 #include "tree/searchtreeicons.h"
 #include "tree/searchtreemanager.h"

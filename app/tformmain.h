@@ -13,7 +13,6 @@
 #include "records/trecordtoolbar.h"
 #include "search/searchcontroller.h"
 #include "store/tdaodatabase.h"
-#include "store/tdaotable.h"
 #include "tree/searchtreeview.h"
 
 #include <QCoreApplication>
@@ -41,6 +40,7 @@ class ResultGridAccess;
 class SearchPage;
 class SearchResults;
 class SearchTreeManager;
+class TDaoTable;
 class TDataSource;
 class ToolBarDock;
 

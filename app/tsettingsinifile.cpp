@@ -1,4 +1,5 @@
 #include "tsettingsinifile.h"
+#include "applog.h"
 #include "startuplogic.h"
 
 #include "store/filesync.h"
@@ -316,6 +317,7 @@ TSettingsIniFile::TSettingsIniFile(const QString &fileName)
     const std::string text = decoded.toStdString();
     if (m_data->ini.LoadData(text) < 0)
         m_readError = QStringLiteral("the file could not be parsed");
+    qCDebug(lcApp).noquote() << "settings read from" << fileName << m_damage << m_readError;
 }
 
 TSettingsIniFile::~TSettingsIniFile()
@@ -338,6 +340,7 @@ QString TSettingsIniFile::ReadString(const QString &section, const QString &iden
 void TSettingsIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
     m_data->ini.SetValue(section.toStdString().c_str(), ident.toStdString().c_str(), storedValue(value).c_str());
+    qCDebug(lcApp).noquote() << "setting" << section << ident << "=" << value;
     m_modified = true;
 }
 
@@ -489,6 +492,7 @@ void TSettingsIniFile::UpdateFile()
         m_damage.clear();
     }
     writeFileAtomically(m_fileName, data);
+    qCDebug(lcApp) << "settings written to" << m_fileName;
     m_modified = false;
 }
 

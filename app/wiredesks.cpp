@@ -5,6 +5,7 @@
 
 #include "platform/errordisplay.h"
 #include "search/searchcontroller.h"
+#include "store/tdaotable.h"
 
 #include <QAction>
 

@@ -25,7 +25,7 @@ void TFormMain::wireSearch()
 
     const MainCommands &c = m_commands;
     SearchController *search = m_search;
-    auto command = [this, search](QToolButton *button, QAction *item, void (SearchController::*handler)()) {
+    auto command = [search](QToolButton *button, QAction *item, void (SearchController::*handler)()) {
         auto run = [search, handler] { (search->*handler)(); };
         connect(button, &QToolButton::clicked, search, guarded(run));
         if (item)

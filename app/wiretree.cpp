@@ -39,7 +39,7 @@ void TFormMain::createSearchTree()
     SearchTreeManager *tree = m_searchTree.get();
     tree->setResultGrids(m_gridAccess[0].get(), m_gridAccess[1].get());
 
-    auto command = [this, tree](QAction *button, QAction *item, void (SearchTreeManager::*handler)()) {
+    auto command = [tree](QAction *button, QAction *item, void (SearchTreeManager::*handler)()) {
         auto run = [tree, handler] { (tree->*handler)(); };
         connect(button, &QAction::triggered, tree, guarded(run));
         connect(item, &QAction::triggered, tree, guarded(run));

@@ -7,6 +7,9 @@ target_compile_definitions(nuv_common INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_DISABLE_DEPRECATED_UP_TO=0x060400
     QT_NO_KEYWORDS)
+if(NUV_WERROR)
+    target_compile_options(nuv_common INTERFACE -Werror)
+endif()
 if(NUV_SANITIZE)
     target_compile_options(nuv_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(nuv_common INTERFACE -fsanitize=address,undefined)

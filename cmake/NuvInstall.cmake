@@ -23,7 +23,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/pictures/ DESTINATION ${NUV_SHARE_D
 
 set(desktop ${PROJECT_SOURCE_DIR}/data/desktop)
 install(FILES ${desktop}/${NUV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${desktop}/${NUV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${NUV_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${desktop}/${NUV_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
     RENAME ${NUV_APP_ID}.xml)
 install(FILES ${desktop}/icons/${NUV_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -33,7 +33,7 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 
 set(CPACK_PACKAGE_NAME nuv)
-set(CPACK_PACKAGE_VERSION 2.0.1)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "NUV")
 set(CPACK_PACKAGE_CONTACT "NUV <support@nuv.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keep and search a collection of sermon illustrations and sermons")

@@ -1,5 +1,7 @@
 #include "daogridmodel.h"
 
+#include "store/tdaotable.h"
+
 #include <exception>
 
 DaoGridModel::DaoGridModel(QObject *parent)

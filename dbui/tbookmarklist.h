@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <vector>
 

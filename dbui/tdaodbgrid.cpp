@@ -3,6 +3,7 @@
 #include "choosecolumnsdialog.h"
 #include "platform/errordisplay.h"
 #include "platform/prompts.h"
+#include "store/tdaotable.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

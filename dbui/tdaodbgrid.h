@@ -37,7 +37,7 @@ public:
     // The header section that shows Columns()[column], -1 while it is hidden.
     int sectionOfColumn(int column) const { return m_model->sectionOfColumn(column); }
 
-    // Multi-row selection (dgMultiSelect) and its check boxes (ShowCheckBoxes).
+    // Multi-row selection and its check boxes in the indicator column.
     bool MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
     bool ShowCheckBoxes() const { return m_checkBoxes; }

@@ -1,5 +1,7 @@
 #include "tdatasource.h"
 
+#include "store/tdaotable.h"
+
 #include <algorithm>
 
 TDataSource::TDataSource(QObject *parent)
@@ -27,6 +29,11 @@ void TDataSource::setDataSet(TDaoTable *dataSet)
         link->dataSourceEvent(DataEvent::ActiveChange, 0);
     Q_EMIT StateChange();
     Q_EMIT DataChange(-1);
+}
+
+TDaoTable *TDataSource::DataSet() const
+{
+    return m_dataSet;
 }
 
 TDataSetState TDataSource::State() const

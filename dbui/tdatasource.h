@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/tdaotable.h"
+#include "store/daodatalink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ public:
     explicit TDataSource(QObject *parent = nullptr);
     ~TDataSource() override;
 
-    TDaoTable *DataSet() const { return m_dataSet; }
+    TDaoTable *DataSet() const;
     void setDataSet(TDaoTable *dataSet);
     // Whether a change in a bound control puts the dataset into edit state by itself.
     bool AutoEdit() const { return m_autoEdit; }

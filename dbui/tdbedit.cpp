@@ -1,5 +1,7 @@
 #include "tdbedit.h"
 
+#include "store/tdaotable.h"
+
 TDBEdit::TDBEdit(QWidget *parent)
     : TDBFieldControl(parent)
 {

@@ -28,7 +28,7 @@ protected:
     {
         m_link.onDataChange = [this] { showField(); };
         m_link.onStateChange = [this] { followLinkState(); };
-        m_link.onUpdateData = [this] { m_link.Field()->setAsString(fieldText()); };
+        m_link.onUpdateData = [this] { m_link.writeField(fieldText()); };
         Widget::setReadOnly(true);
     }
 

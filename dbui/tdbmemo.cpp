@@ -1,5 +1,7 @@
 #include "tdbmemo.h"
 
+#include "store/tdaotable.h"
+
 #include <QScopedValueRollback>
 
 TDBMemo::TDBMemo(QWidget *parent)

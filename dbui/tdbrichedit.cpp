@@ -2,6 +2,7 @@
 
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
+#include "store/tdaotable.h"
 
 #include <QScopedValueRollback>
 #include <QTextDocument>

@@ -1,5 +1,7 @@
 #include "tfielddatalink.h"
 
+#include "store/tdaotable.h"
+
 #include <QScopedValueRollback>
 
 void TFieldDataLink::setDataSource(TDataSource *source)
@@ -25,6 +27,11 @@ TField *TFieldDataLink::Field() const
 {
     TDaoTable *table = DataSet();
     return table && !m_fieldName.isEmpty() ? table->FindField(m_fieldName) : nullptr;
+}
+
+void TFieldDataLink::writeField(const QString &text)
+{
+    Field()->setAsString(text);
 }
 
 bool TFieldDataLink::Editing() const

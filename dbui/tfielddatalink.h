@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class TField;
+
 // Binds one control to one field of a data source: tells the control when to show the field again and
 // when to write its value, and puts the dataset into edit state on the control's first change.
 class TFieldDataLink : public DataSourceLink
@@ -21,6 +23,8 @@ public:
     TDaoTable *DataSet() const { return linkedDataSet(); }
     // The bound field of the open dataset, or nullptr.
     TField *Field() const;
+    // Writes the control's text into the bound field.
+    void writeField(const QString &text);
     bool Editing() const;
     // Whether a change in the control can reach the field.
     bool CanModify() const;

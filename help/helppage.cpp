@@ -48,6 +48,9 @@ public:
         : QAccessibleWidget(page, QAccessible::Document)
     { }
 
+    // Both bases name a text(): the widget's for its name and description, the interface's for a range.
+    using QAccessibleWidget::text;
+
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface)

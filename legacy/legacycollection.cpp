@@ -1,4 +1,5 @@
 #include "legacycollection.h"
+#include "legacylog.h"
 
 #include "processfiles.h"
 
@@ -164,10 +165,12 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
                 plans.push_back(planAsItStands(table));
         }
 
+        qCDebug(lcLegacy) << "converting" << path << "," << plans.size() << "tables";
         ConversionFile staged(path);
         writeJetTablesToFile(
             file, staged.path(), plans, progress, QStringLiteral("The converted file cannot be written"));
         staged.flush();
+        qCDebug(lcLegacy) << "converted into" << staged.path();
 
         // The original keeps its bytes under a second name, then the converted file replaces it in one
         // rename, so that there is no moment without a file at `path`. A second name left by a conversion that
@@ -184,8 +187,10 @@ LegacyConversion convertLegacyCollection(JetFile &file, const JetCopyProgress &p
             fail(QStringLiteral("The converted file cannot take its place: %1.").arg(reason));
         }
         staged.placed();
+        qCDebug(lcLegacy) << "converted file in place; the original kept as" << kept;
         return {false, kept};
     } catch (const JetCopyCancelled &) {
+        qCDebug(lcLegacy) << "conversion of" << path << "cancelled";
         return {true, QString()};
     } catch (const EDatabaseError &error) {
         throw EDatabaseError(conversionError(path, error.message()));

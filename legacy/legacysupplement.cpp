@@ -1,6 +1,7 @@
 #include "legacysupplement.h"
 
 #include "jetcopy.h"
+#include "legacylog.h"
 #include "processfiles.h"
 
 #include "store/errors.h"
@@ -97,6 +98,7 @@ TemporarySupplement prepareSupplement(const QString &path)
     int fd = -1;
     TemporarySupplement owner(createProcessFile(folder, kCopyPrefix, kCopySuffix, &fd));
     ::close(fd);
+    qCDebug(lcLegacy) << "reading the supplement" << path << "," << plans.size() << "tables, into" << owner.path();
     writeJetTablesToFile(file, owner.path(), plans, {},
         QStringLiteral("No temporary copy of '%1' can be made").arg(QDir::toNativeSeparators(path)));
     return owner;

@@ -1,4 +1,5 @@
 #include "backupcommand.h"
+#include "maintlog.h"
 
 #include "platform/offwindowthread.h"
 #include "platform/waitcursor.h"
@@ -62,6 +63,7 @@ void BackupCommand::MMTBackupDatabaseClick()
             QuestionDefault::No))
         return;
     WaitCursor wait;
+    qCDebug(lcMaint) << "backup of" << m_database.Database() << "to" << target;
     // The window waits on its own thread, so it repaints while the pages are copied.
     runOffWindowThread([&] { backupDatabase(m_database.engineDatabase(), target); });
 }

@@ -1,4 +1,5 @@
 #include "compactcommand.h"
+#include "maintlog.h"
 
 #include "platform/mainwindowservices.h"
 #include "platform/offwindowthread.h"
@@ -25,6 +26,7 @@ void CompactCommand::MMTCompactDatabaseClick()
         return;
     WaitCursor wait;
     const QString path = m_database.Database();
+    qCDebug(lcMaint) << "compacting" << path;
     m_results.closeResults();
     m_database.Close();
     try {

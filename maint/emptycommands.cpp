@@ -1,4 +1,5 @@
 #include "emptycommands.h"
+#include "maintlog.h"
 
 #include "platform/offwindowthread.h"
 #include "platform/prompts.h"
@@ -21,6 +22,7 @@ void emptyTables(TDaoDatabase &database, const QStringList &tables)
 {
     EngineTransaction transaction(database.engineDatabase());
     for (const QString &name : tables) {
+        qCDebug(lcMaint) << "emptying" << name;
         TDaoTable table;
         table.setDatabase(&database);
         table.F_Set_TableName(name);

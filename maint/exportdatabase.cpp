@@ -1,6 +1,7 @@
 #include "exportdatabase.h"
 
 #include "platform/fileservices.h"
+#include "store/tdaotable.h"
 
 #include <QFile>
 

@@ -2,12 +2,15 @@
 
 #include "store/filesync.h"
 #include "store/recordkind.h"
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+class TDaoDatabase;
+class TDaoTable;
 
 // The template a database export copies and the table of the copy it fills.
 struct ExportTemplate

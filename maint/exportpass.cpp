@@ -2,6 +2,7 @@
 
 #include "backupcommand.h"
 #include "exportdatabase.h"
+#include "maintlog.h"
 
 #include "platform/waitcursor.h"
 #include "records/recordoutput.h"
@@ -9,6 +10,7 @@
 #include "search/searchresults.h"
 #include "store/filesync.h"
 #include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
 
 #include <QFileInfo>
 
@@ -71,6 +73,7 @@ QString ExportPass::writeRichText(const ExportChoice &choice)
     if (overOpenCollection(choice))
         return text(kMsgOverOpen);
     WaitCursor wait;
+    qCDebug(lcMaint) << "rich text export to" << choice.fileName;
     const QTextDocument *content = &m_records.richEditClipboard();
     if (choice.source != ExportSource::Copied) {
         if (choice.source == ExportSource::Selected)
@@ -97,6 +100,7 @@ QString ExportPass::writeDatabase(const ExportChoice &choice, const std::functio
         return {};
     const QList<TBookmark> selected = m_results.selectedRows(choice.kind);
     WaitCursor wait;
+    qCDebug(lcMaint) << "database export to" << choice.fileName << "from" << source.path;
     const bool written = writeDatabaseExport(m_exportDatabase, m_exportTable, source, choice.fileName,
         *m_results.resultDataset(choice.kind), choice.source == ExportSource::Selected ? &selected : nullptr);
     return written ? QString() : withPath(kMsgCannotCreate, choice.fileName);

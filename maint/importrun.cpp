@@ -1,4 +1,5 @@
 #include "importrun.h"
+#include "maintlog.h"
 #include "topics.h"
 
 #include "platform/offwindowthread.h"
@@ -128,9 +129,15 @@ void ImportRun::runTask(ImportCommand command, const QString &srcName, const QSt
     onWindowThread([this] { m_results.closeResults(); });
     const QString refusal = importRowRefusal(srcName, destName);
     if (!refusal.isEmpty()) {
+        qCDebug(lcMaint) << "import task refused:" << refusal;
         log(refusal);
         return;
     }
+    qCDebug(lcMaint) << "import task"
+                     << (command == ImportCommand::AddRecords             ? "AddRecords"
+                                : command == ImportCommand::UpdateRecords ? "UpdateRecords"
+                                                                          : "DeleteRecords")
+                     << srcName << "into" << destName;
     // The statements read the source table through its link, which a name with a dot does not share.
     const QString link = TDaoDatabase::LinkedTableName(srcName);
     try {
@@ -166,6 +173,7 @@ void ImportRun::runStatements(
     log(lines.beforeStatement);
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
+    qCDebug(lcMaint) << "import task changed" << changed << "records";
     m_collection.DeleteTable(link);
     transaction.commit();
     // Only a change that stays is reported.

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "store/recordkind.h"
-
 #include <QFont>
 #include <QString>
+
+// Named here only: the kind and its values belong to store/recordkind.h, which the callers include. platform/
+// links no other folder, and an enum passed by value needs no more than this declaration.
+enum class RecordKind;
 
 // What the main window itself owns, as the feature folders use it: the status bar, opening the database, the
 // record commands' state, the fonts and the view settings. The main window implements it and hands it to each

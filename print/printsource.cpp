@@ -2,6 +2,7 @@
 
 #include "records/recordoutput.h"
 #include "search/searchresults.h"
+#include "store/tdaotable.h"
 
 QString printSourceRefusal(PrintSource source, const SearchResults &results, const RecordOutput &output)
 {

@@ -25,17 +25,17 @@ public:
     TReport1(const TReport1 &) = delete;
     TReport1 &operator=(const TReport1 &) = delete;
 
-    // Raised each time the report is prepared, for preview and print alike; it fills QRMemo.
+    // Raised each time the report is prepared, for preview and print alike; it fills the memo (setMemo).
     void setQuickRepBeforePrint(BeforePrint handler) { m_beforePrint = std::move(handler); }
 
-    // QRMemo: a copy of content with its own formatting; text without a font of its own is Arial 10.
+    // The report's body: a copy of content with its own formatting; text without a font of its own is Arial 10.
     void setMemo(const QTextDocument &content);
     const QTextDocument &memo() const { return *m_memo; }
 
     QDate startDate() const { return m_startDate; }
-    // QRLabel1.
+    // The title line above the body.
     static QString title();
-    // QRExpr1 on a page: 'Print Date: '+APPSTARTDATE+'  Page: '+PAGENUMBER, the date in the short format.
+    // The header line of a page: 'Print Date: '+APPSTARTDATE+'  Page: '+PAGENUMBER, the date in the short format.
     QString pageHeaderExpression(int pageNumber) const;
 
     // A4 portrait, 12.7 mm margins on all four sides.

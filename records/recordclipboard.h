@@ -52,9 +52,9 @@ public:
     // ToolBtnCopy and ToolBtnClear of the search toolbar; their clicks run the handlers below.
     void setButtons(QAbstractButton *copy, QAbstractButton *clear);
 
-    // The content of RichEditClipboard.
+    // The record clipboard's document (object name RichEditClipboard).
     const QTextDocument &document() const { return *m_document; }
-    // ClipboardCount.
+    // How many records were added since the clipboard was last cleared.
     int count() const { return m_count; }
 
     // Adds the current record of the results of the table type chosen on the search page.

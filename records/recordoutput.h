@@ -18,8 +18,9 @@ public:
     // RenderBuffer: what the render operations fill; never the record clipboard.
     virtual QTextDocument *renderBuffer() = 0;
 
-    // ClipboardCount: the record clipboard holds records while it is above 0, whatever its document holds.
+    // How many records the record clipboard holds; it holds records while this is above 0, whatever its
+    // document holds.
     virtual int clipboardCount() const = 0;
-    // The content of RichEditClipboard. Readers never change it.
+    // The record clipboard's document (object name RichEditClipboard). Readers never change it.
     virtual const QTextDocument &richEditClipboard() const = 0;
 };

@@ -1,5 +1,7 @@
 #include "recordrenderer.h"
 
+#include "store/tdaotable.h"
+
 #include "recordtext.h"
 
 #include <QTextCursor>
@@ -60,11 +62,6 @@ void RecordRenderer::RenderSermonText(TDaoTable *dataset)
 {
     if (dataset)
         renderRecordText(&m_scratch, RecordKind::Sermons, recordTextSource(*dataset, RecordKind::Sermons));
-}
-
-void RecordRenderer::AppendRecordText(QTextDocument *target, TDaoTable *dataset, RecordKind kind)
-{
-    appendRecordText(target, kind, recordTextSource(*dataset, kind));
 }
 
 int RecordRenderer::copyCurrent(RecordKind kind)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "store/recordkind.h"
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <QList>
 #include <QTextDocument>
 
 #include <functional>
+
+class TDaoTable;
 
 // The record text of result sets: one record into a scratch buffer, or all or the selected records of a
 // record kind's results into RenderBuffer for print and export. Neither buffer is the record clipboard.
@@ -30,8 +32,6 @@ public:
     // Replace the scratch buffer by the record text of the dataset's current record; nullptr does nothing.
     void RenderIllustrationText(TDaoTable *dataset);
     void RenderSermonText(TDaoTable *dataset);
-    // Appends the current record's text at the end of target.
-    void AppendRecordText(QTextDocument *target, TDaoTable *dataset, RecordKind kind);
 
     // Render the current record of the kind's results into the scratch buffer; 1 when the results hold
     // records, else 0.

@@ -52,7 +52,7 @@ enum class Kw : quint8
     Sb,
     Sa,
     Page,
-    Char, // a named character, see namedCharacter()
+    Char, // a control word that stands for one character (\lquote, \emdash, ...); the character is in unit
     Pict,
     PngBlip,
     JpegBlip,

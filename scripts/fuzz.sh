@@ -15,7 +15,7 @@ build_dir=${NUV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 "$root/scripts/setup.sh" --packages-only
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNUV_FUZZ=ON >/dev/null
+    -DNUV_FUZZ=ON -DNUV_WERROR="$([ "${NUV_WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target fuzz
 
 export QT_QPA_PLATFORM=offscreen

@@ -25,5 +25,7 @@ fi
 # The fuzzing script builds a configuration of its own and needs only the packages.
 [ "${1:-}" = "--packages-only" ] && exit 0
 
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${NUV_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# NUV_WERROR=1, as .ci/run sets it, makes every warning an error; the sanitizer and fuzzing builds follow it too.
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${NUV_BUILD_TYPE:-RelWithDebInfo}" \
+    -DNUV_WERROR="$([ "${NUV_WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

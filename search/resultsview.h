@@ -60,7 +60,7 @@ public:
     void setSimplePanelVisible(bool visible);
     void setDetailPanelsVisible(bool visible);
 
-    // SplitterMain1CanResize: the illustration page's splitter refuses top areas that are not above its
+    // The illustration page's splitter (SplitterMain1) refuses top areas that are not above its
     // minimum size.
     void setSplitterMinimumSize(int size);
     int splitterMinimumSize() const { return m_splitterMinimum; }
@@ -74,13 +74,13 @@ public:
     // The numeric fields shown after a search stand at the left like the text fields.
     void leftAlignNumberFields();
 
-    // DBGridResultsIllustrationTitleClick / DBGridResultsSermonTitleClick: sort by the column clicked.
+    // A click on a column title of the page's grid (DBGridResults1 or DBGridResults2): sort by that column.
     void TitleClick(int column);
     // TableIllustrationsAfterScroll / TableSermonsAfterScroll: plain bodies take the body font.
     void AfterScroll(const QFont &memoFont);
 
 Q_SIGNALS:
-    // SplitterIllustrationsTabMoved / SplitterSermonMoved.
+    // The user dragged the page's splitter (SplitterMain1 or SplitterMain2).
     void splitterMoved();
     // The contents now exist.
     void built();

@@ -8,6 +8,7 @@
 #include "platform/waitcursor.h"
 #include "resultlayout.h"
 #include "resultsview.h"
+#include "searchlog.h"
 #include "searchpage.h"
 #include "searchread.h"
 #include "store/fieldcatalogue.h"
@@ -230,11 +231,13 @@ void SearchController::RunSearchClick()
     const SearchCriteria criteria = m_pages.searchPage->criteria();
     const SearchStatement built = buildSearchStatement(criteria);
     if (!built.error.isEmpty()) {
+        qCDebug(lcSearch) << "search page refused:" << built.error;
         prompts().showMessage(built.error);
         return;
     }
     for (int row = 0; row < 4; ++row)
         setPendingValue(row + 1, built.pendingValue(row));
+    qCDebug(lcSearch).noquote() << "search page built:" << built.statement;
     // The statement builder accepts only a table type that names a kind.
     ExecuteSearch(criteria.tableType, built.statement);
 }
@@ -273,6 +276,7 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
         if (value.text.isEmpty())
             continue;
         TParam &param = table.Params().ParamByName(searchParameterName(row));
+        qCDebug(lcSearch) << "binds" << searchParameterName(row) << "=" << value.text;
         switch (value.bind) {
         case PendingValue::Bind::Integer:
             param.setAsInteger(searchIntegerValue(value.text));
@@ -288,8 +292,12 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
     }
 
     // A long body search runs off the window's thread; Esc stops it and leaves the search page as it is.
-    if (!openSearchResult(table))
+    if (!openSearchResult(table)) {
+        qCDebug(lcSearch) << "search stopped before its results were read";
         return;
+    }
+    qCDebug(lcSearch) << "search found" << table.RecordCount()
+                      << (kind == RecordKind::Illustrations ? "illustrations" : "sermons");
 
     ResultsView *view = resultsView(kind);
     // The grid shows the results even while the window itself is hidden.

@@ -55,7 +55,7 @@ Q_SIGNALS:
     void runSearchRequested();
     // ComboBoxTableTypeChange.
     void tableTypeChanged(RecordKind tableType);
-    // BtnSearch1BrowseClick .. BtnSearch4BrowseClick, with the row counted from 0.
+    // A click of a row's browse button (BtnSearch1Browse to BtnSearch4Browse), with the row counted from 0.
     void browseRequested(int row);
 
 protected:

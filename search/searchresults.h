@@ -1,9 +1,11 @@
 #pragma once
 
 #include "store/recordkind.h"
-#include "store/tdaotable.h"
+#include "store/tbookmark.h"
 
 #include <QList>
+
+class TDaoTable;
 
 // The result sets of the searches, as the features that work on them (records, print, export, import)
 // see them.

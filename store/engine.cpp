@@ -5,6 +5,7 @@
 #include "schema.h"
 #include "selectshape.h"
 #include "serverengine.h"
+#include "storelog.h"
 #include "textcollation.h"
 #include "textindex.h"
 
@@ -566,6 +567,9 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
         throw;
     }
     m_readOnlyReason = readOnlyReason;
+    qCDebug(lcStore).noquote() << "opened" << path
+                               << (readOnly ? QStringLiteral("read-only ") + readOnlyReason
+                                            : QStringLiteral("for writing"));
 }
 
 void EngineDatabase::markDamaged(const QString &damage)
@@ -656,6 +660,7 @@ std::unique_ptr<DaoRecordset> EngineDatabase::openRecordset(
         if (const std::optional<LikePrefilter> prefilter = TextIndex::prefilterFor(*this, select->table))
             sqliteSql = translateJetSql(jetSql, *prefilter);
     }
+    qCDebug(lcStore).noquote() << "    as:" << sqliteSql;
     return std::make_unique<SqliteRecordset>(m_db, sqliteSql, sortText, tableSource);
 }
 
@@ -692,7 +697,9 @@ EngineStatement EngineDatabase::prepareJet(const QString &jetSql)
 {
     if (m_server)
         return EngineStatement(m_server->prepareJet(jetSql));
-    return EngineStatement(m_db, translateJetSql(jetSql));
+    const QString sqliteSql = translateJetSql(jetSql);
+    qCDebug(lcStore).noquote() << "statement:" << jetSql << "\n    as:" << sqliteSql;
+    return EngineStatement(m_db, sqliteSql);
 }
 
 EngineStatement EngineDatabase::prepare(const QString &sqliteSql)

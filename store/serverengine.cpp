@@ -5,6 +5,7 @@
 #include "schema.h"
 #include "serverrecordset.h"
 #include "serverschema.h"
+#include "storelog.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -578,7 +579,9 @@ void ServerConnection::rollback()
 std::unique_ptr<DaoRecordset> ServerConnection::openRecordset(
     const QString &jetSql, const QString &sortText, bool tableSource)
 {
-    return std::make_unique<ServerRecordset>(*this, translateJetSqlForServer(jetSql, m_catalog), sortText, tableSource);
+    const ServerSql sql = translateJetSqlForServer(jetSql, m_catalog);
+    qCDebug(lcStore).noquote() << "    as:" << sql.sql;
+    return std::make_unique<ServerRecordset>(*this, sql, sortText, tableSource);
 }
 
 // --- ServerStatement ---

@@ -34,6 +34,9 @@ public:
     void setExclusive(bool on);
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
+    // LoginPrompt, UserName, Password, SystemDatabase, EngineType, PrivateEngine and Workspace are kept, set and
+    // refused while connected as the component has them, but nothing reads them: a collection file has no
+    // users, workgroup file or engine workspaces.
     bool LoginPrompt() const { return m_loginPrompt; }
     void setLoginPrompt(bool on);
     QString UserName() const { return m_userName; }

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "fieldtext.h"
 #include "selectshape.h"
+#include "storelog.h"
 #include "textindex.h"
 
 #include <QBuffer>
@@ -12,6 +13,12 @@
 #include <algorithm>
 
 namespace {
+
+// How the debug lines name a dataset.
+QString logName(const TDaoTable &table)
+{
+    return table.objectName().isEmpty() ? QStringLiteral("(unnamed)") : table.objectName();
+}
 
 // The statement of a table or stored query named between brackets; a name that would close the bracket
 // is refused rather than spliced.
@@ -62,14 +69,6 @@ QString TField::AsString() const
 void TField::setAsString(const QString &text)
 {
     setValue(text);
-}
-
-QDateTime TField::AsDateTime() const
-{
-    const QVariant value = Value();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
-    return value.toDateTime();
 }
 
 QString TField::DisplayText() const
@@ -194,8 +193,10 @@ std::unique_ptr<DaoRecordset> TDaoTable::openRecordset() const
         throw EDatabaseError(
             QStringLiteral("TDaoTable.OpenDaoRecordset: Missing TableName or QueryDefName, or SQL is empty!"));
     const bool tableSource = m_sql.Count() == 0 && !m_tableName.isEmpty();
+    const QString statement = composedStatement();
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "opens:" << statement;
     return m_database->engineDatabase().openRecordset(
-        composedStatement(), m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
+        statement, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
 }
 
 void TDaoTable::setActive(bool active)
@@ -257,6 +258,7 @@ void TDaoTable::installRecordset(std::unique_ptr<DaoRecordset> recordset)
     m_eof = m_row < 0;
     m_modified = false;
     m_state = TDataSetState::dsBrowse;
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "open," << m_recordset->count() << "records";
     notify(DataEvent::ActiveChange);
     notify(DataEvent::UpdateState);
     notify(DataEvent::DataSetChange);
@@ -277,6 +279,7 @@ void TDaoTable::closeCursor()
     if (m_registered && m_database)
         m_database->unregisterDataset(this);
     m_registered = false;
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "closed";
     notify(DataEvent::ActiveChange);
     notify(DataEvent::UpdateState);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "daodatalink.h"
 #include "daoparams.h"
 #include "schema.h"
+#include "tbookmark.h"
 #include "tdaodatabase.h"
 
 #include <QIODevice>
@@ -16,54 +18,6 @@
 
 class DaoRecordset;
 class TDaoTable;
-
-enum class TDataSetState
-{
-    dsInactive,
-    dsBrowse,
-    dsEdit,
-    dsInsert
-};
-
-// Identifies a record of an open dataset: its key. Bookmarks compare by key; a null one identifies nothing.
-class TBookmark
-{
-public:
-    TBookmark() = default;
-    explicit TBookmark(qint64 key)
-        : m_key(key)
-        , m_valid(true)
-    { }
-    bool isNull() const { return !m_valid; }
-    qint64 key() const { return m_key; }
-    auto operator<=>(const TBookmark &) const = default;
-
-private:
-    // Declared first so that the defaulted comparison orders by key.
-    qint64 m_key = 0;
-    bool m_valid = false;
-};
-
-// What a dataset tells the data sources bound to it.
-enum class DataEvent
-{
-    ActiveChange, // opened or closed
-    DataSetChange, // rows of the set changed (opened, sorted, inserted, deleted, emptied)
-    DataSetScroll, // another record became current
-    RecordChange, // the current record's values changed (edit begun, cancelled, posted)
-    FieldChange, // one field of the current record was set; info is the field index
-    UpdateState, // the state changed
-    UpdateRecord, // bound controls write their pending values now (before a post)
-    RecordDeleted, // a record was deleted; info is its key
-};
-
-// Something bound to a dataset, notified of its changes: the data source.
-class DaoDataLink
-{
-public:
-    virtual ~DaoDataLink() = default;
-    virtual void dataEvent(TDaoTable &table, DataEvent event, qint64 info) = 0;
-};
 
 // A field of an open dataset, reading and writing the current record.
 class TField
@@ -88,7 +42,6 @@ public:
     void setAsString(const QString &text);
     int AsInteger() const { return Value().toInt(); }
     void setAsInteger(int value) { setValue(value); }
-    QDateTime AsDateTime() const;
     void setAsDateTime(const QDateTime &value) { setValue(value); }
     // The value as a control shows it (dates in the user's locale).
     QString DisplayText() const;
@@ -234,7 +187,6 @@ public:
     void removeDataLink(DaoDataLink *link);
     void DisableControls() { ++m_disableCount; }
     void EnableControls();
-    bool ControlsDisabled() const { return m_disableCount > 0; }
 
     // Events, with the toolkit's dataset semantics. A BeforePost handler aborts the post by throwing; the
     // exception leaves Post (and the move that caused it) and the dataset keeps its state.

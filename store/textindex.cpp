@@ -3,6 +3,7 @@
 #include "engine.h"
 #include "fieldcatalogue.h"
 #include "schema.h"
+#include "storelog.h"
 
 #include <QHash>
 
@@ -314,18 +315,22 @@ bool build(EngineDatabase &db, const Progress &progress)
     }
     if (pending.empty())
         return true;
+    qCDebug(lcStore) << "building the text index of" << pending.size() << "tables," << total << "records";
     EngineTransaction transaction(db);
     qint64 done = 0;
     for (const RecordKind kind : pending) {
         dropParts(db, indexPrefix + tableOf(kind) + QLatin1Char('_'));
         for (const QString &column : indexedColumns(kind))
             db.executeNative(createIndexTableSql(kind, column));
-        if (!fillIndex(db, kind, done, total, progress))
+        if (!fillIndex(db, kind, done, total, progress)) {
+            qCDebug(lcStore) << "text index build cancelled after" << done << "records";
             return false;
+        }
         for (const QString &trigger : createTriggerSql(kind))
             db.executeNative(trigger);
     }
     transaction.commit();
+    qCDebug(lcStore) << "text index built";
     return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include "app/appwindows.h"
 #include "app/tformmain.h"
-#include "appfixture.h"
 #include "help/helpviewer.h"
 #include "help/tdialogabout.h"
 #include "help/weblinks.h"
+#include "support/appfixture.h"
 #include "support/formmainparts.h"
 #include "support/namedchild.h"
 #include "support/nuvtestmain.h"

@@ -2,10 +2,10 @@
 
 #include "app/appwindows.h"
 #include "app/tformmain.h"
-#include "appfixture.h"
 #include "maint/tdialogimport.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/appfixture.h"
 #include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"

@@ -3,10 +3,10 @@
 
 #include "app/appwindows.h"
 #include "app/tformmain.h"
-#include "appfixture.h"
 #include "legacy/legacycollection.h"
-#include "legacy/legacyfixtures.h"
 #include "maint/tdialogimport.h"
+#include "support/appfixture.h"
+#include "support/legacyfixtures.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 

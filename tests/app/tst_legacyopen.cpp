@@ -3,9 +3,9 @@
 #include "app/startuplogic.h"
 #include "app/tdialogoptions.h"
 #include "app/tformmain.h"
-#include "appfixture.h"
-#include "legacy/legacyfixtures.h"
+#include "support/appfixture.h"
 #include "support/formmainparts.h"
+#include "support/legacyfixtures.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 

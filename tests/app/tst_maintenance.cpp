@@ -3,11 +3,11 @@
 
 #include "app/appwindows.h"
 #include "app/tformmain.h"
-#include "appfixture.h"
 #include "maint/tdialogexport.h"
 #include "records/trecordtoolbar.h"
 #include "search/searchpage.h"
 #include "store/schema.h"
+#include "support/appfixture.h"
 #include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"

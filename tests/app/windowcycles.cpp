@@ -3,7 +3,7 @@
 #include "app/appwindows.h"
 #include "app/tformmain.h"
 #include "app/tsettingsinifile.h"
-#include "appfixture.h"
+#include "support/appfixture.h"
 #include "support/nuvtestmain.h"
 #include "support/testcollection.h"
 

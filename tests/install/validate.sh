@@ -3,6 +3,7 @@
 # exits 77 (skipped) when a tool is missing.
 set -euo pipefail
 dir=$1
+metainfo=$2
 for tool in desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIPPED: $tool is not installed (Debian packages desktop-file-utils, appstream)"
@@ -10,5 +11,5 @@ for tool in desktop-file-validate appstreamcli; do
     fi
 done
 desktop-file-validate "$dir/org.example.nuv.desktop"
-appstreamcli validate --no-net --pedantic "$dir/org.example.nuv.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo"
 

@@ -2,7 +2,7 @@
 #include "legacy/legacycollection.h"
 #include "legacy/mdb.h"
 #include "legacy/processfiles.h"
-#include "legacyfixtures.h"
+#include "support/legacyfixtures.h"
 
 #include "store/engine.h"
 #include "store/errors.h"

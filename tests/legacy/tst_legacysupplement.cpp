@@ -1,5 +1,5 @@
 #include "legacy/legacysupplement.h"
-#include "legacyfixtures.h"
+#include "support/legacyfixtures.h"
 
 #include "store/engine.h"
 #include "store/errors.h"

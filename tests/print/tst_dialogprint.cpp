@@ -3,13 +3,14 @@
 
 #include "pdfreader.h"
 
-#include "app/appfixture.h"
 #include "app/appwindows.h"
 #include "app/tformmain.h"
 #include "dbui/tdaodbgrid.h"
 #include "print/tdialogprint.h"
 #include "records/recordoutput.h"
 #include "search/searchpage.h"
+#include "store/tdaotable.h"
+#include "support/appfixture.h"
 #include "support/formmainparts.h"
 #include "support/namedchild.h"
 #include "support/nuvtestmain.h"

@@ -1,0 +1,4 @@
+#include "searchlog.h"
+
+// Debug off by default: the lines are for whoever looks into what the program does, not for its users.
+Q_LOGGING_CATEGORY(lcSearch, "nuv.search", QtInfoMsg)
