@@ -149,15 +149,14 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
 {
     close();
     connect(address, prompts);
+    m_readOnly = readOnly;
     try {
-        runScript(QStringLiteral("SET client_min_messages = warning; SET standard_conforming_strings = on"));
-        if (readOnly)
-            runScript(QStringLiteral("SET default_transaction_read_only = on"));
+        startSession();
         if (collection) {
             createCollectionIfEmpty(readOnly ? nullptr : prompts);
             const ServerResult schema = run(QStringLiteral("SELECT current_schema()"));
             m_schema = QByteArray(PQgetvalue(schema.get(), 0, 0));
-            runScript(QStringLiteral("LISTEN %1").arg(QLatin1String(ServerSchema::changeChannel)));
+            listen();
         }
         refreshCatalog();
     } catch (...) {
@@ -268,6 +267,40 @@ void ServerConnection::close()
     m_changedElsewhere = false;
 }
 
+void ServerConnection::startSession()
+{
+    runScript(QStringLiteral("SET client_min_messages = warning; SET standard_conforming_strings = on"));
+    if (m_readOnly)
+        runScript(QStringLiteral("SET default_transaction_read_only = on"));
+}
+
+void ServerConnection::listen()
+{
+    runScript(QStringLiteral("LISTEN %1").arg(QLatin1String(ServerSchema::changeChannel)));
+}
+
+void ServerConnection::reconnectIfLost()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    // A transaction open when the connection went is gone with it; what it did is not done again unasked.
+    if (m_depth > 0)
+        throw EEngineError(failureText(nullptr));
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw EEngineError(failureText(nullptr));
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+    m_cancel = PQgetCancel(m_conn);
+    startSession();
+    if (!m_schema.isEmpty())
+        listen();
+    refreshCatalog();
+    // What other desks did meanwhile was told to no one.
+    if (!m_schema.isEmpty())
+        m_changedElsewhere = true;
+}
+
 bool ServerConnection::takeChangesElsewhere()
 {
     {
@@ -345,7 +378,8 @@ QString ServerConnection::failureText(const PGresult *result) const
     if (state && qstrcmp(state, "57014") == 0)
         return QStringLiteral("interrupted");
     if (PQstatus(m_conn) != CONNECTION_OK)
-        return QStringLiteral("The connection to the %1 is lost: %2")
+        return QStringLiteral("The connection to the %1 is lost: %2. The next command connects again; an edit not "
+                              "yet saved is kept, so it can be saved again.")
             .arg(where(), firstLine(QString::fromUtf8(PQerrorMessage(m_conn))));
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     // A statement that stops short, said as the file's engine says it.
@@ -361,6 +395,7 @@ ServerResult ServerConnection::run(const ServerSql &sql, bool binary)
     const BoundValues bound(sql.parameters);
     const QByteArray text = utf8(sql.sql);
     const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
     ServerResult result(PQexecParams(m_conn, text.constData(), int(bound.values.size()), nullptr, bound.values.data(),
         bound.lengths.data(), bound.formats.data(), binary ? 1 : 0));
     readNotices();
@@ -385,6 +420,7 @@ void ServerConnection::runScript(const QString &sql)
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
     const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
     ServerResult result(PQexec(m_conn, utf8(sql).constData()));
     readNotices();
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
@@ -570,6 +606,9 @@ void ServerConnection::rollback()
     if (m_depth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
     --m_depth;
+    // The server ended the transaction with the connection.
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return;
     runScript(
         m_depth == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO nuv_%1; RELEASE nuv_%1").arg(m_depth));
     // Temporary tables made inside the transaction are gone with it.

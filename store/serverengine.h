@@ -77,9 +77,10 @@ public:
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
 
-    // Connects; asks `prompts` (may be null) for a password the server wants and for leave to make an empty
-    // database a collection. The message of a failure names the host and the database, never the password.
-    // With `collection` false the database is taken as it is, for work on the server itself.
+    // Connects; a connection that the server or the network drops later connects again at its next statement
+    // outside a transaction. Asks `prompts` (may be null) for a password the server wants and for leave to make an
+    // empty database a collection. The message of a failure names the host and the database, never the password. With
+    // `collection` false the database is taken as it is, for work on the server itself.
     void open(const QString &address, ServerPrompts *prompts, bool readOnly, bool collection = true);
     void close();
     bool isOpen() const { return m_conn != nullptr; }
@@ -142,6 +143,12 @@ public:
 private:
     void connect(const QString &address, ServerPrompts *prompts);
     void createCollectionIfEmpty(ServerPrompts *prompts);
+    // The settings of every session of this connection, also one that connects again.
+    void startSession();
+    void listen();
+    // Connects again, with what the first connect used, when the server has gone away since (it restarted, the
+    // network dropped) and no transaction was open; else throws the loss.
+    void reconnectIfLost();
     // Takes the notices that arrived, keeping those from other connections about this collection.
     void readNotices();
 
@@ -154,6 +161,7 @@ private:
     ServerCatalog m_catalog;
     int m_depth = 0;
     std::atomic<quint64> m_changes {0};
+    bool m_readOnly = false;
     QByteArray m_schema;
     std::atomic<bool> m_changedElsewhere {false};
 };
