@@ -104,6 +104,7 @@ public:
     void open(const QString &path, bool exclusive = false, bool readOnly = false);
     // What a server asks of the person opening it: a password, leave to make an empty database a collection.
     void setServerPrompts(ServerPrompts *prompts) { m_prompts = prompts; }
+    ServerPrompts *serverPrompts() const { return m_prompts; }
     bool isServer() const { return m_server != nullptr; }
     // The server connection of a server collection, else null.
     ServerConnection *server() const { return m_server.get(); }

@@ -85,6 +85,62 @@ struct BoundValues
     }
 };
 
+// One row in COPY's text form: fields apart by tabs, \\N for null, backslash escapes for what would end a field;
+// a byte array as bytea's hex text.
+void appendCopyLine(QByteArray &line, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        const QVariant &value = values.at(i);
+        if (!value.isValid() || value.isNull()) {
+            line += "\\N";
+            continue;
+        }
+        QByteArray text;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            text = value.toBool() ? "1" : "0";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            text = QByteArray::number(value.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QDate:
+            text = utf8(Schema::dateText(value.toDate()));
+            break;
+        case QMetaType::QDateTime:
+            text = utf8(Schema::dateTimeText(value.toDateTime()));
+            break;
+        case QMetaType::QByteArray:
+            text = "\\x" + value.toByteArray().toHex();
+            break;
+        default:
+            text = utf8(value.toString());
+            break;
+        }
+        for (const char c : text) {
+            switch (c) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            default:
+                line += c;
+            }
+        }
+    }
+    line += '\n';
+}
+
 bool isQuery(QStringView sql)
 {
     const QStringView trimmed = sql.trimmed();
@@ -555,14 +611,12 @@ void ServerConnection::linkFileTable(const QString &localName, const QString &fi
         def.columns.append(column);
     }
     QStringList columns;
-    QStringList marks;
     for (const ColumnDef &c : def.columns) {
         columns << sqliteQuoteIdentifier(c.name) + QLatin1Char(' ')
                 + (c.kind == ColumnKind::Integer || c.kind == ColumnKind::SmallInteger ? QStringLiteral("numeric")
                         : c.kind == ColumnKind::Real ? QStringLiteral("double precision")
                         : c.kind == ColumnKind::Blob ? QStringLiteral("bytea")
                                                      : QStringLiteral("text"));
-        marks << QStringLiteral("$%1").arg(marks.size() + 1);
     }
     const QString target = QStringLiteral("pg_temp.") + sqliteQuoteIdentifier(localName);
     run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
@@ -571,14 +625,78 @@ void ServerConnection::linkFileTable(const QString &localName, const QString &fi
         run(QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3%4'")
                 .arg(target, sqliteQuoteIdentifier(c.name), QLatin1String(ServerSchema::kindCommentPrefix),
                     Schema::declaredType(c)));
-    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(target, marks.join(QStringLiteral(", ")));
-    while (rows.step()) {
-        QVariantList values;
+    QStringList quotedColumns;
+    for (const ColumnDef &c : def.columns)
+        quotedColumns << sqliteQuoteIdentifier(c.name);
+    copyRows(target, quotedColumns, [&](QVariantList &values) {
+        if (!rows.step())
+            return false;
+        values.clear();
         for (int c = 0; c < def.columns.size(); ++c)
             values << rows.value(c);
-        run(insert, values);
-    }
+        return true;
+    });
     refreshCatalog();
+}
+
+void vacuumServerCollection(const QString &address, ServerPrompts *prompts)
+{
+    ServerConnection connection;
+    connection.open(address, prompts, false);
+    const ServerResult tables = connection.run(QStringLiteral(
+        "SELECT format('%I.%I', n.nspname, c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind = 'r' ORDER BY c.relname"));
+    for (int row = 0; row < PQntuples(tables.get()); ++row)
+        connection.runScript(QStringLiteral("VACUUM (ANALYZE) ") + QString::fromUtf8(PQgetvalue(tables.get(), row, 0)));
+}
+
+void ServerConnection::copyRows(
+    const QString &quotedTable, const QStringList &quotedColumns, const std::function<bool(QVariantList &)> &nextRow)
+{
+    if (!m_conn)
+        throw EEngineError(QStringLiteral("The database is not open."));
+    const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
+    const QString sql
+        = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quotedTable, quotedColumns.join(QLatin1Char(',')));
+    const ServerResult started(PQexec(m_conn, utf8(sql).constData()));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw EEngineError(failureText(started.get()));
+    QByteArray buffer;
+    QVariantList values;
+    bool sent = true;
+    const auto flush = [&] {
+        sent = sent && PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) == 1;
+        buffer.clear();
+    };
+    try {
+        while (sent && nextRow(values)) {
+            appendCopyLine(buffer, values);
+            if (buffer.size() >= 1 << 20)
+                flush();
+        }
+    } catch (...) {
+        // The rows could not be read: the copy is abandoned, and the server keeps none of it.
+        PQputCopyEnd(m_conn, "the rows could not be read");
+        while (PGresult *rest = PQgetResult(m_conn))
+            PQclear(rest);
+        throw;
+    }
+    if (!buffer.isEmpty())
+        flush();
+    sent = PQputCopyEnd(m_conn, nullptr) == 1 && sent;
+    QString failure;
+    while (PGresult *result = PQgetResult(m_conn)) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && failure.isEmpty())
+            failure = failureText(result);
+        PQclear(result);
+    }
+    readNotices();
+    ++m_changes;
+    if (!failure.isEmpty())
+        throw EEngineError(failure);
+    if (!sent)
+        throw EEngineError(failureText(nullptr));
 }
 
 void ServerConnection::dropTable(const QString &quotedName)

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,10 @@ class ServerConnection;
 // True when a Database setting names a collection on a PostgreSQL server rather than a file: a libpq URI
 // (postgresql://..., postgres://...) or a service of pg_service.conf (service=name).
 bool isServerAddress(const QString &database);
+
+// The server's compaction of a collection: VACUUM (ANALYZE) of each of its tables, on a connection of its own,
+// which other desks go on reading and writing through.
+void vacuumServerCollection(const QString &address, ServerPrompts *prompts);
 
 // A result of the server, freed with it.
 struct ServerResultDeleter
@@ -114,6 +119,10 @@ public:
     // A temporary table `localName` of this connection holding the rows of `sourceTable` in the SQLite file
     // `file`, with its columns' kinds: the server's form of a linked table, which the import reads.
     void linkFileTable(const QString &localName, const QString &file, const QString &sourceTable);
+    // Loads rows into a table, named as the server reads it, through COPY FROM STDIN: `nextRow` fills the values
+    // of the next row, in the order of `quotedColumns`, and returns false after the last. All or none are kept.
+    void copyRows(const QString &quotedTable, const QStringList &quotedColumns,
+        const std::function<bool(QVariantList &)> &nextRow);
     // Drops a table, named as the server reads it, and forgets it.
     void dropTable(const QString &quotedName);
 
