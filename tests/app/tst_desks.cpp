@@ -263,6 +263,30 @@ private Q_SLOTS:
         QCOMPARE(a.table.IsEmpty() ? -1 : a.table.FieldByName(QStringLiteral("Number")).AsInteger(), numberAfter);
     }
 
+    // A desk empties the illustrations while another desk holds one of them: the emptying waits, and a third desk
+    // reading meanwhile sees every row, then none once the emptying is done.
+    void emptyingIsAllOrNothingToAReader()
+    {
+        const QString address = threeIllustrations();
+        Desk emptying(address);
+        EngineDatabase holder;
+        holder.open(address);
+        holder.beginTransaction();
+        holder.server()->run(QStringLiteral("SELECT 1 FROM \"Illustrations\" WHERE \"Number\" = 3 FOR SHARE"));
+        const QString count = QStringLiteral("SELECT count(*) FROM Illustrations");
+
+        QString failure;
+        std::unique_ptr<QThread> worker(
+            QThread::create([&] { failure = errorOf([&] { emptying.table.EmptyTable(); }); }));
+        worker->start();
+        QCOMPARE(awaitLockWait(worker.get(), emptying.db.engineDatabase()), QStringLiteral("transactionid"));
+        QCOMPARE(queryServer(address, count), QList<QVariantList> {{3}});
+        holder.commit();
+        worker->wait();
+        QCOMPARE(failure, QString());
+        QCOMPARE(queryServer(address, count), QList<QVariantList> {{0}});
+    }
+
     // Two desks starting at once: the second waits for the first's back-fill and finds nothing left to fill, so
     // every ID is given once.
     void backfillRace()
