@@ -210,9 +210,12 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
         startSession();
         if (collection) {
             createCollectionIfEmpty(readOnly ? nullptr : prompts);
-            const ServerResult schema = run(QStringLiteral("SELECT current_schema()"));
-            m_schema = QByteArray(PQgetvalue(schema.get(), 0, 0));
-            listen();
+            const ServerResult schema = run(QStringLiteral("SELECT current_schema(), pg_is_in_recovery()"));
+            // A standby replica takes no LISTEN: it hears of no changes, and F5 shows them.
+            if (QByteArray(PQgetvalue(schema.get(), 0, 1)) == "f") {
+                m_schema = QByteArray(PQgetvalue(schema.get(), 0, 0));
+                listen();
+            }
         }
         refreshCatalog();
     } catch (...) {
