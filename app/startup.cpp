@@ -207,7 +207,7 @@ bool TFormMain::OpenDatabase(const QString &path)
         prompts().showMessage(QString::fromLatin1(kMsgNotConverted));
         return false;
     }
-    qCDebug(lcApp) << "opening the collection" << path;
+    qCDebug(lcApp) << "opening the collection" << (onServer ? serverAddressWithoutSecrets(path) : path);
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();

@@ -542,6 +542,7 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
         server->open(path, m_prompts, readOnly);
         m_server = std::move(server);
         m_path = path;
+        qCDebug(lcStore).noquote() << "opened" << m_server->where();
         return;
     }
     const QString refusal = refusalForFile(path);
@@ -695,8 +696,10 @@ void EngineDatabase::executeNative(const QString &sqliteSql)
 
 EngineStatement EngineDatabase::prepareJet(const QString &jetSql)
 {
-    if (m_server)
+    if (m_server) {
+        qCDebug(lcStore).noquote() << "statement on the server:" << jetSql;
         return EngineStatement(m_server->prepareJet(jetSql));
+    }
     const QString sqliteSql = translateJetSql(jetSql);
     qCDebug(lcStore).noquote() << "statement:" << jetSql << "\n    as:" << sqliteSql;
     return EngineStatement(m_db, sqliteSql);
@@ -941,6 +944,9 @@ void EngineDatabase::transactionEnded()
 
 void EngineDatabase::detachUnusedFiles()
 {
+    // A server's links are temporary tables, which attach nothing.
+    if (m_server)
+        return;
     if (m_transactionDepth > 0 || !sqlite3_get_autocommit(m_db))
         return;
     for (auto it = m_attached.begin(); it != m_attached.end();) {

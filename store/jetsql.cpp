@@ -1048,7 +1048,7 @@ Tokens serverOrderTerms(const Tokens &t, qsizetype start, qsizetype end)
             const Tokens fold = folded(t, termStart, exprEnd, true);
             base.insert(base.end(), fold.begin(), fold.end());
             base.insert(base.end(), more.begin(), more.end());
-            base.front().space = out.empty() ? QStringLiteral(" ") : QStringLiteral(" ");
+            base.front().space = QStringLiteral(" ");
             out.insert(out.end(), base.begin(), base.end());
         } else {
             out.insert(out.end(), t.begin() + termStart, t.begin() + exprEnd);

@@ -184,6 +184,24 @@ bool isServerAddress(const QString &database)
         || d.startsWith(QLatin1String("service="), Qt::CaseInsensitive);
 }
 
+QString serverAddressWithoutSecrets(const QString &address)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(utf8(address.trimmed()).constData(), &error);
+    PQfreemem(error);
+    if (!options)
+        return QStringLiteral("(a server address that cannot be read)");
+    QStringList parts;
+    for (const char *shown : {"service", "host", "port", "dbname", "user"}) {
+        for (PQconninfoOption *o = options; o->keyword; ++o) {
+            if (qstrcmp(o->keyword, shown) == 0 && o->val && *o->val)
+                parts << QString::fromUtf8(o->keyword) + QLatin1Char('=') + QString::fromUtf8(o->val);
+        }
+    }
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
+}
+
 void ServerResultDeleter::operator()(PGresult *result) const
 {
     PQclear(result);

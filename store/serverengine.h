@@ -29,6 +29,9 @@ bool isServerAddress(const QString &database);
 // which other desks go on reading and writing through.
 void vacuumServerCollection(const QString &address, ServerPrompts *prompts);
 
+// A server address as it may be logged or shown: its host, port, database, user and service, never a password.
+QString serverAddressWithoutSecrets(const QString &address);
+
 // A result of the server, freed with it.
 struct ServerResultDeleter
 {
@@ -138,7 +141,6 @@ public:
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }
-    void noteChange() { ++m_changes; }
 
     std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
 

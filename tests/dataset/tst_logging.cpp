@@ -57,10 +57,10 @@ private Q_SLOTS:
     {
         const QString lines = storeLinesWith(QStringLiteral("nuv.store.debug=true")).join(QLatin1Char('\n'));
         QVERIFY2(lines.contains(QStringLiteral("Title Like \"*grace*\"")), qPrintable(lines));
-        // The server takes the pattern as a bound value.
-        const QString translated
-            = testsOnServer() ? QStringLiteral("nuv_fold(\"Title\") LIKE $1") : QStringLiteral("LIKE '%grace%'");
-        QVERIFY2(lines.contains(translated), qPrintable(lines));
+        // The server's translation binds the pattern; the file's writes it.
+        QVERIFY2(lines.contains(testsOnServer() ? QStringLiteral("nuv_fold(\"Title\") LIKE $1")
+                                                : QStringLiteral("LIKE '%grace%'")),
+            qPrintable(lines));
         QVERIFY2(lines.contains(QStringLiteral("dataset TableIllustrations open, 1 records")), qPrintable(lines));
         QVERIFY2(lines.contains(QStringLiteral("dataset TableIllustrations closed")), qPrintable(lines));
     }

@@ -488,6 +488,42 @@ private Q_SLOTS:
         }
     }
 
+    // A supplement's table is linked as a temporary copy on the server: the import's statements read it as they
+    // read the link on the file, and it goes with DeleteTable or with the transaction it was made in.
+    void linkedTableFromAFile()
+    {
+        QTemporaryDir dir;
+        TestSupplement supplement;
+        supplement.addSourceRow(QStringLiteral("NewIll"), RecordKind::Illustrations,
+            {{"MorvaneID", 41}, {"Title", "Gr\u00c2CE"}, {"Entered", QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9))}});
+        supplement.addSourceRow(
+            QStringLiteral("NewIll"), RecordKind::Illustrations, {{"MorvaneID", 42}, {"Title", "hope"}});
+        const QString file = supplement.write(dir);
+        const QString server = serverCopyOf(TestCollection().addIllustration({{"MorvaneID", 42}}).write(dir));
+        EngineDatabase db;
+        db.open(server);
+        db.linkExternalTable(QStringLiteral("NewIll"), file, QStringLiteral("newill"));
+        QVERIFY(db.isLinkedTable(QStringLiteral("NewIll")));
+        QVERIFY(db.tableNames().contains(QStringLiteral("NewIll")));
+        QCOMPARE(db.execute(QStringLiteral("INSERT INTO [Illustrations] ([MorvaneID], [Title], [Entered]) SELECT "
+                                           "[MorvaneID], [Title], [Entered] FROM [NewIll] WHERE [NewIll].[MorvaneID] "
+                                           "NOT IN (SELECT [Illustrations].[MorvaneID] FROM [NewIll] INNER JOIN "
+                                           "[Illustrations] ON [NewIll].[MorvaneID]=[Illustrations].[MorvaneID])")),
+            1);
+        EngineStatement added
+            = db.prepareJet(QStringLiteral("SELECT [Entered] FROM [Illustrations] WHERE [Title] = \"gr\u00e2ce\""));
+        QVERIFY(added.step());
+        QCOMPARE(added.text(0), QStringLiteral("2020-05-06 07:08:09"));
+        db.deleteTable(QStringLiteral("NewIll"));
+        QVERIFY(!db.tableNames().contains(QStringLiteral("NewIll")));
+        {
+            EngineTransaction transaction(db);
+            db.linkExternalTable(QStringLiteral("NewIll"), file, QStringLiteral("NewIll"));
+        }
+        QVERIFY(!db.isLinkedTable(QStringLiteral("NewIll")));
+        QVERIFY(!db.tableNames().contains(QStringLiteral("NewIll")));
+    }
+
     // The file's own maintenance is refused on a server with a reason, not attempted.
     void fileMaintenanceIsRefused()
     {
