@@ -35,6 +35,8 @@ IconDef iconDef(AppIcon icon)
         return {"document-save-as", QStyle::SP_DialogSaveButton};
     case AppIcon::Help:
         return {"help-browser", QStyle::SP_DialogHelpButton};
+    case AppIcon::FindPassage:
+        return {"accessories-dictionary", QStyle::SP_FileDialogDetailedView};
     case AppIcon::Count:
         break;
     }

@@ -17,6 +17,7 @@ enum class AppIcon
     Import,
     Export,
     Help,
+    FindPassage,
     Count,
 };
 

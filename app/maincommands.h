@@ -36,6 +36,7 @@ struct MainCommands
     QAction *MMSAddBookmark = nullptr;
     QAction *MMSAddSearch = nullptr;
     QAction *MMSDelete = nullptr;
+    QAction *MMSFindPassage = nullptr;
     // &Tools
     QAction *MMTBackupDatabase = nullptr;
     QAction *MMTImportDatabase = nullptr;
@@ -67,6 +68,7 @@ struct MainCommands
     QToolButton *ToolBtnImport = nullptr;
     QToolButton *ToolBtnExport = nullptr;
     QToolButton *ToolBtnHelp = nullptr;
+    QToolButton *ToolBtnFindPassage = nullptr;
 
     // The search tree's toolbar, ToolBarTree.
     QAction *ToolBtnTreeAddFolder = nullptr;

@@ -65,7 +65,8 @@ constexpr MenuItemDef kSearchMenu[] = {
     {COMMAND(MMSAddFolder), "Add Tree F&older", Qt::CTRL | Qt::Key_O, true, false},
     {COMMAND(MMSAddBookmark), "Add Tree &Bookmark", Qt::CTRL | Qt::Key_B, true, false},
     {COMMAND(MMSAddSearch), "Add Tree Searc&h", Qt::CTRL | Qt::Key_H, true, false},
-    {COMMAND(MMSDelete), "Delete Tree Item...", kNoKey, true, false},
+    {COMMAND(MMSDelete), "Delete Tree Item...", kNoKey, true, true},
+    {COMMAND(MMSFindPassage), "Find &Passage...", kNoKey, true, false},
 };
 
 constexpr MenuItemDef kToolsMenu[] = {
@@ -110,6 +111,7 @@ constexpr std::pair<ActionField, int> kMenuImages[] = {
     {&MainCommands::MMSAddFolder, SearchTreeKind::Folder},
     {&MainCommands::MMSAddBookmark, SearchTreeKind::Bookmark},
     {&MainCommands::MMSAddSearch, SearchTreeKind::SavedSearch},
+    {&MainCommands::MMSFindPassage, SearchTreeKind::PassageSearch},
 };
 
 struct ToolButtonDef
@@ -140,6 +142,9 @@ constexpr ToolButtonDef kToolBarSearch[] = {
     {COMMAND(ToolBtnExport), "   E&xport   ", "Export results to a file", AppIcon::Export, false},
     kSeparator,
     {COMMAND(ToolBtnHelp), " Help F1 ", "Open NUV help file", AppIcon::Help, false},
+    kSeparator,
+    {COMMAND(ToolBtnFindPassage), "Find P&assage", "Find the illustrations and sermons on a passage of Scripture",
+        AppIcon::FindPassage, false},
 };
 constexpr int kToolBarWrapAfter = 2;
 

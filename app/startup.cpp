@@ -225,6 +225,7 @@ bool TFormMain::OpenDatabase(const QString &path)
         setStatusText(0, QStringLiteral("Connected: %1 on %2").arg(server.database(), server.host()));
         return true;
     }
+    ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

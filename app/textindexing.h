@@ -11,6 +11,12 @@ class QWidget;
 // scan.
 bool buildTextIndex(EngineDatabase &db, QWidget *parent);
 
+// Gives the connection the reader of references; then, when the file is writable, the collection its passage
+// index when it has none and the records that other programs wrote since, behind the same progress dialog. A
+// collection left without the index (cancelled, read-only) gets a message from a passage search, and is
+// indexed on its next opening.
+void ensurePassageIndex(EngineDatabase &db, QWidget *parent, bool writable);
+
 // When a collection's missing text index is built: on every open, until the person cancels a build; then
 // only when asked for, until the next start of the program.
 class TextIndexOffer

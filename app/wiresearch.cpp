@@ -36,6 +36,7 @@ void TFormMain::wireSearch()
     command(c.ToolBtnSearchResults, c.MMSResults, &SearchController::TabResultClick);
     command(c.ToolBtnSimpleView, nullptr, &SearchController::ToolBtnSimpleViewClick);
     command(c.ToolBtnDetailedView, nullptr, &SearchController::ToolBtnDetailedViewClick);
+    command(c.ToolBtnFindPassage, c.MMSFindPassage, &SearchController::MMSFindPassageClick);
 
     for (QWidget *page : {m_frame.tabIllustrationResults, m_frame.tabSermonResults})
         page->installEventFilter(this);

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(rtf jetsql settings searchtree)
+[ ${#targets[@]} -gt 0 ] || targets=(rtf jetsql settings searchtree references)
 build_dir=${NUV_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 "$root/scripts/setup.sh" --packages-only

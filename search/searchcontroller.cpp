@@ -2,18 +2,24 @@
 
 #include "dbui/tdaodbgrid.h"
 #include "dbui/tdatasource.h"
+#include "passagesearch.h"
 #include "platform/errordisplay.h"
 #include "platform/mainwindowservices.h"
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 #include "resultlayout.h"
 #include "resultsview.h"
+#include "scripture/references.h"
 #include "searchlog.h"
 #include "searchpage.h"
 #include "searchread.h"
+#include "store/engine.h"
 #include "store/fieldcatalogue.h"
+#include "store/schema.h"
+#include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "tdialogbrowselist.h"
+#include "tdialogfindpassage.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -27,6 +33,9 @@
 namespace {
 
 const QString editedQuestion = QStringLiteral("Data record has been edited - perform database update ?");
+const QString noPassageIndex = QStringLiteral(
+    "This collection has no passage index yet. NUV makes it when it opens a collection that it may write to: open "
+    "the collection again to make it.");
 
 } // namespace
 
@@ -175,6 +184,7 @@ void SearchController::closeResults()
     // would act on nothing.
     m_services.setStatusText(1, QString());
     m_services.resetRecordCommands();
+    m_shownPassage.reset();
 }
 
 RecordKind SearchController::chosenKind() const
@@ -266,6 +276,7 @@ void SearchController::ExecuteSearch(RecordKind kind, const QString &statement)
     SearchPage *page = m_pages.searchPage;
     settlePendingEdit(page->tableType());
 
+    m_shownPassage.reset();
     TDaoTable &table = *dataset(kind);
     table.Close();
     table.SQL().Clear();
@@ -455,4 +466,66 @@ void SearchController::TableSermonsAfterScroll()
 void SearchController::DataSourceDataChange()
 {
     Q_EMIT recordDataChanged();
+}
+
+std::optional<QString> SearchController::shownPassage() const
+{
+    // Changing the table type twice closes both pages of a passage search.
+    if (!dataset(shownResultKind())->Active())
+        return std::nullopt;
+    return m_shownPassage;
+}
+
+void SearchController::MMSFindPassageClick()
+{
+    // Made on first use: the program's windows made at start are those it has always had.
+    if (!m_findPassage)
+        m_findPassage = new TDialogFindPassage(m_pages.pageControlSearch->window());
+    if (const std::optional<QString> shown = shownPassage())
+        m_findPassage->setPassage(*shown);
+    if (prompts().showModal(m_findPassage) == QDialog::Accepted)
+        findPassage(m_findPassage->passage());
+}
+
+bool SearchController::findPassage(const QString &passage)
+{
+    const Scripture::PassageReading reading = Scripture::readPassage(passage);
+    if (!reading.isRead()) {
+        prompts().showMessage(PassageSearch::notUnderstoodMessage(reading.notUnderstood));
+        return false;
+    }
+    const RecordKind chosen = chosenKind();
+    const RecordKind other = chosen == RecordKind::Illustrations ? RecordKind::Sermons : RecordKind::Illustrations;
+    EngineDatabase &db = dataset(chosen)->Database()->engineDatabase();
+    // By kind; empty for a kind whose table the collection lacks.
+    std::array<QString, 2> statements;
+    try {
+        for (const RecordKind kind : {chosen, other}) {
+            if (db.hasTable(Schema::recordTable(kind).name))
+                statements[int(kind)] = PassageSearch::statement(db, kind, reading.ranges);
+        }
+    } catch (const EEngineError &) {
+        prompts().showMessage(noPassageIndex);
+        return false;
+    }
+    RecordKind front = chosen;
+    // The other kind's results wait behind the table type list, which shows them when it changes; when only
+    // they hold records on the passage, they come to the front.
+    if (!statements[int(other)].isEmpty()) {
+        settlePendingEdit(other);
+        TDaoTable &table = *dataset(other);
+        table.Close();
+        table.SQL().Clear();
+        table.SQL().Add(statements[int(other)]);
+        if (!openSearchResult(table))
+            return false;
+        if (table.RecordCount() > 0
+            && (statements[int(chosen)].isEmpty() || !db.prepareJet(statements[int(chosen)]).step()))
+            front = other;
+    }
+    ExecuteSearch(front, statements[int(front)]);
+    if (!dataset(front)->Active())
+        return false;
+    m_shownPassage = passage;
+    return true;
 }

@@ -18,6 +18,7 @@ class SearchPage;
 class TDaoTable;
 class TDataSource;
 class TDialogBrowseList;
+class TDialogFindPassage;
 
 // The main window's search handlers: running a search, the search page's lists, the result pages and the
 // switching between them. The main window owns the datasets and the toolbar and hands them in; the search
@@ -103,6 +104,12 @@ public:
 
     // Result views.
     void SetResultsViewType(int viewType) override;
+
+    // Find Passage.
+    bool findPassage(const QString &passage) override;
+    std::optional<QString> shownPassage() const override;
+    // Asks for a passage and finds it.
+    void MMSFindPassageClick();
     void ToolBtnSimpleViewClick() { SetResultsViewType(0); }
     void ToolBtnDetailedViewClick() { SetResultsViewType(1); }
     // Shows the result page of the chosen kind and hides the other; show decides whether the tabs' header is
@@ -138,6 +145,8 @@ private:
     Pages m_pages;
     ToolButtons m_buttons;
     TDialogBrowseList *m_browseList = nullptr;
+    TDialogFindPassage *m_findPassage = nullptr;
+    std::optional<QString> m_shownPassage;
     std::array<PendingValue, 4> m_pendingValues;
     bool m_switchingPage = false;
     bool m_showSearchTabs = false;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // One criteria row of the search page as a saved search keeps it: list positions and the text.
 struct SearchRowValues
@@ -51,4 +52,12 @@ public:
     virtual void ExecuteSearch(RecordKind kind, const QString &statement) = 0;
     // 0 simple, 1 detailed.
     virtual void SetResultsViewType(int viewType) = 0;
+
+    // Find Passage: opens the records of both kinds whose references overlap the passage, the chosen kind's
+    // result page in front (the other's when only the other kind has records on it) and the other kind's
+    // results behind the table type list. False, after a message, when the passage cannot be read or the
+    // collection has no passage index.
+    virtual bool findPassage(const QString &passage) = 0;
+    // The passage of the results shown, while they are those of Find Passage.
+    virtual std::optional<QString> shownPassage() const = 0;
 };

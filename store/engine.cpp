@@ -2,6 +2,7 @@
 #include "daorecordset.h"
 #include "filesync.h"
 #include "jetsql.h"
+#include "passageindex.h"
 #include "schema.h"
 #include "selectshape.h"
 #include "serverengine.h"
@@ -755,8 +756,8 @@ QStringList EngineDatabase::realTableNames() const
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     while (statement.step()) {
-        // The text index is part of its record tables, not a table of the collection.
-        if (!TextIndex::isIndexObject(statement.text(0)))
+        // The text and passage indexes are part of their record tables, not tables of the collection.
+        if (!TextIndex::isIndexObject(statement.text(0)) && !PassageIndex::isIndexObject(statement.text(0)))
             names << statement.text(0);
     }
     return names;

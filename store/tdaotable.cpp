@@ -4,6 +4,7 @@
 #include "engine.h"
 #include "errors.h"
 #include "fieldtext.h"
+#include "passageindex.h"
 #include "selectshape.h"
 #include "storelog.h"
 #include "textindex.h"
@@ -668,10 +669,12 @@ void TDaoTable::EmptyTable()
     DisableControls();
     try {
         checkBrowseMode();
-        // Every row of a whole table: its text index, if it has one, is cleared in one step.
-        if (m_sql.Count() == 0 && !m_tableName.isEmpty())
-            TextIndex::emptyTable(m_database->engineDatabase(), m_tableName, [&] { m_recordset->removeAll(); });
-        else
+        // Every row of a whole table: its text and passage indexes, if it has them, are cleared in one step.
+        if (m_sql.Count() == 0 && !m_tableName.isEmpty()) {
+            EngineDatabase &engine = m_database->engineDatabase();
+            TextIndex::emptyTable(engine, m_tableName,
+                [&] { PassageIndex::emptyTable(engine, m_tableName, [&] { m_recordset->removeAll(); }); });
+        } else
             m_recordset->removeAll();
     } catch (...) {
         EnableControls();

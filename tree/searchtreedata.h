@@ -12,11 +12,13 @@ constexpr int TableRoot = 2;
 constexpr int Folder = 3;
 constexpr int Bookmark = 4;
 constexpr int FavouritesRoot = 6;
+// A Find Passage search: the passage and the table type it was found from.
+constexpr int PassageSearch = 7;
 
-// Only saved searches and bookmarks carry a record; every other kind keeps an expanded state.
+// Only saved searches, passage searches and bookmarks carry a record; every other kind keeps an expanded state.
 constexpr bool carriesData(int kind)
 {
-    return kind == SavedSearch || kind == Bookmark;
+    return kind == SavedSearch || kind == Bookmark || kind == PassageSearch;
 }
 } // namespace SearchTreeKind
 
@@ -31,6 +33,7 @@ struct SearchTreeData
     int TableIndex = 0; // ComboBoxTableType index: 0 illustrations, 1 sermons
     SearchCriteriaValues criteria; // saved search only
     QString SQL; // bookmark only
+    QString Passage; // passage search only
 
     bool operator==(const SearchTreeData &) const = default;
 };

@@ -31,6 +31,9 @@ public:
         if (node.kind == SearchTreeKind::Bookmark) {
             write(itemKey(n, "TableIndex"), QString::number(node.data.TableIndex));
             write(itemKey(n, "SQL"), node.data.SQL);
+        } else if (node.kind == SearchTreeKind::PassageSearch) {
+            write(itemKey(n, "TableIndex"), QString::number(node.data.TableIndex));
+            write(itemKey(n, "Passage"), node.data.Passage);
         } else if (node.kind == SearchTreeKind::SavedSearch) {
             write(itemKey(n, "TableIndex"), QString::number(node.data.TableIndex));
             const SearchCriteriaValues &criteria = node.data.criteria;
@@ -126,6 +129,10 @@ SearchTreeData readData(const SectionReader &reader, int n, int kind)
     data.TableIndex = reader.readInteger(itemKey(n, "TableIndex"));
     if (kind == SearchTreeKind::Bookmark) {
         data.SQL = reader.readString(itemKey(n, "SQL"));
+        return data;
+    }
+    if (kind == SearchTreeKind::PassageSearch) {
+        data.Passage = reader.readString(itemKey(n, "Passage"));
         return data;
     }
     for (int row = 1; row <= 4; ++row) {

@@ -25,6 +25,8 @@ IconChoice iconChoice(int imageIndex)
         return {"edit-delete", QStyle::SP_TrashIcon};
     case 6:
         return {"emblem-favorite", QStyle::SP_DirLinkIcon};
+    case 7:
+        return {"accessories-dictionary", QStyle::SP_FileDialogDetailedView};
     default:
         return {nullptr, QStyle::SP_CustomBase};
     }
@@ -42,6 +44,6 @@ QIcon searchTreeIcon(int imageIndex)
 
 void lookUpSearchTreeIcons()
 {
-    for (int imageIndex = 1; imageIndex <= 6; ++imageIndex)
+    for (int imageIndex = 1; imageIndex <= 7; ++imageIndex)
         lookUpThemeIcon(iconChoice(imageIndex).themeName);
 }

@@ -150,6 +150,18 @@ QTreeWidgetItem *SearchTreeManager::AddSearch(const QString &caption)
     return node;
 }
 
+QTreeWidgetItem *SearchTreeManager::AddPassageSearch(const QString &passage)
+{
+    SearchTreeData data;
+    data.TableIndex = int(m_search.chosenKind());
+    data.Passage = passage;
+    selectInsertionParent();
+    QTreeWidgetItem *node = AddNode(passage, SearchTreeKind::PassageSearch);
+    setSearchTreeNodeData(node, data);
+    selectAndEdit(node);
+    return node;
+}
+
 QTreeWidgetItem *SearchTreeManager::AddBookmark(const ResultGridAccess &grid)
 {
     if (grid.recordCount() < 1) {
@@ -207,6 +219,10 @@ void SearchTreeManager::RunItem(QTreeWidgetItem *node)
     }
     if (m_search.chosenKind() != *kind)
         m_search.chooseKind(*kind);
+    if (nodeKind == SearchTreeKind::PassageSearch) {
+        m_search.findPassage(data.Passage);
+        return;
+    }
     m_search.setCriteria(data.criteria);
     m_search.RunSearchClick();
 }
@@ -286,7 +302,11 @@ void SearchTreeManager::TreeDeleteClick()
 
 void SearchTreeManager::TreeAddSearchClick()
 {
-    AddSearch(SearchTreeText::newSearchCaption());
+    // Results that Find Passage opened are kept as that passage search, not as the criteria page behind them.
+    if (const std::optional<QString> passage = m_search.shownPassage())
+        AddPassageSearch(*passage);
+    else
+        AddSearch(SearchTreeText::newSearchCaption());
 }
 
 void SearchTreeManager::TreeAddBookmarkClick()

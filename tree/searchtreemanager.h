@@ -54,6 +54,8 @@ public:
     QTreeWidgetItem *AddFolder(const QString &caption, int kind);
     // A saved search of the search page as it stands; it need not have been run.
     QTreeWidgetItem *AddSearch(const QString &caption);
+    // Adds the Find Passage search of the results shown, under the passage as its caption.
+    QTreeWidgetItem *AddPassageSearch(const QString &passage);
     // A bookmark on the grid's current record; nullptr (after a message) when the grid is empty.
     QTreeWidgetItem *AddBookmark(const ResultGridAccess &grid);
     void DeleteSelected();

@@ -1,5 +1,7 @@
 #include "collectiongen.h"
 
+#include "scripture/booknames.h"
+#include "scripture/versification.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/schema.h"
@@ -26,7 +28,7 @@
 namespace {
 
 // Bump when the generated content changes, so that cached collections of an older generator are not reused.
-constexpr int generatorVersion = 5;
+constexpr int generatorVersion = 7;
 
 // splitmix64: fast, and the same sequence on every platform for the same seed.
 class Random
@@ -257,6 +259,14 @@ public:
             m_topics.push_back(topic);
         for (std::string_view topic : topicPhrases)
             m_topics.push_back(topic);
+        for (int book = 1; book <= Scripture::bookCount; ++book) {
+            m_bookNames.push_back(Scripture::bookName(book).toStdString());
+            const Scripture::BookNames &names = Scripture::bookNameTable()[book - 1];
+            const std::string shortest = QString::fromLatin1(names.forms).section(u'|', 1, 1).toStdString();
+            m_bookAbbreviations.push_back(names.number ? std::to_string(names.number) + ' ' + shortest
+                    : shortest.empty()                 ? m_bookNames.back()
+                                                       : shortest);
+        }
     }
 
     Random &random() { return m_random; }
@@ -338,39 +348,77 @@ public:
     {
         bookNumber = m_random.below(int(std::size(bibleBooks)));
         const BibleBook &book = bibleBooks[bookNumber];
-        chapter = m_random.between(1, book.chapters);
-        verse = m_random.between(1, 30);
-        endVerse = verse + m_random.below(12);
         ++bookNumber;
+        chapter = m_random.between(1, book.chapters);
+        const int verses = Scripture::verseCount(bookNumber, chapter);
+        verse = m_random.between(1, verses);
+        endVerse = std::min(verse + m_random.below(12), verses);
         return book;
     }
 
+    // One to three references in the forms people write them: names and abbreviations, chapters alone, verse
+    // ranges, ranges across chapters, "ff", en dashes and now and then an old Roman chapter.
     const std::string &referenceText()
     {
-        int book, chapter, verse, endVerse;
-        const BibleBook &b = reference(book, chapter, verse, endVerse);
         m_text.clear();
-        appendReference(b, chapter, verse, endVerse);
-        if (m_random.chance(20)) {
-            int book2, chapter2, verse2, endVerse2;
-            const BibleBook &b2 = reference(book2, chapter2, verse2, endVerse2);
-            m_text.add("; ");
-            appendReference(b2, chapter2, verse2, endVerse2);
+        const int count = m_random.chance(20) ? m_random.between(2, 3) : 1;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                m_text.add("; ");
+            appendReference();
         }
         return m_text.str();
     }
 
-    void appendReference(const BibleBook &book, int chapter, int verse, int endVerse)
+    void appendReference()
     {
-        m_text.add(book.name);
+        int book, chapter, verse, endVerse;
+        reference(book, chapter, verse, endVerse);
+        const int chapters = Scripture::chapterCount(book);
+        const int form = m_random.below(100);
+        m_text.add(m_random.chance(35) ? m_bookAbbreviations[book - 1] : m_bookNames[book - 1]);
         m_text.add(' ');
-        m_text.number(chapter);
-        m_text.add(':');
+        if (chapters > 1 && form < 15) {
+            m_text.number(chapter);
+            return;
+        }
+        if (chapters > 1 && form < 19) {
+            m_text.add(romanNumber(chapter));
+            m_text.add(". ");
+            m_text.number(verse);
+            return;
+        }
+        if (chapters > 1)
+            appendChapter(chapter);
         m_text.number(verse);
-        if (endVerse > verse) {
+        if (form < 26) {
+            m_text.add("ff");
+        } else if (chapters > 1 && form < 33 && chapter < chapters) {
             m_text.add('-');
+            appendChapter(chapter + 1);
+            m_text.number(m_random.between(1, Scripture::verseCount(book, chapter + 1)));
+        } else if (endVerse > verse) {
+            m_text.add(form < 40 ? "\u2013" : "-");
             m_text.number(endVerse);
         }
+    }
+
+    void appendChapter(int chapter)
+    {
+        m_text.number(chapter);
+        m_text.add(':');
+    }
+
+    static std::string romanNumber(int n)
+    {
+        static const std::pair<int, const char *> parts[]
+            = {{100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+        std::string roman;
+        for (const auto &[value, letters] : parts) {
+            for (; n >= value; n -= value)
+                roman += letters;
+        }
+        return roman;
     }
 
     const std::string &personName()
@@ -458,6 +506,8 @@ private:
     Random m_random;
     Random m_decoration;
     Text m_text;
+    std::vector<std::string> m_bookNames;
+    std::vector<std::string> m_bookAbbreviations;
     std::vector<std::string_view> m_topics;
 };
 

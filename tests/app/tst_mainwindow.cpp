@@ -405,6 +405,7 @@ private Q_SLOTS:
                                         "EditDatabaseName", "BtnOpenDatabse", "BtnGridFont", "BtnMemoFont",
                                         "EditManualStartID", "BtnUpdate", "OKBtn", "CancelBtn"};
         QTest::newRow("find") << "MMSFind" << QStringList {"EditFindText", "BtnFind", "BtnCancel"};
+        QTest::newRow("find passage") << "MMSFindPassage" << QStringList {"EditPassage", "OKBtn", "CancelBtn"};
         QTest::newRow("browse list") << "BtnSearch1Browse"
                                      << QStringList {"EditItem", "ListBoxItems", "OKBtn", "CancelBtn"};
         QTest::newRow("visible columns") << "GridMenuChooseVisibleColumns"

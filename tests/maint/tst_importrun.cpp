@@ -2,9 +2,12 @@
 
 #include "data/sampledata.h"
 #include "maint/importrun.h"
+#include "scripture/references.h"
+#include "search/passagesearch.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/jetsql.h"
+#include "store/passageindex.h"
 #include "store/schema.h"
 #include "store/textindex.h"
 
@@ -189,6 +192,50 @@ private Q_SLOTS:
         QCOMPARE(titles(*TextIndex::likeCandidates(
                      db, RecordKind::Illustrations, u"Illustration"_s, JetLikePattern(u"*orchard*"_s))),
             QStringList {u"Orchard"_s});
+    }
+
+    // Added, updated and withdrawn records are found by passage at once on the program's own connection.
+    void importKeepsThePassageIndexInStep()
+    {
+        auto withText = [](int id, const QString &title, const QString &text) {
+            QVariantMap values = illustration(id, title);
+            values.insert(u"Text"_s, text);
+            return values;
+        };
+        TestCollection collection;
+        collection.addIllustration(withText(1, u"Old"_s, u"Luke 15:1-7"_s))
+            .addIllustration(withText(2, u"Gone"_s, u"Luke 15:8-10"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s, u"add"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s, u"delete"_s)
+            .addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s, u"update"_s)
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, withText(3, u"Found"_s, u"Lk 15:20"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, withText(1, u"Moved"_s, u"Ps 23"_s));
+        TDaoDatabase db;
+        db.F_Set_Database(write(collection));
+        db.Open();
+        EngineDatabase &engine = db.engineDatabase();
+        PassageIndex::attach(engine, PassageSearch::recordSpans);
+        QVERIFY(PassageIndex::build(engine));
+        runImport(db, write(supplement));
+
+        auto titles = [&](const QString &passage) {
+            const QString condition = PassageIndex::overlapCondition(
+                engine, RecordKind::Illustrations, PassageSearch::spansOf(Scripture::readPassage(passage).ranges));
+            QStringList found;
+            EngineStatement read
+                = engine.prepareJet(u"SELECT [Title] FROM [Illustrations] WHERE %1 ORDER BY [Title]"_s.arg(condition));
+            while (read.step())
+                found << read.text(0);
+            return found;
+        };
+        EngineStatement queued = engine.prepare(u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s);
+        QVERIFY(queued.step());
+        QCOMPARE(queued.int64(0), 0);
+        QCOMPARE(titles(u"Luke 15"_s), QStringList {u"Found"_s});
+        QCOMPARE(titles(u"Luke 15:1-10"_s), QStringList {});
+        QCOMPARE(titles(u"Psalm 23:1"_s), QStringList {u"Moved"_s});
     }
 
     void heldRecordsAreNeitherUpdatedNorDeleted()

@@ -82,6 +82,8 @@ public:
         EnableRecordCommands();
     }
     void SetResultsViewType(int viewType) override { viewTypes.append(viewType); }
+    bool findPassage(const QString &) override { return false; }
+    std::optional<QString> shownPassage() const override { return std::nullopt; }
 
     TDaoTable *resultDataset(RecordKind k) const override { return tables[int(k)]; }
     QList<TBookmark> selectedRows(RecordKind k) const override { return selected[int(k)]; }

@@ -56,6 +56,13 @@ public:
         searches.append({int(searched), statement});
     }
     void SetResultsViewType(int) override { }
+    bool findPassage(const QString &passage) override
+    {
+        calls << QStringLiteral("findPassage %1").arg(passage);
+        return true;
+    }
+    std::optional<QString> shownPassage() const override { return shown; }
+    std::optional<QString> shown;
 
     TDaoTable *resultDataset(RecordKind) const override { return nullptr; }
     QList<TBookmark> selectedRows(RecordKind) const override { return {}; }
@@ -272,10 +279,10 @@ private Q_SLOTS:
 
     void iconsFollowTheImageIndex()
     {
-        for (int index = 1; index <= 6; ++index)
+        for (int index = 1; index <= 7; ++index)
             QVERIFY2(!searchTreeIcon(index).isNull(), qPrintable(QString::number(index)));
         QVERIFY(searchTreeIcon(0).isNull());
-        QVERIFY(searchTreeIcon(7).isNull());
+        QVERIFY(searchTreeIcon(8).isNull());
     }
 
     void newNodeGoesBesideSearchesAndBookmarks_data()
@@ -667,6 +674,46 @@ private Q_SLOTS:
         QVERIFY(!next.view.selectedNode());
         QVERIFY(!next.node("Illustrations/Grace")->isExpanded());
         QVERIFY(next.node("Illustrations")->isExpanded());
+    }
+
+    // Add Tree Search over the results of Find Passage keeps the passage; the node comes back from the settings
+    // file and finds the passage again on its table type.
+    void passageSearchIsKeptAndRunsAgain()
+    {
+        MemoryIni settings;
+        {
+            Fixture f;
+            f.criteria.table = 1;
+            f.criteria.shown = QStringLiteral("Lk 15:11-32; Ps 23");
+            f.select("Sermons");
+            f.manager->TreeAddSearchClick();
+            QTreeWidgetItem *added = f.node("Sermons/Lk 15:11-32; Ps 23");
+            QVERIFY(added);
+            QCOMPARE(searchTreeNodeKind(added), SearchTreeKind::PassageSearch);
+            QCOMPARE(searchTreeNodeData(added).Passage, QStringLiteral("Lk 15:11-32; Ps 23"));
+            QVERIFY(f.criteria.calls.isEmpty());
+            f.manager->SaveTree(settings);
+        }
+        const SettingsValues &section = settings.sections["SearchTree"];
+        QVERIFY(std::any_of(section.begin(), section.end(), [](const auto &pair) {
+            return pair.first.endsWith(QStringLiteral("Passage"))
+                && pair.second == QStringLiteral("Lk 15:11-32; Ps 23");
+        }));
+        Fixture next(std::nullopt);
+        next.manager->LoadTree(settings);
+        QTreeWidgetItem *kept = next.node("Sermons/Lk 15:11-32; Ps 23");
+        QVERIFY(kept);
+        QCOMPARE(searchTreeNodeKind(kept), SearchTreeKind::PassageSearch);
+        QCOMPARE(next.view.topLevelItem(1)->child(next.view.topLevelItem(1)->childCount() - 1), kept);
+        next.criteria.table = 0;
+        QTest::mouseDClick(next.view.viewport(), Qt::LeftButton, {}, next.view.visualItemRect(kept).center());
+        QCOMPARE(next.criteria.calls, QStringList({"setTableType 1", "findPassage Lk 15:11-32; Ps 23"}));
+        QVERIFY(next.criteria.runs.isEmpty());
+        // Without results of Find Passage in front, Add Tree Search keeps the criteria page as before.
+        next.criteria.shown.reset();
+        next.select("Favourites");
+        next.manager->TreeAddSearchClick();
+        QCOMPARE(searchTreeNodeKind(next.node("Favourites")->child(0)), SearchTreeKind::SavedSearch);
     }
 
     void emptyTreeGivesTheDefaultRootsNextTime()

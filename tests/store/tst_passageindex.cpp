@@ -1,0 +1,351 @@
+#include "store/databasebackup.h"
+#include "store/engine.h"
+#include "store/passageindex.h"
+#include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
+#include "store/textindex.h"
+#include "support/testcollection.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using PassageIndex::Span;
+
+namespace {
+
+// A reader of its own, so that the index is tested apart from the reading of references: every text and the
+// body are blank-separated "first-last" or "verse" numbers, and a sermon's structured text is
+// book * 100 + chapter.
+std::vector<Span> readNumbers(const PassageIndex::RecordPassages &record)
+{
+    std::vector<Span> spans;
+    for (const QString &text : record.texts + QStringList {record.body}) {
+        for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
+            bool ok1 = false;
+            bool ok2 = false;
+            const int first = part.section(u'-', 0, 0).toInt(&ok1);
+            const int last = part.contains(u'-') ? part.section(u'-', 1, 1).toInt(&ok2) : first;
+            if (ok1 && (ok2 || !part.contains(u'-')))
+                spans.push_back({first, last});
+        }
+    }
+    if (record.structured && record.book)
+        spans.push_back({record.book * 100 + record.beginChapter, record.book * 100 + record.endChapter});
+    return spans;
+}
+
+// A connection as a stock SQLite program has it: none of the program's functions, its own pragmas.
+class PlainConnection
+{
+public:
+    explicit PlainConnection(const QString &path) { sqlite3_open(QFile::encodeName(path).constData(), &m_db); }
+    ~PlainConnection() { sqlite3_close(m_db); }
+    QString run(const QString &sql)
+    {
+        char *error = nullptr;
+        sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString message = error ? QString::fromUtf8(error) : QString();
+        sqlite3_free(error);
+        return message;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace
+
+class TestPassageIndex : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString collection()
+    {
+        TestCollection c;
+        c.addIllustration({{u"Number"_s, 1}, {u"Text"_s, u"10-20"_s}});
+        c.addIllustration({{u"Number"_s, 2}, {u"Text"_s, u"21-30"_s}});
+        c.addIllustration({{u"Number"_s, 3}, {u"Text"_s, u"5"_s}});
+        c.addIllustration({{u"Number"_s, 4}, {u"Text"_s, u"1-2 40-50"_s}});
+        c.addIllustration({{u"Number"_s, 5}, {u"Text"_s, u"no reference"_s}});
+        c.addIllustration({{u"Number"_s, 6}, {u"Illustration"_s, u"900"_s}});
+        c.addSermon({{u"SermAuto"_s, 1}, {u"BibleBook"_s, 42}, {u"BeginChapter"_s, 15}, {u"EndChapter"_s, 15},
+            {u"Main Text"_s, u"7"_s}});
+        c.addSermon({{u"SermAuto"_s, 2}, {u"Secondary text"_s, u"100-200"_s}});
+        return c.write(m_dir, u"c%1.mdb"_s.arg(++m_files));
+    }
+
+    static void openIndexed(EngineDatabase &db, const QString &path)
+    {
+        db.open(path);
+        PassageIndex::attach(db, readNumbers);
+        QVERIFY(PassageIndex::build(db));
+    }
+
+    static QList<qint64> found(EngineDatabase &db, RecordKind kind, const std::vector<Span> &spans)
+    {
+        const QString table = kind == RecordKind::Illustrations ? u"Illustrations"_s : u"Sermons"_s;
+        const QString key = kind == RecordKind::Illustrations ? u"Number"_s : u"SermAuto"_s;
+        const QString jet = u"SELECT [%1] FROM [%2] WHERE %3 ORDER BY [%1]"_s.arg(
+            key, table, PassageIndex::overlapCondition(db, kind, spans));
+        EngineStatement statement = db.prepareJet(jet);
+        QList<qint64> keys;
+        while (statement.step())
+            keys << statement.int64(0);
+        return keys;
+    }
+
+    static qint64 count(EngineDatabase &db, const QString &sql)
+    {
+        EngineStatement statement = db.prepare(sql);
+        statement.step();
+        return statement.int64(0);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void overlap_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::newRow("first verse of a range") << 10 << 10 << QList<qint64> {1};
+        QTest::newRow("last verse of a range") << 20 << 20 << QList<qint64> {1};
+        QTest::newRow("just before a range") << 9 << 9 << QList<qint64> {};
+        QTest::newRow("between two ranges") << 31 << 39 << QList<qint64> {};
+        QTest::newRow("across two ranges") << 20 << 21 << QList<qint64> {1, 2};
+        QTest::newRow("inside a range") << 12 << 13 << QList<qint64> {1};
+        QTest::newRow("around a range") << 4 << 6 << QList<qint64> {3};
+        QTest::newRow("second range of a record") << 50 << 60 << QList<qint64> {4};
+        QTest::newRow("everything") << 1 << 31102 << QList<qint64> {1, 2, 3, 4, 6};
+        QTest::newRow("in the body") << 900 << 900 << QList<qint64> {6};
+    }
+
+    void overlap()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<qint64>, keys);
+        EngineDatabase db;
+        openIndexed(db, collection());
+        QCOMPARE(found(db, RecordKind::Illustrations, {{first, last}}), keys);
+    }
+
+    void severalSpansAndSermons()
+    {
+        EngineDatabase db;
+        openIndexed(db, collection());
+        QCOMPARE(found(db, RecordKind::Illustrations, {{5, 5}, {45, 45}}), (QList<qint64> {3, 4}));
+        QCOMPARE(found(db, RecordKind::Illustrations, {}), QList<qint64> {});
+        // The structured main text and the secondary text.
+        QCOMPARE(found(db, RecordKind::Sermons, {{4215, 4215}}), QList<qint64> {1});
+        QCOMPARE(found(db, RecordKind::Sermons, {{7, 7}}), QList<qint64> {1});
+        QCOMPARE(found(db, RecordKind::Sermons, {{150, 150}}), QList<qint64> {2});
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Sermons));
+        // The index's tables are not tables of the collection.
+        const QStringList tables = db.tableNames();
+        QVERIFY(std::none_of(tables.begin(), tables.end(), PassageIndex::isIndexObject));
+    }
+
+    // Each kind of write, by the program (indexed in the statement) and by a stock SQLite program (queued,
+    // then indexed before the next answer).
+    void writes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::newRow("addition") << u"INSERT INTO Illustrations (Number, Text) VALUES (7, '60-61')"_s << 60 << 60
+                                  << QList<qint64> {7};
+        QTest::newRow("addition or replacement")
+            << u"INSERT OR REPLACE INTO Illustrations (Number, Text) VALUES (1, '70')"_s << 10 << 70
+            << QList<qint64> {1, 2, 4};
+        QTest::newRow("replacement takes the old ranges")
+            << u"INSERT OR REPLACE INTO Illustrations (Number, Text) VALUES (1, '70')"_s << 10 << 20
+            << QList<qint64> {};
+        QTest::newRow("conflict clause of the writer")
+            << u"INSERT OR ROLLBACK INTO Illustrations (Number, Text) VALUES (8, '10')"_s << 10 << 10
+            << QList<qint64> {1, 8};
+        QTest::newRow("edit") << u"UPDATE Illustrations SET Text = '300' WHERE Number = 1"_s << 10 << 300
+                              << QList<qint64> {1, 2, 4};
+        QTest::newRow("edit takes the old ranges")
+            << u"UPDATE Illustrations SET Text = '300' WHERE Number = 1"_s << 10 << 20 << QList<qint64> {};
+        QTest::newRow("edit of the body")
+            << u"UPDATE Illustrations SET Illustration = '950' WHERE Number = 5"_s << 950 << 950 << QList<qint64> {5};
+        QTest::newRow("edit to nothing") << u"UPDATE Illustrations SET Text = NULL WHERE Number = 4"_s << 1 << 100
+                                         << QList<qint64> {1, 2, 3};
+        QTest::newRow("new key") << u"UPDATE Illustrations SET Number = 90 WHERE Number = 3"_s << 5 << 5
+                                 << QList<qint64> {90};
+        QTest::newRow("deletion") << u"DELETE FROM Illustrations WHERE Number = 2"_s << 20 << 30 << QList<qint64> {1};
+        QTest::newRow("import of rows")
+            << u"INSERT INTO Illustrations (Text) SELECT Text FROM Illustrations WHERE Number <= 2"_s << 25 << 25
+            << QList<qint64> {2, 8};
+        QTest::newRow("import of changes") << u"UPDATE Illustrations SET Text = s.Text FROM "
+                                              "(SELECT '400' AS Text) AS s WHERE Number IN (1, 2)"_s
+                                           << 400 << 400 << QList<qint64> {1, 2};
+        QTest::newRow("renumbering leaves the ranges")
+            << u"UPDATE Illustrations SET MorvaneID = 1000000 + Number"_s << 1 << 100 << QList<qint64> {1, 2, 3, 4};
+        QTest::newRow("emptying by statement") << u"DELETE FROM Illustrations"_s << 1 << 100 << QList<qint64> {};
+    }
+
+    void writes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QList<qint64>, keys);
+        // By the program.
+        {
+            EngineDatabase db;
+            openIndexed(db, collection());
+            db.executeNative(sql);
+            QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s), 0);
+            QCOMPARE(found(db, RecordKind::Illustrations, {{first, last}}), keys);
+        }
+        // By another program, while the collection is not open, then while it is.
+        for (const bool openMeanwhile : {false, true}) {
+            const QString path = collection();
+            {
+                EngineDatabase db;
+                openIndexed(db, path);
+            }
+            EngineDatabase db;
+            if (openMeanwhile)
+                openIndexed(db, path);
+            PlainConnection shell(path);
+            QCOMPARE(shell.run(sql), QString());
+            if (!openMeanwhile)
+                openIndexed(db, path);
+            QCOMPARE(found(db, RecordKind::Illustrations, {{first, last}}), keys);
+            QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s), 0);
+            QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+        }
+    }
+
+    void emptying()
+    {
+        EngineDatabase db;
+        openIndexed(db, collection());
+        TextIndex::build(db);
+        PassageIndex::emptyTable(db, u"illustrations"_s, [&] { db.executeNative(u"DELETE FROM Illustrations"_s); });
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations"_s), 0);
+        QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_ranges"_s), 0);
+        db.executeNative(u"INSERT INTO Illustrations (Number, Text) VALUES (1, '10')"_s);
+        QCOMPARE(found(db, RecordKind::Illustrations, {{10, 10}}), QList<qint64> {1});
+        // A failure while emptying leaves the table and its index as they were.
+        QVERIFY_THROWS_EXCEPTION(EEngineError, PassageIndex::emptyTable(db, u"Illustrations"_s, [&] {
+            db.executeNative(u"DELETE FROM Illustrations"_s);
+            throw EEngineError(u"disk full"_s);
+        }));
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QCOMPARE(found(db, RecordKind::Illustrations, {{10, 10}}), QList<qint64> {1});
+    }
+
+    // Emptying the table as the program does: the text index and this one are cleared with it and stay whole.
+    void emptyingTheTable()
+    {
+        TDaoDatabase db;
+        db.F_Set_Database(collection());
+        db.Open();
+        EngineDatabase &engine = db.engineDatabase();
+        PassageIndex::attach(engine, readNumbers);
+        QVERIFY(PassageIndex::build(engine));
+        QVERIFY(TextIndex::build(engine));
+        TDaoTable table;
+        table.setDatabase(&db);
+        table.F_Set_TableName(u"Illustrations"_s);
+        table.Open();
+        table.EmptyTable();
+        QVERIFY(PassageIndex::isWhole(engine, RecordKind::Illustrations));
+        QVERIFY(TextIndex::isWhole(engine, RecordKind::Illustrations));
+        QCOMPARE(count(engine, u"SELECT count(*) FROM nuvpassage_Illustrations_ranges"_s), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{1, 31102}}), QList<qint64> {});
+        QCOMPARE(found(engine, RecordKind::Sermons, {{7, 7}}), QList<qint64> {1});
+    }
+
+    // Backups and compacted copies carry the index and its queue.
+    void copies()
+    {
+        const QString path = collection();
+        const QString backup = m_dir.filePath(u"backup-%1.mdb"_s.arg(m_files));
+        {
+            EngineDatabase db;
+            openIndexed(db, path);
+            PlainConnection(path).run(u"UPDATE Illustrations SET Text = '500' WHERE Number = 1"_s);
+            backupDatabase(db, backup);
+        }
+        compactDatabaseFile(path);
+        for (const QString &copy : {path, backup}) {
+            EngineDatabase db;
+            db.open(copy);
+            QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+            PassageIndex::attach(db, readNumbers);
+            QVERIFY(PassageIndex::build(db));
+            QCOMPARE(found(db, RecordKind::Illustrations, {{500, 500}}), QList<qint64> {1});
+            QCOMPARE(found(db, RecordKind::Illustrations, {{21, 21}}), QList<qint64> {2});
+        }
+    }
+
+    void readOnlyFileWithQueue()
+    {
+        const QString path = collection();
+        {
+            EngineDatabase db;
+            openIndexed(db, path);
+        }
+        PlainConnection(path).run(u"UPDATE Illustrations SET Text = '35' WHERE Number = 1"_s);
+        EngineDatabase db;
+        db.open(path, false, true);
+        PassageIndex::attach(db, readNumbers);
+        QCOMPARE(found(db, RecordKind::Illustrations, {{15, 35}}), (QList<qint64> {1, 2}));
+        QCOMPARE(found(db, RecordKind::Illustrations, {{10, 20}}), QList<qint64> {});
+        QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s), 1);
+    }
+
+    void buildAndDrop()
+    {
+        const QString path = collection();
+        EngineDatabase db;
+        db.open(path);
+        QVERIFY(!PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QVERIFY_THROWS_EXCEPTION(EEngineError, PassageIndex::overlapCondition(db, RecordKind::Illustrations, {}));
+        // Without its reader the index cannot be built.
+        QVERIFY_THROWS_EXCEPTION(EEngineError, PassageIndex::build(db));
+        PassageIndex::attach(db, readNumbers);
+        QVERIFY(!PassageIndex::build(db, [](qint64, qint64) { return false; }));
+        QVERIFY(!PassageIndex::isWhole(db, RecordKind::Illustrations));
+        qint64 reported = 0;
+        QVERIFY(PassageIndex::build(db, [&](qint64 done, qint64 total) {
+            reported = total;
+            return done <= total;
+        }));
+        QCOMPARE(reported, 8);
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Sermons));
+        // The text index's own building leaves this index alone.
+        QVERIFY(TextIndex::build(db));
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+        // A part that is changed or missing makes the index not whole, and building makes it whole again.
+        db.executeNative(u"DROP TRIGGER nuvpassage_Illustrations_update"_s);
+        QVERIFY(!PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QVERIFY(PassageIndex::build(db));
+        QCOMPARE(found(db, RecordKind::Illustrations, {{45, 45}}), QList<qint64> {4});
+        PassageIndex::drop(db);
+        QVERIFY(!PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QCOMPARE(count(db, u"SELECT count(*) FROM sqlite_schema WHERE name LIKE 'nuvpassage%'"_s), 0);
+        db.executeNative(u"INSERT INTO Illustrations (Text) VALUES ('1')"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPassageIndex)
+#include "tst_passageindex.moc"
