@@ -411,6 +411,9 @@ void catchUp(EngineDatabase &db)
 
 void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
 {
+    // The passage index lives in files only.
+    if (db.isServer())
+        return deleteEveryRow();
     const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
