@@ -8,10 +8,13 @@
 
 #include "help/tdialogabout.h"
 #include "maint/importcommands.h"
+#include "maint/tdialogdeletedrecords.h"
+#include "maint/tdialogduplicates.h"
 #include "maint/tdialogexport.h"
 #include "maint/tdialogimport.h"
 #include "platform/accessiblenames.h"
 #include "platform/errordisplay.h"
+#include "platform/lazyicon.h"
 #include "platform/lazyiconstyle.h"
 #include "platform/prompts.h"
 #include "print/tdialogprint.h"
@@ -47,9 +50,12 @@ void setUpApplication()
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // The desktop entry's name lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.nuv"));
-    QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
-    icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
-    QApplication::setWindowIcon(icon);
+    // Its pictures are read when the window system first asks for them, not on the way to the first window.
+    QApplication::setWindowIcon(lazyIcon([] {
+        QIcon icon(QStringLiteral(":/icons/org.example.nuv-32.png"));
+        icon.addFile(QStringLiteral(":/icons/org.example.nuv-256.png"));
+        return icon;
+    }));
 }
 
 void createApplicationWindows(const QString &appDir, int splashMs)
@@ -131,6 +137,12 @@ const std::vector<AppWindow> &appWindows()
             },
             wireImport),
         window<DialogFind>([](C) { return new TDialogFind(FormMain); }),
+        window<DialogDeletedRecords>(
+            [](C) { return new TDialogDeletedRecords(FormMain->mainDatabase(), FormMain->searchResults(), FormMain); },
+            [](TDialogDeletedRecords &dialog) { wireDeletedRecords(*FormMain, dialog); }),
+        window<DialogDuplicates>(
+            [](C) { return new TDialogDuplicates(FormMain->mainDatabase(), FormMain->searchResults(), FormMain); },
+            [](TDialogDuplicates &dialog) { wireDuplicates(*FormMain, dialog); }),
     };
     return windows;
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TDialogDeletedRecords;
+class TDialogDuplicates;
 class TDialogExport;
 class TFormMain;
 
@@ -21,6 +23,10 @@ void createApplicationWindows(const AppLocations &locations, int splashMs = kSpl
 void createApplicationWindows(const QString &appDir, int splashMs = kSplashMs);
 // Connects the Tools menu's backup, compaction and emptying, and ToolBtnExport.
 void wireMaintenance(TFormMain &form, TDialogExport &dialogExport);
+// Connects the Tools menu's Deleted Records.
+void wireDeletedRecords(TFormMain &form, TDialogDeletedRecords &dialog);
+// Connects the Tools menu's Find Duplicates.
+void wireDuplicates(TFormMain &form, TDialogDuplicates &dialog);
 // Connects the Help menu, the help tool button and the supplement-update command of window.
 void wireHelp(TFormMain &window);
 // Destroys them and clears the globals.

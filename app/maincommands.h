@@ -47,6 +47,8 @@ struct MainCommands
     QAction *MMTEmptyTopicsTable = nullptr;
     QAction *MMTUpdateTopicsTable = nullptr;
     QAction *MMTCheckSupplementUpdates = nullptr;
+    QAction *MMTDeletedRecords = nullptr;
+    QAction *MMTFindDuplicates = nullptr;
     // &Help
     QAction *MMHHelp = nullptr;
     QAction *MMHQlmHomePage = nullptr;

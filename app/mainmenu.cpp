@@ -79,6 +79,8 @@ constexpr MenuItemDef kToolsMenu[] = {
     {COMMAND(MMTEmptyTopicsTable), "Empty Topics Table...", kNoKey, true, false},
     {COMMAND(MMTUpdateTopicsTable), "Update Topics Table...", kNoKey, true, true},
     {COMMAND(MMTCheckSupplementUpdates), "Check for Supplement Updates...", kNoKey, true, false},
+    {COMMAND(MMTDeletedRecords), "Deleted Records...", kNoKey, true, false},
+    {COMMAND(MMTFindDuplicates), "Find Duplicates...", kNoKey, true, false},
 };
 
 constexpr MenuItemDef kHelpMenu[] = {

@@ -94,6 +94,7 @@ double TFormMain::applySettings()
     m_memoFontStored = s.DBMemoFont;
     *MemoFont = s.DBMemoFont.font;
     DialogOptions->setManualStartId(s.ManualStartID);
+    m_deletedRecordsDays = s.DeletedRecordsDays;
 
     if (m_loadTree)
         m_loadTree(ini);
@@ -132,6 +133,7 @@ void TFormMain::SaveSettings()
     if (MemoFont)
         s.DBMemoFont.font = *MemoFont;
     s.ManualStartID = DialogOptions->manualStartId();
+    s.DeletedRecordsDays = m_deletedRecordsDays;
 
     writeSettings(ini, s);
     if (m_saveTree)

@@ -19,12 +19,15 @@
 #include "platform/errordisplay.h"
 #include "platform/fileservices.h"
 #include "platform/prompts.h"
+#include "store/deletedrecords.h"
+#include "store/duplicateindex.h"
 #include "store/engine.h"
 #include "store/filesync.h"
 #include "store/serverengine.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTabWidget>
@@ -92,6 +95,19 @@ void TFormMain::FormShow()
     // The window starts where a person starts: typing the first criterion.
     searchController()->focusFirstCriterion();
     QGuiApplication::clipboard()->clear();
+    // Once the window is on the screen: the person sees the program while old deleted records go.
+    QMetaObject::invokeMethod(this, &TFormMain::purgeDeletedRecords, Qt::QueuedConnection);
+}
+
+void TFormMain::purgeDeletedRecords()
+{
+    if (!MainDatabase.Connected() || MainDatabase.ReadOnly() || !MainDatabase.readOnlyReason().isEmpty())
+        return;
+    try {
+        DeletedRecords::purge(MainDatabase.engineDatabase(), m_deletedRecordsDays, QDateTime::currentDateTime());
+    } catch (const EEngineError &error) {
+        prompts().showError(error.message());
+    }
 }
 
 void TFormMain::LoadSettingsAndConnect()
@@ -220,12 +236,20 @@ bool TFormMain::OpenDatabase(const QString &path)
     if (!MainDatabase.ReadOnly())
         m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
     m_deskWatch->collectionOpened();
+    ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
+    if (!MainDatabase.ReadOnly() && MainDatabase.readOnlyReason().isEmpty()) {
+        try {
+            DeletedRecords::ensureTables(MainDatabase.engineDatabase());
+            DuplicateIndex::ensure(MainDatabase.engineDatabase());
+        } catch (const EEngineError &) {
+            // Deleting a record and finding duplicates make them again and report what stops them.
+        }
+    }
     if (onServer) {
         const ServerConnection &server = *MainDatabase.engineDatabase().server();
         setStatusText(0, QStringLiteral("Connected: %1 on %2").arg(server.database(), server.host()));
         return true;
     }
-    ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());
     checkCollectionPages(path);

@@ -18,6 +18,8 @@ inline constexpr double kSettingsVersionWritten = 2.01;
 inline constexpr int kSplashMs = 3000;
 inline constexpr int kManualStartIdMin = 1000000;
 inline constexpr int kManualStartIdMax = 9999999;
+// A hundred years: anything longer is forever, which 0 says.
+inline constexpr int kDeletedRecordsDaysMax = 36500;
 
 // " NUV": the taskbar text and the caption of plain message boxes, with its leading blank.
 QString applicationTaskbarTitle();

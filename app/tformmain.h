@@ -59,6 +59,8 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Removes the deleted records kept longer than the setting says.
+    void purgeDeletedRecords();
     void LoadSettingsAndConnect();
     bool OpenDatabase(const QString &path) override;
     void FormClose();
@@ -192,6 +194,7 @@ private:
 
     bool m_shown = false;
     bool m_quitAtStart = false;
+    int m_deletedRecordsDays = 30;
     bool m_toolBarsFitted = false;
     bool m_closed = false;
     AppLocations m_locations;

@@ -569,6 +569,8 @@ AppSettings readSettings(const TSettingsIniFile &ini)
         ini, view, QStringLiteral("ManualStartID"), defaults.ManualStartID, kManualStartIdMin, kManualStartIdMax);
     s.ResultsViewType
         = readIntegerIn(ini, view, QStringLiteral("ResultsViewType"), defaults.ResultsViewType, 0, LargestViewType);
+    s.DeletedRecordsDays = readIntegerIn(
+        ini, view, QStringLiteral("DeletedRecordsDays"), defaults.DeletedRecordsDays, 0, kDeletedRecordsDaysMax);
     return s;
 }
 
@@ -599,4 +601,5 @@ void writeSettings(TSettingsIniFile &ini, const AppSettings &s)
     ini.WriteFont(view, QStringLiteral("DBGridFont"), s.DBGridFont);
     ini.WriteFont(view, QStringLiteral("DBMemoFont"), s.DBMemoFont);
     ini.WriteInteger(view, QStringLiteral("ManualStartID"), s.ManualStartID);
+    ini.WriteInteger(view, QStringLiteral("DeletedRecordsDays"), s.DeletedRecordsDays);
 }

@@ -122,6 +122,8 @@ struct AppSettings
     IniFont DBMemoFont = defaultIniFont();
     int ManualStartID = 1000000;
     int ResultsViewType = 0;
+    // How many days deleted records are kept before start-up removes them; 0 keeps them for ever.
+    int DeletedRecordsDays = 30;
 
     bool operator==(const AppSettings &) const = default;
 };

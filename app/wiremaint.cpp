@@ -6,6 +6,8 @@
 #include "maint/backupcommand.h"
 #include "maint/compactcommand.h"
 #include "maint/emptycommands.h"
+#include "maint/tdialogdeletedrecords.h"
+#include "maint/tdialogduplicates.h"
 #include "maint/tdialogexport.h"
 #include "platform/errordisplay.h"
 
@@ -45,4 +47,16 @@ void wireMaintenance(TFormMain &form, TDialogExport &dialogExport)
     item(menu.MMTEmptySermonTable, [commands] { commands->empty.MMTEmptySermonTableClick(); });
     QObject::connect(menu.ToolBtnExport, &QToolButton::clicked, &dialogExport,
         guarded([&dialogExport] { dialogExport.ToolBtnExportClick(); }));
+}
+
+void wireDeletedRecords(TFormMain &form, TDialogDeletedRecords &dialog)
+{
+    QObject::connect(form.commands().MMTDeletedRecords, &QAction::triggered, &dialog,
+        guarded([&dialog] { dialog.MMTDeletedRecordsClick(); }));
+}
+
+void wireDuplicates(TFormMain &form, TDialogDuplicates &dialog)
+{
+    QObject::connect(form.commands().MMTFindDuplicates, &QAction::triggered, &dialog,
+        guarded([&dialog] { dialog.MMTFindDuplicatesClick(); }));
 }

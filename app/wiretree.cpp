@@ -3,6 +3,7 @@
 
 #include "tformmain.h"
 
+#include "maint/tdialogduplicates.h"
 #include "platform/errordisplay.h"
 #include "search/searchcontroller.h"
 #include "store/tdaotable.h"
@@ -49,6 +50,13 @@ void TFormMain::createSearchTree()
     command(c.ToolBtnTreeDeleteItem, c.MMSDelete, &SearchTreeManager::TreeDeleteClick);
     command(c.ToolBtnTreeAddSearch, c.MMSAddSearch, &SearchTreeManager::TreeAddSearchClick);
     command(c.ToolBtnTreeAddBookmark, c.MMSAddBookmark, &SearchTreeManager::TreeAddBookmarkClick);
+
+    // A merge of duplicates moves the bookmarks on the records merged to the record kept.
+    if (DialogDuplicates) {
+        DialogDuplicates->setRecordsMerged([tree](RecordKind kind, const QList<qint64> &merged, qint64 kept) {
+            tree->recordsMerged(kind, merged, kept);
+        });
+    }
 
     setSearchTreeSettings([tree](const TSettingsIniFile &ini) { tree->LoadTree(ini); },
         [tree](TSettingsIniFile &ini) { tree->SaveTree(ini); });

@@ -39,7 +39,6 @@ TDialogAbout::TDialogAbout(const QString &version, QWidget *parent)
     setPalette(pal);
 
     ImageLogo = namedLabel("ImageLogo", {}, this);
-    ImageLogo->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
     ImageLogo->setAlignment(Qt::AlignCenter);
     ImageLogo->setAccessibleName(QStringLiteral("NUV - Vessa Sermon Illustrations"));
 
@@ -108,6 +107,14 @@ TDialogAbout::TDialogAbout(const QString &version, QWidget *parent)
     layout->addSpacing(4);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The logo is read when the box is first shown: the box is made at start-up, and is seldom opened.
+void TDialogAbout::setVisible(bool visible)
+{
+    if (visible && ImageLogo->pixmap().isNull())
+        ImageLogo->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
+    QDialog::setVisible(visible);
 }
 
 void TDialogAbout::showEvent(QShowEvent *event)

@@ -25,6 +25,8 @@ public:
     LinkLabel *LabelTsl = nullptr;
     QPushButton *ButtonOK = nullptr;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 };

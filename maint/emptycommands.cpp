@@ -5,6 +5,9 @@
 #include "platform/prompts.h"
 #include "platform/waitcursor.h"
 #include "search/searchresults.h"
+#include "store/deletedrecords.h"
+#include "store/duplicateindex.h"
+#include "store/schema.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 
@@ -12,8 +15,8 @@ namespace {
 
 // On one line each, so that a search for the message finds it.
 // clang-format off
-constexpr char kMsgEmptyIllustrations[] = "Warning: This will empty all records from the Illustration table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
-constexpr char kMsgEmptySermons[] = "Warning: This will empty all records from the Sermon table!\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+constexpr char kMsgEmptyIllustrations[] = "Warning: This will empty all records from the Illustration table!\nIts deleted records will also be emptied and cannot be restored.\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
+constexpr char kMsgEmptySermons[] = "Warning: This will empty all records from the Sermon table!\nIts deleted records will also be emptied and cannot be restored.\nIt is recommend that you backup your database before proceeding.\nDo you wish to continue ?";
 // clang-format on
 
 } // namespace
@@ -29,6 +32,10 @@ void emptyTables(TDaoDatabase &database, const QStringList &tables)
         table.Open();
         table.EmptyTable();
         table.Close();
+        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            if (name == Schema::recordTable(kind).name)
+                DuplicateIndex::clear(database.engineDatabase(), kind);
+        }
     }
     transaction.commit();
 }
@@ -55,9 +62,14 @@ void EmptyCommands::emptyRecords(RecordKind kind)
 {
     WaitCursor wait;
     m_results.closeResults();
-    const QStringList tables = kind == RecordKind::Illustrations
+    QStringList tables = kind == RecordKind::Illustrations
         ? QStringList {QStringLiteral("Illustrations"), QStringLiteral("tblIllTopics")}
         : QStringList {QStringLiteral("Sermons")};
     // The result views are closed, so nothing on the window reads the tables while they are emptied beside it.
-    runOffWindowThread([&] { emptyTables(m_database, tables); });
+    runOffWindowThread([&] {
+        // Emptying is final: what was deleted from the table goes with it.
+        if (DeletedRecords::hasTable(m_database.engineDatabase(), kind))
+            tables.append(DeletedRecords::tableName(kind));
+        emptyTables(m_database, tables);
+    });
 }

@@ -4,10 +4,13 @@
 
 #include "platform/offwindowthread.h"
 #include "search/searchresults.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "store/tdaodatabase.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -171,6 +174,12 @@ void ImportRun::runStatements(
         runTopicStep(command, statements.topicQuery, topics);
     }
     log(lines.beforeStatement);
+    if (!statements.deletedKeysQuery.isEmpty()) {
+        const QString supplement
+            = QFileInfo(m_supplementName.isEmpty() ? m_supplementPath : m_supplementName).fileName();
+        DeletedRecords::keep(m_collection.engineDatabase(), destination, translateJetSql(statements.deletedKeysQuery),
+            {DeletedRecords::Why::Withdrawn, supplement, QDateTime::currentDateTime()});
+    }
     m_tableMain.setSQL({statements.mainStatement});
     const int changed = m_tableMain.ExecuteSQL();
     qCDebug(lcMaint) << "import task changed" << changed << "records";

@@ -133,16 +133,22 @@ ImportStatements importStatements(ImportCommand command, RecordKind destination,
     switch (command) {
     case ImportCommand::AddRecords:
         return illustrations
-            ? ImportStatements {withSource(kAddIllustrationsTopics, src), withSource(kAddIllustrations, src)}
-            : ImportStatements {{}, withSource(kAddSermons, src)};
+            ? ImportStatements {withSource(kAddIllustrationsTopics, src), withSource(kAddIllustrations, src), {}}
+            : ImportStatements {{}, withSource(kAddSermons, src), {}};
     case ImportCommand::UpdateRecords:
         return illustrations
-            ? ImportStatements {withSource(kUpdateIllustrationsTopics, src), withSource(kUpdateIllustrations, src)}
-            : ImportStatements {{}, withSource(kUpdateSermons, src)};
+            ? ImportStatements {withSource(kUpdateIllustrationsTopics, src), withSource(kUpdateIllustrations, src), {}}
+            : ImportStatements {{}, withSource(kUpdateSermons, src), {}};
     case ImportCommand::DeleteRecords:
         break;
     }
-    return illustrations
-        ? ImportStatements {withSource(kDeleteIllustrationsTopics, src), withSource(kDeleteIllustrations, src)}
-        : ImportStatements {{}, withSource(kDeleteSermons, src)};
+    ImportStatements statements = illustrations
+        ? ImportStatements {withSource(kDeleteIllustrationsTopics, src), withSource(kDeleteIllustrations, src), {}}
+        : ImportStatements {{}, withSource(kDeleteSermons, src), {}};
+    const QString table = illustrations ? QStringLiteral("[Illustrations]") : QStringLiteral("[Sermons]");
+    const QString key = illustrations ? QStringLiteral("[Number]") : QStringLiteral("[SermAuto]");
+    statements.deletedKeysQuery = statements.mainStatement;
+    statements.deletedKeysQuery.replace(
+        QStringLiteral("DELETE FROM %1").arg(table), QStringLiteral("SELECT %1.%2 FROM %1").arg(table, key));
+    return statements;
 }

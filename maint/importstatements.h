@@ -43,6 +43,8 @@ struct ImportStatements
 {
     QString topicQuery;
     QString mainStatement;
+    // For a deletion: a select of the keys of the records the main statement deletes.
+    QString deletedKeysQuery;
 };
 
 ImportStatements importStatements(ImportCommand command, RecordKind destination, const QString &src);

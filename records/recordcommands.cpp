@@ -5,6 +5,8 @@
 #include "recordediting.h"
 #include "search/searchresults.h"
 #include "search/searchrunner.h"
+#include "store/deletedrecords.h"
+#include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "tdialogfind.h"
 
@@ -301,7 +303,15 @@ void RecordCommands::ToolBtnDeleteRecordClick()
         return;
     // Deleting drops an edit in progress without a cancel event.
     const bool wasEditing = table->State() == TDataSetState::dsEdit;
+    // The record goes to the deleted records, from where it can be restored.
+    EngineDatabase &db = table->Database()->engineDatabase();
+    EngineTransaction transaction(db);
+    const TBookmark bookmark = table->Bookmark();
+    if (!bookmark.isNull())
+        DeletedRecords::keepKeys(
+            db, kind, {bookmark.key()}, {DeletedRecords::Why::Deleted, {}, QDateTime::currentDateTime()});
     table->Delete();
+    transaction.commit();
     if (wasEditing)
         restoreBrowseMode(kind);
 }

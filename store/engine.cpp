@@ -1,5 +1,6 @@
 #include "engine.h"
 #include "daorecordset.h"
+#include "duplicateindex.h"
 #include "filesync.h"
 #include "jetsql.h"
 #include "passageindex.h"
@@ -713,6 +714,13 @@ EngineStatement EngineDatabase::prepare(const QString &sqliteSql)
     return EngineStatement(m_db, sqliteSql);
 }
 
+qint64 EngineDatabase::changes() const
+{
+    if (m_server)
+        return m_server->lastChanges();
+    return sqlite3_changes64(m_db);
+}
+
 qint64 EngineDatabase::lastInsertRowId() const
 {
     if (m_server)
@@ -756,8 +764,9 @@ QStringList EngineDatabase::realTableNames() const
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     while (statement.step()) {
-        // The text and passage indexes are part of their record tables, not tables of the collection.
-        if (!TextIndex::isIndexObject(statement.text(0)) && !PassageIndex::isIndexObject(statement.text(0)))
+        // The text, passage and duplicate indexes are part of their record tables, not tables of the collection.
+        if (!TextIndex::isIndexObject(statement.text(0)) && !PassageIndex::isIndexObject(statement.text(0))
+            && !DuplicateIndex::isIndexObject(statement.text(0)))
             names << statement.text(0);
     }
     return names;

@@ -134,6 +134,8 @@ public:
     // `tableSource` tells that the statement reads a whole table by name.
     std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
     qint64 lastInsertRowId() const;
+    // Rows the last finished statement inserted, changed or deleted, without what its triggers did.
+    qint64 changes() const;
     // Stops the statements running on this connection, from any thread: they fail with "interrupted".
     void interrupt();
     // How long a statement waits for another connection's lock before it fails.

@@ -479,8 +479,11 @@ ServerResult ServerConnection::run(const ServerSql &sql, bool binary)
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw EEngineError(failureText(result.get()));
-    if (status == PGRES_COMMAND_OK)
+    if (status == PGRES_COMMAND_OK) {
         ++m_changes;
+        if (const char *touched = PQcmdTuples(result.get()); touched && *touched)
+            m_lastChanges = QByteArray(touched).toLongLong();
+    }
     return result;
 }
 

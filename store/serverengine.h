@@ -141,6 +141,8 @@ public:
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }
+    // The rows the last statement that changed rows touched.
+    qint64 lastChanges() const { return m_lastChanges; }
 
     std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
 
@@ -175,4 +177,5 @@ private:
     bool m_readOnly = false;
     QByteArray m_schema;
     std::atomic<bool> m_changedElsewhere {false};
+    std::atomic<qint64> m_lastChanges {0};
 };

@@ -88,6 +88,25 @@ std::optional<QString> bookmarkRunStatement(const SearchTreeData &data)
     return bookmarkStatement(*kind, key);
 }
 
+int retargetBookmarks(SearchTreeForest &forest, RecordKind kind, const QList<qint64> &from, qint64 to)
+{
+    QStringList moved;
+    for (const qint64 key : from)
+        moved.append(bookmarkStatement(kind, int(key)));
+    int changed = 0;
+    for (SearchTreeNode &node : forest) {
+        changed += retargetBookmarks(node.children, kind, from, to);
+        if (node.kind != SearchTreeKind::Bookmark || node.data.TableIndex != int(kind))
+            continue;
+        const std::optional<QString> statement = bookmarkRunStatement(node.data);
+        if (statement && moved.contains(*statement)) {
+            node.data.SQL = bookmarkStatement(kind, int(to));
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 bool acceptsDropOver(int kindUnderPointer)
 {
     return !SearchTreeKind::carriesData(kindUnderPointer);

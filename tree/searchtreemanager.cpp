@@ -102,6 +102,13 @@ void SearchTreeManager::loadTreeSection(const SettingsValues &section)
         setTree(*forest);
 }
 
+void SearchTreeManager::recordsMerged(RecordKind kind, const QList<qint64> &merged, qint64 kept)
+{
+    SearchTreeForest forest = tree();
+    if (retargetBookmarks(forest, kind, merged, kept) > 0)
+        setTree(forest);
+}
+
 SearchTreeForest SearchTreeManager::tree() const
 {
     SearchTreeForest forest;

@@ -51,6 +51,9 @@ public:
     SearchTreeForest tree() const;
     void setTree(const SearchTreeForest &forest);
 
+    // Points the bookmarks on merged records at the record kept.
+    void recordsMerged(RecordKind kind, const QList<qint64> &merged, qint64 kept);
+
     QTreeWidgetItem *AddFolder(const QString &caption, int kind);
     // A saved search of the search page as it stands; it need not have been run.
     QTreeWidgetItem *AddSearch(const QString &caption);

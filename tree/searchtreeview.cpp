@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -70,8 +71,12 @@ SearchTreeView::SearchTreeView(QWidget *parent)
     setAccessibleName(QStringLiteral("Saved searches and bookmarks"));
     setColumnCount(1);
     setHeaderHidden(true);
-    // A screen reader still reads the hidden header: a name in place of the toolkit's "1".
-    setHeaderLabel(QStringLiteral("Searches, bookmarks and folders"));
+    // A screen reader still reads the hidden header: a name in place of the toolkit's "1". The hidden header
+    // need not hear of it: it would measure its font at once, while the fonts are still loading at start-up.
+    {
+        const QSignalBlocker quiet(model());
+        setHeaderLabel(QStringLiteral("Searches, bookmarks and folders"));
+    }
     setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Editing starts only from the commands and F2 (on key release), never from a click.

@@ -67,6 +67,7 @@ AppSettings changedSettings()
     s.DBMemoFont = makeFont(QStringLiteral("Liberation Mono"), 9, 4, -2147483633, 177, 2);
     s.ManualStartID = 2000000;
     s.ResultsViewType = 1;
+    s.DeletedRecordsDays = 0;
     return s;
 }
 
@@ -124,7 +125,8 @@ private Q_SLOTS:
                        "DBMemoFontFontHeight=-12\n"
                        "DBMemoFontFontCharSet=177\n"
                        "DBMemoFontFontPitch=2\n"
-                       "ManualStartID=2000000\n"));
+                       "ManualStartID=2000000\n"
+                       "DeletedRecordsDays=0\n"));
 
         TSettingsIniFile ini(path);
         AppSettings expected = written;
@@ -466,7 +468,7 @@ private Q_SLOTS:
             text.contains("[SearchTree]\nCount=2\nItem1=Folder|Grace\n\n; a note about Item2\nItem2=Search|Hope\n"),
             text.constData());
         QVERIFY2(text.contains("[View]\nShowToolBarButtonNames=0\nUnknown=7\nSearchTreeRatio=0.2\n"), text.constData());
-        QVERIFY(text.endsWith("ManualStartID=1000000\n"));
+        QVERIFY(text.endsWith("ManualStartID=1000000\nDeletedRecordsDays=30\n"));
 
         TSettingsIniFile again(path);
         QCOMPARE(again.ReadSections(), QStringList({"app", "SearchTree", "View"}));

@@ -17,6 +17,7 @@
 #include "search/searchcontroller.h"
 #include "search/searchpage.h"
 #include "search/tdialogbrowselist.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "store/textindex.h"
 #include "support/appfixture.h"
@@ -29,6 +30,7 @@
 #include "support/testcollection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -127,6 +129,8 @@ private Q_SLOTS:
     {
         setUpApplication();
         QCOMPARE(applicationTitle(), QStringLiteral(" NUV"));
+        // The desktop gets the program's own picture at both sizes.
+        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>({QSize(32, 32), QSize(256, 256)}));
 
         writeIni(kIniVersion201);
         start();
@@ -139,7 +143,7 @@ private Q_SLOTS:
         // Report1 paints on a printer and is no window of its own.
         QCOMPARE(windows,
             QStringList({"DialogOptions", "DialogBrowseList", "DialogAbout", "DialogPrint", "DialogExport",
-                "DialogImport", "DialogFind"}));
+                "DialogImport", "DialogFind", "DialogDeletedRecords", "DialogDuplicates"}));
         QVERIFY(DialogOptions && DialogBrowseList && DialogAbout && DialogPrint && Report1 && DialogExport
             && DialogImport && DialogFind);
         QCOMPARE(FormMain->settingsFilePath(), m_dir->filePath("NUV.INI"));
@@ -443,6 +447,41 @@ private Q_SLOTS:
 
     // A collection written without the text index (an older file, another program's) gets it on opening;
     // its searches then find what they found before.
+    // Once the window is shown, the deleted records older than the setting's days go; 0 days keeps them.
+    void oldDeletedRecordsArePurgedAfterTheStart_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("30 days unless set") << QString() << QStringList {"Collection"};
+        QTest::newRow("3 days") << "DeletedRecordsDays=3\n" << QStringList {};
+        QTest::newRow("0 keeps them for ever") << "DeletedRecordsDays=0\n" << QStringList {"Collection", "Zero"};
+    }
+
+    void oldDeletedRecordsArePurgedAfterTheStart()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, left);
+        {
+            EngineDatabase db;
+            db.open(m_collection);
+            const QDateTime now = QDateTime::currentDateTime();
+            DeletedRecords::keep(db, RecordKind::Illustrations, "SELECT Number FROM Illustrations WHERE Title = 'Zero'",
+                {DeletedRecords::Why::Deleted, {}, now.addDays(-40)});
+            DeletedRecords::keep(db, RecordKind::Illustrations,
+                "SELECT Number FROM Illustrations WHERE Title = 'Collection'",
+                {DeletedRecords::Why::Deleted, {}, now.addDays(-5)});
+        }
+        writeIni(kIniVersion201 + setting);
+        start();
+        QCoreApplication::processEvents();
+        QStringList titles;
+        for (const QVariantList &row :
+            queryFile(m_collection, "SELECT Title FROM tblDeletedIllustrations ORDER BY Title"))
+            titles.append(row.value(0).toString());
+        QCOMPARE(titles, left);
+        QVERIFY(m_scripted->texts().isEmpty());
+    }
+
     void collectionWithoutTextIndexIsIndexedOnOpen()
     {
         writeIni(kIniVersion201);

@@ -26,6 +26,7 @@ private Q_SLOTS:
         // 7551547 is 0x733A3B: red 0x3B, green 0x3A, blue 0x73.
         QCOMPARE(about.palette().color(QPalette::Window), QColor(0x3B, 0x3A, 0x73));
         QVERIFY(about.autoFillBackground());
+        about.show();
         QVERIFY(!about.ImageLogo->pixmap().isNull());
         QCOMPARE(about.findChild<QLabel *>(QStringLiteral("LabelVersion"))->text(), QStringLiteral("Version:"));
         QCOMPARE(about.findChild<QLabel *>(QStringLiteral("LabelWeb"))->text(), QStringLiteral("Web:"));

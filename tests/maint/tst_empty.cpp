@@ -2,7 +2,10 @@
 #include "support/mainwindowhost.h"
 
 #include "maint/emptycommands.h"
+#include "store/deletedrecords.h"
+#include "store/duplicateindex.h"
 #include "store/errors.h"
+#include "store/schema.h"
 #include "store/textindex.h"
 #include "support/filesizelimit.h"
 
@@ -10,12 +13,14 @@
 
 namespace {
 
-const QString kIllustrationWarning = QStringLiteral(
-    "Warning: This will empty all records from the Illustration table!\nIt is recommend that you backup your "
-    "database before proceeding.\nDo you wish to continue ?");
-const QString kSermonWarning = QStringLiteral(
-    "Warning: This will empty all records from the Sermon table!\nIt is recommend that you backup your database "
-    "before proceeding.\nDo you wish to continue ?");
+const QString kIllustrationWarning = QStringLiteral("Warning: This will empty all records from the Illustration "
+                                                    "table!\nIts deleted records will also be emptied and cannot be "
+                                                    "restored.\nIt is recommend that you backup your "
+                                                    "database before proceeding.\nDo you wish to continue ?");
+const QString kSermonWarning = QStringLiteral("Warning: This will empty all records from the Sermon table!\nIts "
+                                              "deleted records will also be emptied and cannot be "
+                                              "restored.\nIt is recommend that you backup your database "
+                                              "before proceeding.\nDo you wish to continue ?");
 
 } // namespace
 
@@ -32,11 +37,15 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("illustrations");
         QTest::addColumn<qint64>("sermons");
         QTest::addColumn<qint64>("topics");
-        QTest::newRow("illustrations, and the topics with them")
-            << 0 << true << kIllustrationWarning << 0LL << 2LL << 0LL;
-        QTest::newRow("sermons, the topics stay") << 1 << true << kSermonWarning << 3LL << 0LL << 3LL;
-        QTest::newRow("No to the illustration warning") << 0 << false << kIllustrationWarning << 3LL << 2LL << 3LL;
-        QTest::newRow("No to the sermon warning") << 1 << false << kSermonWarning << 3LL << 2LL << 3LL;
+        QTest::addColumn<qint64>("deletedIllustrations");
+        QTest::addColumn<qint64>("deletedSermons");
+        QTest::newRow("illustrations, and the topics and deleted illustrations with them")
+            << 0 << true << kIllustrationWarning << 0LL << 2LL << 0LL << 0LL << 1LL;
+        QTest::newRow("sermons and deleted sermons, the topics stay")
+            << 1 << true << kSermonWarning << 3LL << 0LL << 3LL << 1LL << 0LL;
+        QTest::newRow("No to the illustration warning")
+            << 0 << false << kIllustrationWarning << 3LL << 2LL << 3LL << 1LL << 1LL;
+        QTest::newRow("No to the sermon warning") << 1 << false << kSermonWarning << 3LL << 2LL << 3LL << 1LL << 1LL;
     }
 
     void emptying()
@@ -47,7 +56,17 @@ private Q_SLOTS:
         QFETCH(qint64, illustrations);
         QFETCH(qint64, sermons);
         QFETCH(qint64, topics);
+        QFETCH(qint64, deletedIllustrations);
+        QFETCH(qint64, deletedSermons);
         MainWindowHost host(smallCollection());
+        DuplicateIndex::ensure(host.db.engineDatabase());
+        // One deleted record of each kind.
+        for (const RecordKind deleted : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            const QString key = Schema::recordTable(deleted).keyColumn();
+            DeletedRecords::keep(host.db.engineDatabase(), deleted,
+                QStringLiteral("SELECT min([%1]) FROM [%2]").arg(key, Schema::recordTable(deleted).name),
+                {DeletedRecords::Why::Deleted, {}, QDateTime::currentDateTime()});
+        }
         // A search that shows only some of the records.
         host.search(RecordKind::Illustrations, QStringLiteral(" WHERE [Title] = 'Dog'"));
         host.search(RecordKind::Sermons, QStringLiteral(" WHERE [Title] = 'Hope'"));
@@ -66,6 +85,11 @@ private Q_SLOTS:
         QCOMPARE(countRows(host.path, QStringLiteral("Illustrations")), illustrations);
         QCOMPARE(countRows(host.path, QStringLiteral("Sermons")), sermons);
         QCOMPARE(countRows(host.path, QStringLiteral("tblIllTopics")), topics);
+        QCOMPARE(countRows(host.path, DeletedRecords::tableName(RecordKind::Illustrations)), deletedIllustrations);
+        QCOMPARE(countRows(host.path, DeletedRecords::tableName(RecordKind::Sermons)), deletedSermons);
+        // Nothing of the emptied table is left for the duplicates to bring up to date.
+        if (yes)
+            QCOMPARE(DuplicateIndex::pending(host.db.engineDatabase(), RecordKind(kind)), 0);
         QVERIFY(host.db.Connected());
         QCOMPARE(host.TableIllustrations.Active(), !yes);
         QCOMPARE(host.TableSermons.Active(), !yes);

@@ -1,9 +1,11 @@
 #include "importfixture.h"
 
 #include "data/sampledata.h"
+#include "maint/deletedrecordcommands.h"
 #include "maint/importrun.h"
 #include "scripture/references.h"
 #include "search/passagesearch.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/jetsql.h"
@@ -12,6 +14,7 @@
 #include "store/textindex.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -140,6 +143,38 @@ private Q_SLOTS:
                 u"RESULT: Deleted 1 records"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
         QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
             QList<QVariantList>({{1, u"Changed"_s}, {3, u"New"_s}}));
+    }
+
+    // What a supplement deletes is kept as withdrawn by it, and comes back whole, under its own key.
+    void aSupplementsDeletionsCanBeRestored()
+    {
+        TestCollection collection;
+        QVariantMap withdrawn = illustration(2, u"Gone"_s);
+        withdrawn.insert(u"Topics"_s, u"Grace, Hope"_s);
+        collection.addIllustration(illustration(1, u"Stays"_s)).addIllustration(withdrawn);
+        TestSupplement supplement;
+        supplement.addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()));
+        const QString path = write(collection);
+        const QString supplementPath = write(supplement);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        DeletedRecords::ensureTables(db.engineDatabase());
+        runImport(db, supplementPath);
+        QCOMPARE(m_log, QStringList({u"EVENT: Deleting records"_s, u"RESULT: Deleted 1 records"_s}));
+        const QList<DeletedRecords::Entry> entries = DeletedRecords::entries(db.engineDatabase());
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].title, u"Gone"_s);
+        QCOMPARE(DeletedRecords::whyText(entries[0]),
+            u"Withdrawn by the supplement %1"_s.arg(QFileInfo(supplementPath).fileName()));
+        QVERIFY(entries[0].when.isValid());
+        QCOMPARE(entries[0].key, 2);
+        restoreDeletedRecords(db.engineDatabase(), RecordKind::Illustrations, {entries[0].id});
+        QCOMPARE(queryFile(path, u"SELECT Number, MorvaneID, Title, Topics FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, 1, u"Stays"_s, QVariant()}, {2, 2, u"Gone"_s, u"Grace, Hope"_s}}));
+        QCOMPARE(topicNames(path), QStringList({u"Grace"_s, u"Hope"_s}));
+        QVERIFY(DeletedRecords::entries(db.engineDatabase()).isEmpty());
     }
 
     // The import's writes keep the collection's text index in step: what the index offers for a word is what a

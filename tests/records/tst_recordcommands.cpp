@@ -8,10 +8,12 @@
 #include "records/recordcommands.h"
 #include "records/recordediting.h"
 #include "records/tdialogfind.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
+#include "support/servertest.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -548,6 +550,13 @@ void TestRecordCommands::deleteAsksAndDeletesTheCurrentRecord()
     QCOMPARE(queryFile(f.host.path, "SELECT Title FROM Illustrations ORDER BY Number"),
         (QList<QVariantList> {{"One"}, {"Two"}}));
     QCOMPARE(table.RecordCount(), 2);
+    // It went to the deleted records, the No before it did not; a server collection keeps none.
+    if (testsOnServer())
+        return;
+    const QList<DeletedRecords::Entry> deleted = DeletedRecords::entries(f.host.db.engineDatabase());
+    QCOMPARE(deleted.size(), 1);
+    QCOMPARE(deleted[0].title, QStringLiteral("Three"));
+    QCOMPARE(deleted[0].why, DeletedRecords::Why::Deleted);
 }
 
 void TestRecordCommands::menuKeysWinInTheBody()

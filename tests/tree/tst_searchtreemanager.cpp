@@ -262,6 +262,9 @@ private Q_SLOTS:
         Fixture f(std::nullopt);
         QCOMPARE(shape(f.view), QStringLiteral("Illustrations,Sermons,Favourites"));
         QCOMPARE(f.view.objectName(), QStringLiteral("TreeViewSearch"));
+        // What a screen reader reads for the hidden header.
+        QCOMPARE(f.view.model()->headerData(0, Qt::Horizontal).toString(),
+            QStringLiteral("Searches, bookmarks and folders"));
         const QList<int> kinds {searchTreeNodeKind(f.view.topLevelItem(0)), searchTreeNodeKind(f.view.topLevelItem(1)),
             searchTreeNodeKind(f.view.topLevelItem(2))};
         QCOMPARE(kinds, QList<int>({2, 2, 6}));
@@ -649,6 +652,37 @@ private Q_SLOTS:
         QCOMPARE(f.manager->tree()[2].children.first(), before);
         QVERIFY(grace->isExpanded());
         QCOMPARE(f.view.selectedNode(), grace);
+    }
+
+    // A merge moves the bookmarks on the merged records of its kind to the record kept, and only those.
+    void mergedRecordsTakeTheirBookmarksAlong_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<qint64>>("merged");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("loose");
+        QTest::newRow("an illustration bookmarked")
+            << 0 << QList<qint64> {4, 5} << "SELECT * FROM [Illustrations] WHERE Number = 9"
+            << "SELECT * FROM [Sermons] WHERE SermAuto = 8";
+        QTest::newRow("a sermon bookmarked")
+            << 1 << QList<qint64> {8} << "SELECT * FROM [Illustrations] WHERE Number = 5"
+            << "SELECT * FROM [Sermons] WHERE SermAuto = 9";
+        QTest::newRow("the same key of the other kind stays")
+            << 1 << QList<qint64> {5} << "SELECT * FROM [Illustrations] WHERE Number = 5"
+            << "SELECT * FROM [Sermons] WHERE SermAuto = 8";
+    }
+
+    void mergedRecordsTakeTheirBookmarksAlong()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<qint64>, merged);
+        QFETCH(QString, mark);
+        QFETCH(QString, loose);
+        Fixture f;
+        f.manager->recordsMerged(RecordKind(kind), merged, 9);
+        QCOMPARE(searchTreeNodeData(f.node("Illustrations/Grace/Mark")).SQL, mark);
+        QCOMPARE(searchTreeNodeData(f.node("Loose")).SQL, loose);
+        QCOMPARE(shape(f.view), shape(Fixture().view));
     }
 
     void savedTreeComesBack()

@@ -1,0 +1,307 @@
+#include "deletedrecords.h"
+
+#include "engine.h"
+#include "schema.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
+
+const QString idColumn = QStringLiteral("DeletedID");
+const QString whenColumn = QStringLiteral("DeletedOn");
+const QString whyColumn = QStringLiteral("DeletedWhy");
+const QString detailColumn = QStringLiteral("DeletedDetail");
+
+QString quoted(const QString &name)
+{
+    return sqliteQuoteIdentifier(name);
+}
+
+// The record's columns as plain values: the key is a number like any other, and nothing is required, so
+// that whatever the record table held is kept.
+const TableDef &deletedTable(RecordKind kind)
+{
+    static const auto make = [](RecordKind k) {
+        const TableDef &records = Schema::recordTable(k);
+        TableDef table {DeletedRecords::tableName(k), {}, {}};
+        for (ColumnDef column : records.columns) {
+            if (column.kind == ColumnKind::AutoNumber)
+                column.kind = ColumnKind::Integer;
+            column.required = false;
+            table.columns.append(column);
+        }
+        table.columns.append({idColumn, ColumnKind::AutoNumber});
+        table.columns.append({whenColumn, ColumnKind::DateTime});
+        table.columns.append({whyColumn, ColumnKind::Text, 20});
+        table.columns.append({detailColumn, ColumnKind::Text, 255});
+        return table;
+    };
+    static const TableDef illustrations = make(RecordKind::Illustrations);
+    static const TableDef sermons = make(RecordKind::Sermons);
+    return kind == RecordKind::Illustrations ? illustrations : sermons;
+}
+
+QString recordTableName(RecordKind kind)
+{
+    return Schema::recordTable(kind).name;
+}
+
+QString keyOf(RecordKind kind)
+{
+    return Schema::recordTable(kind).keyColumn();
+}
+
+QString authorColumn(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? QStringLiteral("Author") : QStringLiteral("Preacher");
+}
+
+// The columns that both the record table of the file and the deleted records hold, so that a file whose
+// record table lacks a column still moves what it has.
+QStringList movedColumns(EngineDatabase &db, RecordKind kind)
+{
+    const QStringList present = db.columnNames(recordTableName(kind));
+    QStringList columns;
+    for (const QString &column : Schema::recordTable(kind).columnNames()) {
+        if (present.contains(column, Qt::CaseInsensitive))
+            columns.append(column);
+    }
+    return columns;
+}
+
+QString columnList(const QStringList &columns)
+{
+    QStringList quotedColumns;
+    for (const QString &column : columns)
+        quotedColumns.append(quoted(column));
+    return quotedColumns.join(QStringLiteral(", "));
+}
+
+QString whyName(DeletedRecords::Why why)
+{
+    switch (why) {
+    case DeletedRecords::Why::Withdrawn:
+        return QStringLiteral("withdrawn");
+    case DeletedRecords::Why::Merged:
+        return QStringLiteral("merged");
+    case DeletedRecords::Why::Deleted:
+        break;
+    }
+    return QStringLiteral("deleted");
+}
+
+DeletedRecords::Why whyOf(const QString &name)
+{
+    if (name == QLatin1String("withdrawn"))
+        return DeletedRecords::Why::Withdrawn;
+    if (name == QLatin1String("merged"))
+        return DeletedRecords::Why::Merged;
+    return DeletedRecords::Why::Deleted;
+}
+
+} // namespace
+
+namespace DeletedRecords {
+
+QString tableName(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? QStringLiteral("tblDeletedIllustrations")
+                                             : QStringLiteral("tblDeletedSermons");
+}
+
+bool isDeletedTable(const QString &name)
+{
+    return std::any_of(std::begin(recordKinds), std::end(recordKinds),
+        [&](RecordKind kind) { return name.compare(tableName(kind), Qt::CaseInsensitive) == 0; });
+}
+
+bool hasTable(EngineDatabase &db, RecordKind kind)
+{
+    if (db.isServer())
+        return false;
+    return db.hasTable(tableName(kind)) && !db.isLinkedTable(tableName(kind));
+}
+
+void ensureTables(EngineDatabase &db)
+{
+    // A server collection keeps no deleted records: they are deleted as they are.
+    if (db.isServer())
+        return;
+    for (const RecordKind kind : recordKinds) {
+        const QString records = recordTableName(kind);
+        if (hasTable(db, kind) || !db.hasTable(records) || db.isLinkedTable(records))
+            continue;
+        EngineTransaction transaction(db);
+        for (const QString &statement : Schema::createStatements(deletedTable(kind)))
+            db.executeNative(statement);
+        transaction.commit();
+    }
+}
+
+int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectSql, const Mark &mark)
+{
+    if (db.isServer())
+        return 0;
+    ensureTables(db);
+    const QString columns = columnList(movedColumns(db, kind));
+    EngineStatement copy
+        = db.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, ?1, ?2, ?3 FROM %6 "
+                                    "WHERE %7 IN (%8)")
+                         .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn),
+                             quoted(detailColumn), quoted(recordTableName(kind)), quoted(keyOf(kind)), keySelectSql));
+    copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
+    copy.bind(2, whyName(mark.why));
+    copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
+    copy.step();
+    return int(db.changes());
+}
+
+int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, const Mark &mark)
+{
+    if (db.isServer())
+        return 0;
+    QStringList numbers;
+    for (const qint64 key : keys)
+        numbers.append(QString::number(key));
+    return keep(db, kind,
+        QStringLiteral("VALUES ") + numbers.join(QStringLiteral("), (")).prepend(QLatin1Char('(')) + QLatin1Char(')'),
+        mark);
+}
+
+QList<Entry> entries(EngineDatabase &db)
+{
+    if (db.isServer())
+        return {};
+    QList<Entry> all;
+    for (const RecordKind kind : recordKinds) {
+        if (!hasTable(db, kind))
+            continue;
+        EngineStatement rows = db.prepare(
+            QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8")
+                .arg(quoted(idColumn), quoted(keyOf(kind)), quoted(QStringLiteral("Title")), quoted(authorColumn(kind)),
+                    quoted(whenColumn), quoted(whyColumn), quoted(detailColumn), quoted(tableName(kind))));
+        while (rows.step()) {
+            all.append({rows.int64(0), kind, rows.int64(1), rows.text(2), rows.text(3),
+                Schema::dateTimeFromText(rows.text(4)), whyOf(rows.text(5)), rows.text(6)});
+        }
+    }
+    std::stable_sort(all.begin(), all.end(),
+        [](const Entry &a, const Entry &b) { return a.when != b.when ? a.when > b.when : a.id > b.id; });
+    return all;
+}
+
+QString whyText(const Entry &entry)
+{
+    switch (entry.why) {
+    case Why::Withdrawn:
+        return QStringLiteral("Withdrawn by the supplement %1").arg(entry.detail);
+    case Why::Merged:
+        return QStringLiteral("Merged into ID %1").arg(entry.detail);
+    case Why::Deleted:
+        break;
+    }
+    return QStringLiteral("Deleted");
+}
+
+QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64> &ids)
+{
+    QList<Restored> restored;
+    if (!hasTable(db, kind))
+        return restored;
+    const QString table = quoted(tableName(kind));
+    const QString records = quoted(recordTableName(kind));
+    const QString key = quoted(keyOf(kind));
+    const QStringList columns = movedColumns(db, kind);
+    QStringList withoutKey = columns;
+    withoutKey.removeIf([&](const QString &c) { return c.compare(keyOf(kind), Qt::CaseInsensitive) == 0; });
+    const QString topics
+        = kind == RecordKind::Illustrations ? quoted(QStringLiteral("Topics")) : QStringLiteral("NULL");
+
+    QStringList idNumbers;
+    for (const qint64 id : ids)
+        idNumbers.append(QString::number(id));
+    const QString chosen = idNumbers.join(QLatin1Char(','));
+
+    EngineTransaction transaction(db);
+    // Whole sets of rows at a time: restoring many records costs little more than moving them.
+    EngineStatement read
+        = db.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %2 IN (SELECT %2 FROM %5) FROM %6 WHERE "
+                                    "%1 IN (%7) ORDER BY %1")
+                         .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, chosen));
+    QSet<qint64> keysBack;
+    QStringList ownKeys;
+    while (read.step()) {
+        Restored done {read.int64(0), read.int64(1), read.int64(1), read.text(2), read.text(3)};
+        // A key that another chosen record takes back first is taken too.
+        if (read.int64(4) != 0 || keysBack.contains(done.oldKey)) {
+            done.newKey = 0;
+        } else {
+            keysBack.insert(done.oldKey);
+            ownKeys.append(QString::number(done.id));
+        }
+        restored.append(done);
+    }
+    if (restored.isEmpty())
+        return restored;
+    db.executeNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 IN (%5)")
+                         .arg(records, columnList(columns), table, quoted(idColumn), ownKeys.join(QLatin1Char(','))));
+    EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1")
+                                                   .arg(records, columnList(withoutKey), table, quoted(idColumn)));
+    for (Restored &done : restored) {
+        if (done.newKey != 0)
+            continue;
+        putBackNewKey.reset();
+        putBackNewKey.bind(1, done.id);
+        putBackNewKey.step();
+        done.newKey = db.lastInsertRowId();
+    }
+    db.executeNative(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), chosen));
+    transaction.commit();
+    return restored;
+}
+
+int deleteForGood(EngineDatabase &db, RecordKind kind, const QList<qint64> &ids)
+{
+    if (!hasTable(db, kind))
+        return 0;
+    EngineTransaction transaction(db);
+    EngineStatement remove
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(tableName(kind)), quoted(idColumn)));
+    int removed = 0;
+    for (const qint64 id : ids) {
+        remove.reset();
+        remove.bind(1, id);
+        remove.step();
+        removed += int(db.changes());
+    }
+    transaction.commit();
+    return removed;
+}
+
+int purge(EngineDatabase &db, int days, const QDateTime &now)
+{
+    if (db.isServer())
+        return 0;
+    if (days <= 0)
+        return 0;
+    const QString cutoff = Schema::dateTimeText(now.addDays(-days));
+    EngineTransaction transaction(db);
+    int removed = 0;
+    for (const RecordKind kind : recordKinds) {
+        if (!hasTable(db, kind))
+            continue;
+        EngineStatement remove = db.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 < ?1").arg(quoted(tableName(kind)), quoted(whenColumn)));
+        remove.bind(1, cutoff);
+        remove.step();
+        removed += int(db.changes());
+    }
+    transaction.commit();
+    return removed;
+}
+
+} // namespace DeletedRecords

@@ -1,0 +1,589 @@
+#include "duplicateindex.h"
+
+#include "engine.h"
+#include "schema.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <numeric>
+
+namespace {
+
+const QString prefix = QStringLiteral("nuvdup_");
+const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
+
+constexpr int kHashes = 64;
+// Bands of three: bodies sharing 75% of their runs meet in a bucket with a chance of 0.998, bodies sharing 10%
+// with one of 0.012; the signatures then decide.
+constexpr int kBands = 12;
+constexpr int kRows = 3;
+constexpr double kSimilar = 0.5;
+constexpr int kRowsPerStep = 2000;
+
+// RTF groups whose text is no part of the body.
+const QSet<QString> &skippedDestinations()
+{
+    static const QSet<QString> names {QStringLiteral("fonttbl"), QStringLiteral("colortbl"),
+        QStringLiteral("stylesheet"), QStringLiteral("info"), QStringLiteral("pict"), QStringLiteral("header"),
+        QStringLiteral("footer"), QStringLiteral("listtable"), QStringLiteral("listoverridetable"),
+        QStringLiteral("themedata"), QStringLiteral("generator")};
+    return names;
+}
+
+// The text of an RTF body without its formatting: only the words matter, so control words end a word and
+// destinations that hold no body text are passed over.
+QString plainTextOf(const QString &body)
+{
+    if (!body.startsWith(QLatin1String("{\\rtf")))
+        return body;
+    QString text;
+    text.reserve(body.size());
+    std::vector<bool> skipping {false};
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = body[i];
+        if (c == QLatin1Char('{')) {
+            skipping.push_back(skipping.back());
+        } else if (c == QLatin1Char('}')) {
+            if (skipping.size() > 1)
+                skipping.pop_back();
+        } else if (c == QLatin1Char('\\') && i + 1 < n) {
+            const QChar next = body[++i];
+            if (next == QLatin1Char('\\') || next == QLatin1Char('{') || next == QLatin1Char('}')) {
+                if (!skipping.back())
+                    text.append(next);
+            } else if (next == QLatin1Char('\'') && i + 2 < n) {
+                bool ok = false;
+                const int code = body.mid(i + 1, 2).toInt(&ok, 16);
+                i += 2;
+                if (ok && !skipping.back())
+                    text.append(QChar(char16_t(code)));
+            } else if (next == QLatin1Char('*')) {
+                skipping.back() = true;
+            } else if (next.isLetter()) {
+                const qsizetype start = i;
+                while (i < n && body[i].isLetter() && body[i].unicode() < 0x80)
+                    ++i;
+                const QString word = body.mid(start, i - start);
+                const qsizetype digits = i;
+                if (i < n && (body[i] == QLatin1Char('-') || body[i].isDigit()))
+                    ++i;
+                while (i < n && body[i].isDigit())
+                    ++i;
+                const int parameter = body.mid(digits, i - digits).toInt();
+                if (i >= n || body[i] != QLatin1Char(' '))
+                    --i;
+                if (skippedDestinations().contains(word)) {
+                    skipping.back() = true;
+                } else if (!skipping.back()) {
+                    if (word == QLatin1String("u")) {
+                        text.append(QChar(char16_t(parameter < 0 ? parameter + 65536 : parameter)));
+                        // The stand-in character after \uN.
+                        if (i + 1 < n && body[i + 1] != QLatin1Char('\\') && body[i + 1] != QLatin1Char('{')
+                            && body[i + 1] != QLatin1Char('}'))
+                            ++i;
+                    } else {
+                        text.append(QLatin1Char(' '));
+                    }
+                }
+            } else if (!skipping.back()) {
+                text.append(QLatin1Char(' '));
+            }
+        } else if (!skipping.back() && c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            text.append(c);
+        }
+    }
+    return text;
+}
+
+std::uint64_t mix(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t wordHash(const QString &word)
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const QChar c : word) {
+        h ^= c.unicode();
+        h *= 0x100000001b3ULL;
+    }
+    return mix(h);
+}
+
+struct Permutations
+{
+    std::array<std::uint64_t, kHashes> a;
+    std::array<std::uint64_t, kHashes> b;
+    Permutations()
+    {
+        std::uint64_t seed = 20270104;
+        for (int i = 0; i < kHashes; ++i) {
+            a[i] = mix(seed++) | 1;
+            b[i] = mix(seed++);
+        }
+    }
+};
+
+const Permutations &permutations()
+{
+    static const Permutations p;
+    return p;
+}
+
+std::int64_t bucketOf(const std::vector<std::uint32_t> &minHashes, int band)
+{
+    std::uint64_t h = mix(std::uint64_t(band) + 1);
+    for (int r = 0; r < kRows; ++r)
+        h = mix(h ^ minHashes[band * kRows + r]);
+    return std::int64_t(h);
+}
+
+QByteArray blobOf(const std::vector<std::uint32_t> &minHashes)
+{
+    return QByteArray(reinterpret_cast<const char *>(minHashes.data()), qsizetype(minHashes.size() * 4));
+}
+
+std::vector<std::uint32_t> minHashesOf(const QByteArray &blob)
+{
+    std::vector<std::uint32_t> values(size_t(blob.size() / 4));
+    std::memcpy(values.data(), blob.constData(), values.size() * 4);
+    return values;
+}
+
+QString quoted(const QString &name)
+{
+    return sqliteQuoteIdentifier(name);
+}
+
+QString tableOf(RecordKind kind)
+{
+    return Schema::recordTable(kind).name;
+}
+
+QString keyOf(RecordKind kind)
+{
+    return Schema::recordTable(kind).keyColumn();
+}
+
+QString bodyOf(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
+}
+
+QString objectName(RecordKind kind, const char *part)
+{
+    return prefix + tableOf(kind) + QLatin1String(part);
+}
+
+QString signatures(RecordKind kind)
+{
+    return quoted(objectName(kind, ""));
+}
+
+QString buckets(RecordKind kind)
+{
+    return quoted(objectName(kind, "_buckets"));
+}
+
+QString queue(RecordKind kind)
+{
+    return quoted(objectName(kind, "_queue"));
+}
+
+QString shared(RecordKind kind)
+{
+    return quoted(objectName(kind, "_shared"));
+}
+
+// The tables first, then the triggers.
+constexpr int kTables = 4;
+QStringList objectNames(RecordKind kind)
+{
+    return {objectName(kind, ""), objectName(kind, "_buckets"), objectName(kind, "_queue"), objectName(kind, "_shared"),
+        objectName(kind, "_insert"), objectName(kind, "_delete"), objectName(kind, "_update")};
+}
+
+QStringList createSql(RecordKind kind)
+{
+    const QString table = quoted(tableOf(kind));
+    const QString key = quoted(keyOf(kind));
+    const QString note = QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2.%3);").arg(queue(kind));
+    return {QStringLiteral("CREATE TABLE %1 (key INTEGER PRIMARY KEY, exact INTEGER NOT NULL, title TEXT, "
+                           "sig BLOB NOT NULL)")
+                .arg(signatures(kind)),
+        QStringLiteral("CREATE TABLE %1 (bucket INTEGER NOT NULL, key INTEGER NOT NULL, PRIMARY KEY (bucket, key)) "
+                       "WITHOUT ROWID")
+            .arg(buckets(kind)),
+        QStringLiteral("CREATE TABLE %1 (key INTEGER PRIMARY KEY)").arg(queue(kind)),
+        // The buckets that more than one record shares: what a search reads.
+        QStringLiteral("CREATE TABLE %1 (bucket INTEGER PRIMARY KEY)").arg(shared(kind)),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
+            .arg(quoted(objectName(kind, "_insert")), table, note.arg(QStringLiteral("new"), key)),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
+            .arg(quoted(objectName(kind, "_delete")), table, note.arg(QStringLiteral("old"), key)),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, %3, %4 ON %5 BEGIN %6 %7 END")
+            .arg(quoted(objectName(kind, "_update")), key, quoted(bodyOf(kind)), quoted(QStringLiteral("Title")), table,
+                note.arg(QStringLiteral("old"), key), note.arg(QStringLiteral("new"), key))};
+}
+
+bool hasRecordTable(EngineDatabase &db, RecordKind kind)
+{
+    const QString table = tableOf(kind);
+    if (!db.hasTable(table) || db.isLinkedTable(table))
+        return false;
+    const QStringList columns = db.columnNames(table);
+    return columns.contains(bodyOf(kind), Qt::CaseInsensitive)
+        && columns.contains(QStringLiteral("Title"), Qt::CaseInsensitive);
+}
+
+QString titleWords(const QString &title)
+{
+    return DuplicateIndex::bodyWords(title).join(QLatin1Char(' '));
+}
+
+// Union-find over the keys of the candidates.
+class Groups
+{
+public:
+    int indexOf(qint64 key)
+    {
+        const auto found = m_index.constFind(key);
+        if (found != m_index.constEnd())
+            return *found;
+        m_index.insert(key, int(m_parent.size()));
+        m_keys.push_back(key);
+        m_parent.push_back(int(m_parent.size()));
+        return int(m_parent.size()) - 1;
+    }
+    int root(int i)
+    {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void join(int a, int b) { m_parent[root(a)] = root(b); }
+    std::map<qint64, QList<qint64>> components()
+    {
+        std::map<int, QList<qint64>> byRoot;
+        for (int i = 0; i < int(m_parent.size()); ++i)
+            byRoot[root(i)].append(m_keys[i]);
+        std::map<qint64, QList<qint64>> byFirstKey;
+        for (auto &[rootIndex, keys] : byRoot) {
+            if (keys.size() < 2)
+                continue;
+            std::sort(keys.begin(), keys.end());
+            byFirstKey.emplace(keys.first(), keys);
+        }
+        return byFirstKey;
+    }
+
+private:
+    QHash<qint64, int> m_index;
+    std::vector<qint64> m_keys;
+    std::vector<int> m_parent;
+};
+
+struct Stored
+{
+    DuplicateIndex::Signature signature;
+    QString title;
+};
+
+} // namespace
+
+namespace DuplicateIndex {
+
+bool isIndexObject(const QString &name)
+{
+    return name.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+QString plainText(const QString &body)
+{
+    return plainTextOf(body);
+}
+
+QStringList bodyWords(const QString &body)
+{
+    const QString text = plainTextOf(body).toCaseFolded();
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && (text[i].isLetterOrNumber() || text[i].isMark());
+        if (inWord && start < 0)
+            start = i;
+        else if (!inWord && start >= 0) {
+            words.append(text.mid(start, i - start));
+            start = -1;
+        }
+    }
+    return words;
+}
+
+Signature signatureOf(const QStringList &words)
+{
+    Signature signature;
+    if (words.isEmpty())
+        return signature;
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(size_t(words.size()));
+    std::uint64_t exact = 0x84222325cbf29ce4ULL;
+    for (const QString &word : words) {
+        hashes.push_back(wordHash(word));
+        exact = mix(exact ^ hashes.back());
+    }
+    signature.exact = std::int64_t(exact == 0 ? 1 : exact);
+    signature.minHashes.assign(kHashes, std::numeric_limits<std::uint32_t>::max());
+    const Permutations &p = permutations();
+    const size_t runs = hashes.size() >= 3 ? hashes.size() - 2 : 1;
+    for (size_t i = 0; i < runs; ++i) {
+        std::uint64_t run = hashes[i];
+        for (size_t k = i + 1; k < std::min(i + 3, hashes.size()); ++k)
+            run = mix(run * 31 + hashes[k]);
+        for (int h = 0; h < kHashes; ++h) {
+            const auto value = std::uint32_t((p.a[h] * run + p.b[h]) >> 32);
+            signature.minHashes[h] = std::min(signature.minHashes[h], value);
+        }
+    }
+    return signature;
+}
+
+double similarity(const Signature &a, const Signature &b)
+{
+    if (a.minHashes.size() != b.minHashes.size() || a.minHashes.empty())
+        return 0.0;
+    int same = 0;
+    for (size_t i = 0; i < a.minHashes.size(); ++i)
+        same += a.minHashes[i] == b.minHashes[i] ? 1 : 0;
+    return double(same) / double(a.minHashes.size());
+}
+
+bool isPresent(EngineDatabase &db, RecordKind kind)
+{
+    if (db.isServer())
+        return false;
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE name IN "
+                                                      "(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    const QStringList names = objectNames(kind);
+    for (int i = 0; i < names.size(); ++i)
+        count.bind(i + 1, names[i]);
+    count.step();
+    return count.int64(0) == names.size();
+}
+
+void ensure(EngineDatabase &db)
+{
+    // The duplicate index is the file's: a server collection has none.
+    if (db.isServer())
+        return;
+    for (const RecordKind kind : recordKinds) {
+        if (!hasRecordTable(db, kind) || isPresent(db, kind))
+            continue;
+        EngineTransaction transaction(db);
+        const QStringList names = objectNames(kind);
+        for (int i = names.size() - 1; i >= 0; --i) {
+            db.executeNative(
+                QStringLiteral("DROP %1 IF EXISTS %2")
+                    .arg(i >= kTables ? QStringLiteral("TRIGGER") : QStringLiteral("TABLE"), quoted(names[i])));
+        }
+        for (const QString &statement : createSql(kind))
+            db.executeNative(statement);
+        db.executeNative(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
+                             .arg(queue(kind), quoted(keyOf(kind)), quoted(tableOf(kind))));
+        transaction.commit();
+    }
+}
+
+void clear(EngineDatabase &db, RecordKind kind)
+{
+    if (db.isServer())
+        return;
+    if (!isPresent(db, kind))
+        return;
+    EngineTransaction transaction(db);
+    for (const QString &table : {signatures(kind), buckets(kind), queue(kind), shared(kind)})
+        db.executeNative(QStringLiteral("DELETE FROM %1").arg(table));
+    transaction.commit();
+}
+
+qint64 pending(EngineDatabase &db, RecordKind kind)
+{
+    if (db.isServer())
+        return 0;
+    if (!isPresent(db, kind))
+        return 0;
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(queue(kind)));
+    count.step();
+    return count.int64(0);
+}
+
+bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
+{
+    if (db.isServer())
+        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
+    if (!isPresent(db, kind))
+        return true;
+    const qint64 total = pending(db, kind);
+    EngineStatement next
+        = db.prepare(QStringLiteral("SELECT key FROM %1 ORDER BY key LIMIT %2").arg(queue(kind)).arg(kRowsPerStep));
+    EngineStatement oldSignature
+        = db.prepare(QStringLiteral("SELECT sig FROM %1 WHERE key = ?1").arg(signatures(kind)));
+    EngineStatement dropSignature = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(signatures(kind)));
+    EngineStatement dropBucket
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND key = ?2").arg(buckets(kind)));
+    EngineStatement record = db.prepare(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1")
+            .arg(quoted(QStringLiteral("Title")), quoted(bodyOf(kind)), quoted(tableOf(kind)), quoted(keyOf(kind))));
+    EngineStatement addSignature = db.prepare(
+        QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES (?1, ?2, ?3, ?4)").arg(signatures(kind)));
+    EngineStatement addBucket
+        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (bucket, key) VALUES (?1, ?2)").arg(buckets(kind)));
+    EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(queue(kind)));
+    // Keep a bucket among the shared ones exactly while more than one record is in it.
+    const QString members
+        = QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = ?1 LIMIT 2))").arg(buckets(kind));
+    EngineStatement share
+        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 SELECT ?1 WHERE %2 > 1").arg(shared(kind), members));
+    EngineStatement unshare
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND %2 < 2").arg(shared(kind), members));
+    auto noteMembers = [](EngineStatement &change, qint64 bucket) {
+        change.reset();
+        change.bind(1, bucket);
+        change.step();
+    };
+    qint64 doneRows = 0;
+    while (true) {
+        EngineTransaction transaction(db);
+        QList<qint64> keys;
+        next.reset();
+        while (next.step())
+            keys.append(next.int64(0));
+        if (keys.isEmpty())
+            return true;
+        for (const qint64 key : keys) {
+            oldSignature.reset();
+            oldSignature.bind(1, key);
+            if (oldSignature.step()) {
+                const std::vector<std::uint32_t> old = minHashesOf(oldSignature.bytes(0));
+                for (int band = 0; band < kBands && old.size() == size_t(kHashes); ++band) {
+                    dropBucket.reset();
+                    dropBucket.bind(1, qint64(bucketOf(old, band)));
+                    dropBucket.bind(2, key);
+                    dropBucket.step();
+                    noteMembers(unshare, bucketOf(old, band));
+                }
+                dropSignature.reset();
+                dropSignature.bind(1, key);
+                dropSignature.step();
+            }
+            record.reset();
+            record.bind(1, key);
+            if (record.step()) {
+                const Signature signature = signatureOf(bodyWords(record.text(1)));
+                if (!signature.minHashes.empty()) {
+                    addSignature.reset();
+                    addSignature.bind(1, key);
+                    addSignature.bind(2, qint64(signature.exact));
+                    addSignature.bind(3, titleWords(record.text(0)));
+                    addSignature.bind(4, blobOf(signature.minHashes));
+                    addSignature.step();
+                    for (int band = 0; band < kBands; ++band) {
+                        addBucket.reset();
+                        addBucket.bind(1, qint64(bucketOf(signature.minHashes, band)));
+                        addBucket.bind(2, key);
+                        addBucket.step();
+                        noteMembers(share, bucketOf(signature.minHashes, band));
+                    }
+                }
+            }
+            done.reset();
+            done.bind(1, key);
+            done.step();
+        }
+        transaction.commit();
+        doneRows += keys.size();
+        if (progress && !progress(doneRows, total))
+            return false;
+    }
+}
+
+QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
+{
+    if (db.isServer())
+        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
+    QList<Group> groups;
+    if (!isPresent(db, kind))
+        return groups;
+    // Only the buckets that more than one record shares.
+    EngineStatement sharedBuckets
+        = db.prepare(QStringLiteral("SELECT s.bucket, b.key FROM %1 s JOIN %2 b ON b.bucket = s.bucket ORDER BY "
+                                    "s.bucket, b.key")
+                         .arg(shared(kind), buckets(kind)));
+    std::vector<std::pair<qint64, qint64>> pairs;
+    qint64 currentBucket = 0;
+    QList<qint64> members;
+    auto pairUp = [&] {
+        for (int i = 0; i < members.size(); ++i) {
+            for (int j = i + 1; j < members.size(); ++j)
+                pairs.emplace_back(members[i], members[j]);
+        }
+        members.clear();
+    };
+    while (sharedBuckets.step()) {
+        const qint64 bucket = sharedBuckets.int64(0);
+        if (!members.isEmpty() && bucket != currentBucket)
+            pairUp();
+        currentBucket = bucket;
+        members.append(sharedBuckets.int64(1));
+    }
+    pairUp();
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+
+    EngineStatement read
+        = db.prepare(QStringLiteral("SELECT exact, title, sig FROM %1 WHERE key = ?1").arg(signatures(kind)));
+    QHash<qint64, Stored> stored;
+    auto storedOf = [&](qint64 key) -> const Stored & {
+        auto found = stored.find(key);
+        if (found == stored.end()) {
+            read.reset();
+            read.bind(1, key);
+            Stored s;
+            if (read.step())
+                s = {{read.int64(0), minHashesOf(read.bytes(2))}, read.text(1)};
+            found = stored.insert(key, s);
+        }
+        return *found;
+    };
+    Groups union_;
+    for (const auto &[a, b] : pairs) {
+        // Copies: reading the second may move the first in the hash.
+        const Stored first = storedOf(a);
+        const Stored second = storedOf(b);
+        const bool titlesAgree = first.title.isEmpty() || second.title.isEmpty() || first.title == second.title;
+        const bool same = first.signature.exact == second.signature.exact
+            || similarity(first.signature, second.signature) >= kSimilar;
+        if (titlesAgree && same)
+            union_.join(union_.indexOf(a), union_.indexOf(b));
+    }
+    for (const auto &[firstKey, keys] : union_.components()) {
+        Group group {keys, true};
+        for (const qint64 key : keys)
+            group.exact = group.exact && storedOf(key).signature.exact == stored.value(keys.first()).signature.exact;
+        groups.append(group);
+    }
+    return groups;
+}
+
+} // namespace DuplicateIndex
