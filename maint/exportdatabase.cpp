@@ -1,9 +1,12 @@
 #include "exportdatabase.h"
 
 #include "platform/fileservices.h"
+#include "platform/offwindowthread.h"
 #include "store/tdaotable.h"
 
 #include <QFile>
+
+#include <vector>
 
 namespace {
 
@@ -38,44 +41,75 @@ ExportTemplate exportTemplate(RecordKind kind, const QString &folder)
     return {folder + localPathFromStored(QStringLiteral("\\dummy-export-S.mdb")), QStringLiteral("SermonExport")};
 }
 
-int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBookmark> *rows)
+int appendExportRows(TDaoTable &exportTable, TDaoTable &source, const QList<TBookmark> *rows, LongWork *work)
 {
-    QList<std::pair<TField *, TField *>> copies;
-    for (int i = 0; i + 1 < exportTable.FieldCount(); ++i) {
-        TField &target = exportTable.Fields(i);
-        copies.append(std::pair {&target, &source.FieldByName(target.FieldName())});
-    }
-    auto appendCurrent = [&] {
-        for (const auto &[target, from] : copies)
-            target->setValue(from->Value());
-        exportTable.Post();
-    };
+    // Records read per visit to the window's thread: cheap visits, and the window answers between them.
+    constexpr int batchSize = 256;
+    QList<TField *> targets;
+    QList<TField *> sources;
+    int total = 0;
+    onWindowThread([&] {
+        for (int i = 0; i + 1 < exportTable.FieldCount(); ++i) {
+            targets.append(&exportTable.Fields(i));
+            sources.append(&source.FieldByName(targets.last()->FieldName()));
+        }
+        total = rows ? int(rows->size()) : (source.IsEmpty() ? 0 : source.RecordCount());
+        source.DisableControls();
+    });
+    // The window's dataset is moved on the window's thread only; its bound controls follow once, at the end.
+    struct ControlsBack
+    {
+        TDaoTable &source;
+        ~ControlsBack()
+        {
+            onWindowThread([this] { source.EnableControls(); });
+        }
+    } controlsBack {source};
 
-    TDaoControlsDisabled quiet(source);
     EngineTransaction transaction(exportTable.Database()->engineDatabase());
+    std::vector<QVariantList> batch;
     int appended = 0;
-    if (rows) {
-        for (const TBookmark &bookmark : *rows) {
+    bool atEnd = false;
+    while (!atEnd && !(rows && appended >= total)) {
+        batch.clear();
+        onWindowThread([&] {
+            for (int i = appended; int(batch.size()) < batchSize; ++i) {
+                if (rows) {
+                    if (i >= total)
+                        break;
+                    source.GotoBookmark(rows->at(i));
+                } else if (i == 0) {
+                    source.First();
+                } else {
+                    source.Next();
+                }
+                if (source.Eof()) {
+                    atEnd = true;
+                    return;
+                }
+                QVariantList values;
+                values.reserve(sources.size());
+                for (TField *field : sources)
+                    values.append(field->Value());
+                batch.push_back(std::move(values));
+            }
+        });
+        for (const QVariantList &values : batch) {
             exportTable.Append();
-            source.GotoBookmark(bookmark);
-            appendCurrent();
-            ++appended;
+            for (int i = 0; i < targets.size(); ++i)
+                targets.at(i)->setValue(values.at(i));
+            exportTable.Post();
         }
-    } else {
-        source.First();
-        while (!source.Eof()) {
-            exportTable.Append();
-            appendCurrent();
-            ++appended;
-            source.Next();
-        }
+        appended += int(batch.size());
+        if (work)
+            work->advance(appended, total);
     }
     transaction.commit();
     return appended;
 }
 
 bool writeDatabaseExport(TDaoDatabase &exportDatabase, TDaoTable &exportTable, const ExportTemplate &source,
-    const QString &target, TDaoTable &records, const QList<TBookmark> *rows)
+    const QString &target, TDaoTable &records, const QList<TBookmark> *rows, LongWork *work)
 {
     ExportFile file(target);
     if (!file.copyFrom(source.path))
@@ -87,7 +121,7 @@ bool writeDatabaseExport(TDaoDatabase &exportDatabase, TDaoTable &exportTable, c
         exportTable.F_Set_TableName(source.tableName);
         exportTable.Open();
         exportTable.EmptyTable();
-        appendExportRows(exportTable, records, rows);
+        appendExportRows(exportTable, records, rows, work);
     }
     file.commit();
     return true;

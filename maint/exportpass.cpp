@@ -4,7 +4,7 @@
 #include "exportdatabase.h"
 #include "maintlog.h"
 
-#include "platform/waitcursor.h"
+#include "platform/offwindowthread.h"
 #include "records/recordoutput.h"
 #include "rtf/rtfwriter.h"
 #include "search/searchresults.h"
@@ -13,6 +13,7 @@
 #include "store/tdaotable.h"
 
 #include <QFileInfo>
+#include <QTextDocument>
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr char kMsgCopiedToMdb[] = "Unable to export copieds records to a MDB";
 constexpr char kMsgNoTemplate[] = "Unable to find file '%s'";
 constexpr char kMsgCannotCreate[] = "Unable to create file '%s'";
 constexpr char kMsgOverOpen[] = "Unable to export data over currently used database";
+constexpr char kExporting[] = "Exporting records...";
 
 QString text(const char *latin1)
 {
@@ -72,17 +74,27 @@ QString ExportPass::writeRichText(const ExportChoice &choice)
 {
     if (overOpenCollection(choice))
         return text(kMsgOverOpen);
-    WaitCursor wait;
+    // The file is written whole at the end: a Cancel before leaves no file and an older one as it was.
     qCDebug(lcMaint) << "rich text export to" << choice.fileName;
-    const QTextDocument *content = &m_records.richEditClipboard();
-    if (choice.source != ExportSource::Copied) {
-        if (choice.source == ExportSource::Selected)
-            m_records.RenderSelected(choice.kind);
-        else
-            m_records.RenderAll(choice.kind);
-        content = m_records.renderBuffer();
-    }
-    writeFileAtomically(choice.fileName, writeRtf(content));
+    LongWork work(text(kExporting), LongWork::Cancel::Offered);
+    try {
+        const QTextDocument *content = &m_records.richEditClipboard();
+        if (choice.source != ExportSource::Copied) {
+            if (choice.source == ExportSource::Selected)
+                m_records.RenderSelected(choice.kind, &work);
+            else
+                m_records.RenderAll(choice.kind, &work);
+            content = m_records.renderBuffer();
+        }
+        // Only reading the document, which nothing else touches meanwhile. Its root frame, made when first
+        // asked for, is made here, on the document's own thread.
+        content->rootFrame();
+        work.run([&] {
+            const QByteArray rtf = writeRtf(content);
+            work.throwIfCancelled();
+            writeFileAtomically(choice.fileName, rtf);
+        });
+    } catch (const EWorkCancelled &) { }
     return {};
 }
 
@@ -99,9 +111,17 @@ QString ExportPass::writeDatabase(const ExportChoice &choice, const std::functio
     if (QFileInfo::exists(choice.fileName) && !confirmOverwrite())
         return {};
     const QList<TBookmark> selected = m_results.selectedRows(choice.kind);
-    WaitCursor wait;
     qCDebug(lcMaint) << "database export to" << choice.fileName << "from" << source.path;
-    const bool written = writeDatabaseExport(m_exportDatabase, m_exportTable, source, choice.fileName,
-        *m_results.resultDataset(choice.kind), choice.source == ExportSource::Selected ? &selected : nullptr);
+    TDaoTable &records = *m_results.resultDataset(choice.kind);
+    LongWork work(text(kExporting), LongWork::Cancel::Offered);
+    bool written = false;
+    try {
+        work.run([&] {
+            written = writeDatabaseExport(m_exportDatabase, m_exportTable, source, choice.fileName, records,
+                choice.source == ExportSource::Selected ? &selected : nullptr, &work);
+        });
+    } catch (const EWorkCancelled &) {
+        return {};
+    }
     return written ? QString() : withPath(kMsgCannotCreate, choice.fileName);
 }

@@ -55,6 +55,12 @@ struct FileDialogRequest
 };
 
 using PreviewPainter = std::function<void(QPrinter *printer)>;
+// For a preview that opens before all its pages are laid out: called with a line of progress while more
+// pages are coming, and with an empty line once they are all there, when the preview paints them again.
+using PreviewUpdate = std::function<void(const QString &progress)>;
+// Called by such a preview once it shows its first pages, with the preview's PreviewUpdate, valid while the
+// preview is open.
+using PreviewStart = std::function<void(const PreviewUpdate &update)>;
 
 class Prompts
 {
@@ -82,8 +88,10 @@ public:
     // Choose printer and paper; true when confirmed.
     virtual bool printerSetup(QPrinter &printer) = 0;
     // An on-screen preview that draws its pages with paint, as often as it needs them. paint sets the page
-    // layout, so the preview offers no page set-up of its own.
-    virtual void printPreview(QPrinter &printer, const PreviewPainter &paint) = 0;
+    // layout, so the preview offers no page set-up of its own. With `start`, the first pages are painted at
+    // once and the rest follow (see PreviewStart).
+    void printPreview(QPrinter &printer, const PreviewPainter &paint) { printPreview(printer, paint, {}); }
+    virtual void printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start) = 0;
     // Shows one of our own dialogs modally and returns its result.
     virtual int showModal(QDialog *dialog) = 0;
 };

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -369,7 +370,7 @@ bool QtPrompts::printerSetup(QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint)
+void QtPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start)
 {
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     // The caller's painting sets the page; the preview's own orientation and page set-up would be undone.
@@ -385,6 +386,28 @@ void QtPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint)
         dialog.resize(screen->availableGeometry().size() * 0.85);
     QObject::connect(
         &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(target); });
+    if (start) {
+        // The pages still coming are told in the toolbar, beside the page number.
+        auto *progress = new QLabel(&dialog);
+        progress->setObjectName(QStringLiteral("PreviewProgress"));
+        progress->setContentsMargins(12, 0, 12, 0);
+        progress->hide();
+        auto *toolBar = dialog.findChild<QToolBar *>();
+        QAction *shown = toolBar ? toolBar->addWidget(progress) : nullptr;
+        if (shown)
+            shown->setVisible(false);
+        auto *pages = dialog.findChild<QPrintPreviewWidget *>();
+        // Queued behind the show, which paints the first pages.
+        QTimer::singleShot(0, &dialog, [&start, progress, shown, pages] {
+            start([progress, shown, pages](const QString &line) {
+                progress->setText(line);
+                if (shown)
+                    shown->setVisible(!line.isEmpty());
+                if (line.isEmpty() && pages)
+                    pages->updatePreview();
+            });
+        });
+    }
     dialog.exec();
 }
 

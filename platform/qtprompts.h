@@ -19,7 +19,8 @@ public:
     QString getSaveFileName(const FileDialogRequest &request, int *chosenType = nullptr) override;
     QFont getFont(const QFont &initial, bool *ok) override;
     bool printerSetup(QPrinter &printer) override;
-    void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
+    using Prompts::printPreview;
+    void printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start) override;
     int showModal(QDialog *dialog) override;
 
 private:

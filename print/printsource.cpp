@@ -26,15 +26,16 @@ QString printSourceRefusal(PrintSource source, const SearchResults &results, con
     return {};
 }
 
-const QTextDocument &renderPrintSource(PrintSource source, const SearchResults &results, RecordOutput &output)
+const QTextDocument &renderPrintSource(
+    PrintSource source, const SearchResults &results, RecordOutput &output, LongWork *work)
 {
     const RecordKind kind = results.shownResultKind();
     switch (source) {
     case PrintSource::Selected:
-        output.RenderSelected(kind);
+        output.RenderSelected(kind, work);
         break;
     case PrintSource::All:
-        output.RenderAll(kind);
+        output.RenderAll(kind, work);
         break;
     case PrintSource::Copied:
         return output.richEditClipboard();

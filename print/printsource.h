@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class LongWork;
 class QTextDocument;
 class RecordOutput;
 class SearchResults;
@@ -20,5 +21,7 @@ enum class PrintSource
 QString printSourceRefusal(PrintSource source, const SearchResults &results, const RecordOutput &output);
 
 // The content of the report for the source, rendered afresh for Selected and All (into the render buffer);
-// the record clipboard itself for Copied, which is never changed.
-const QTextDocument &renderPrintSource(PrintSource source, const SearchResults &results, RecordOutput &output);
+// the record clipboard itself for Copied, which is never changed. With `work`, the rendering shows its count
+// there and stops with EWorkCancelled at a Cancel.
+const QTextDocument &renderPrintSource(
+    PrintSource source, const SearchResults &results, RecordOutput &output, LongWork *work = nullptr);

@@ -167,7 +167,7 @@ void TDialogPrint::BtnPrintSetupClick()
 
 void TDialogPrint::QuickRepBeforePrint(TReport1 &report)
 {
-    report.setMemo(renderPrintSource(source(), m_results, m_output));
+    report.setMemo(renderPrintSource(source(), m_results, m_output, report.preparation()));
 }
 
 void TDialogPrint::showEvent(QShowEvent *event)

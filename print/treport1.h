@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class LongWork;
 class QPainter;
 class QPrinter;
 class QTextDocument;
@@ -27,8 +28,11 @@ public:
 
     // Raised each time the report is prepared, for preview and print alike; it fills the memo (setMemo).
     void setQuickRepBeforePrint(BeforePrint handler) { m_beforePrint = std::move(handler); }
+    // The progress of the preparation under way, for the handler's rendering; nullptr outside one.
+    LongWork *preparation() const { return m_preparation; }
 
     // The report's body: a copy of content with its own formatting; text without a font of its own is Arial 10.
+    // During a preparation the copy is made beside the window.
     void setMemo(const QTextDocument &content);
     const QTextDocument &memo() const { return *m_memo; }
 
@@ -41,18 +45,32 @@ public:
     // A4 portrait, 12.7 mm margins on all four sides.
     static QPageLayout pageLayout();
 
-    // Prepares the report, puts the printer on the report's page and paints every page on it. Returns the
+    // Prepares the report, puts the printer on the report's page and paints every page on it, with the
+    // progress shown once that takes a second; a Cancel while it is prepared prints nothing. Returns the
     // number of pages. Throws std::runtime_error when the printer cannot be started.
     int Print(QPrinter &printer);
-    // The on-screen preview, which paints through Print as often as it needs the pages.
+    // The on-screen preview. It is prepared once and opens with its first page as soon as that is laid out;
+    // the rest is laid out while the preview is open. Printed from the preview, the report is laid out to
+    // its end first, and prepared again for a printer of another resolution.
     void Preview(QPrinter &printer);
 
 private:
+    class Layout;
+
+    // Runs QuickRepBeforePrint and puts the memo on the printer's page.
+    void prepare(QPrinter &printer, LongWork &work);
+    // Puts the memo on the printer's page, to be laid out there.
+    void layOutFor(QPrinter &printer);
+    // Paints the first `pages` pages; throws std::runtime_error when the printer cannot be started.
+    void paintPages(QPrinter &printer, int pages, LongWork *work);
     void paintHeader(QPainter &painter, double width, int pageNumber) const;
 
     QDate m_startDate;
     BeforePrint m_beforePrint;
     std::unique_ptr<QTextDocument> m_memo;
+    LongWork *m_preparation = nullptr;
+    // The memo on the page of the printer it is printed or previewed on, while it is.
+    std::unique_ptr<Layout> m_layout;
     // The resolution the memo's paragraph indents are measured in: its own until it is first printed.
     double m_indentDpi;
 };

@@ -4,6 +4,8 @@
 
 #include "recordtext.h"
 
+#include "platform/offwindowthread.h"
+
 #include <QTextCursor>
 
 namespace {
@@ -77,38 +79,34 @@ int RecordRenderer::copyCurrent(RecordKind kind)
     return 1;
 }
 
-int RecordRenderer::renderAll(RecordKind kind)
-{
-    m_renderBuffer.clear();
-    TDaoTable *dataset = datasetOf(kind);
-    if (!dataset || dataset->IsEmpty())
-        return 0;
-    {
-        TDaoControlsDisabled quiet(*dataset);
-        BufferEdit edit(m_renderBuffer);
-        RecordTextAppender appender(&m_renderBuffer);
-        for (dataset->First(); !dataset->Eof(); dataset->Next())
-            appender.append(kind, recordTextSource(*dataset, kind));
-    }
-    return dataset->RecordCount();
-}
-
-int RecordRenderer::renderSelected(RecordKind kind)
+int RecordRenderer::render(RecordKind kind, bool selectedOnly, LongWork *work)
 {
     m_renderBuffer.clear();
     TDaoTable *dataset = datasetOf(kind);
     const Results &results = m_results[indexOf(kind)];
-    const QList<TBookmark> selected = results.selection ? results.selection() : QList<TBookmark>();
-    if (!dataset || selected.isEmpty())
+    const QList<TBookmark> selected = selectedOnly && results.selection ? results.selection() : QList<TBookmark>();
+    if (!dataset || (selectedOnly ? selected.isEmpty() : dataset->IsEmpty()))
         return 0;
+    const int total = selectedOnly ? int(selected.size()) : dataset->RecordCount();
+    int done = 0;
     {
         TDaoControlsDisabled quiet(*dataset);
         BufferEdit edit(m_renderBuffer);
         RecordTextAppender appender(&m_renderBuffer);
-        for (const TBookmark &bookmark : selected) {
-            dataset->GotoBookmark(bookmark);
+        auto appendCurrent = [&] {
             appender.append(kind, recordTextSource(*dataset, kind));
+            if (work)
+                work->advance(++done, total);
+        };
+        if (selectedOnly) {
+            for (const TBookmark &bookmark : selected) {
+                dataset->GotoBookmark(bookmark);
+                appendCurrent();
+            }
+        } else {
+            for (dataset->First(); !dataset->Eof(); dataset->Next())
+                appendCurrent();
         }
     }
-    return int(selected.size());
+    return total;
 }

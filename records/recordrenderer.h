@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class LongWork;
 class TDaoTable;
 
 // The record text of result sets: one record into a scratch buffer, or all or the selected records of a
@@ -38,10 +39,12 @@ public:
     int CopyCurrentIllustration() { return copyCurrent(RecordKind::Illustrations); }
     int CopyCurrentSermon() { return copyCurrent(RecordKind::Sermons); }
 
-    int RenderAllIllustrations() { return renderAll(RecordKind::Illustrations); }
-    int RenderAllSermons() { return renderAll(RecordKind::Sermons); }
-    int RenderSelectedIllustrations() { return renderSelected(RecordKind::Illustrations); }
-    int RenderSelectedSermons() { return renderSelected(RecordKind::Sermons); }
+    // With `work`, the count goes there and the window stays alive meanwhile; a Cancel there stops them with
+    // EWorkCancelled. On the window's thread, as the dataset is the window's.
+    int RenderAllIllustrations(LongWork *work = nullptr) { return render(RecordKind::Illustrations, false, work); }
+    int RenderAllSermons(LongWork *work = nullptr) { return render(RecordKind::Sermons, false, work); }
+    int RenderSelectedIllustrations(LongWork *work = nullptr) { return render(RecordKind::Illustrations, true, work); }
+    int RenderSelectedSermons(LongWork *work = nullptr) { return render(RecordKind::Sermons, true, work); }
 
 private:
     struct Results
@@ -52,8 +55,7 @@ private:
 
     TDaoTable *datasetOf(RecordKind kind) const;
     int copyCurrent(RecordKind kind);
-    int renderAll(RecordKind kind);
-    int renderSelected(RecordKind kind);
+    int render(RecordKind kind, bool selectedOnly, LongWork *work);
 
     QTextDocument m_scratch;
     QTextDocument m_renderBuffer;

@@ -8,15 +8,16 @@ RecordTextOutput::RecordTextOutput(RecordRenderer &renderer, const RecordClipboa
     , m_clipboard(clipboard)
 { }
 
-int RecordTextOutput::RenderAll(RecordKind kind)
+int RecordTextOutput::RenderAll(RecordKind kind, LongWork *work)
 {
-    return kind == RecordKind::Illustrations ? m_renderer.RenderAllIllustrations() : m_renderer.RenderAllSermons();
+    return kind == RecordKind::Illustrations ? m_renderer.RenderAllIllustrations(work)
+                                             : m_renderer.RenderAllSermons(work);
 }
 
-int RecordTextOutput::RenderSelected(RecordKind kind)
+int RecordTextOutput::RenderSelected(RecordKind kind, LongWork *work)
 {
-    return kind == RecordKind::Illustrations ? m_renderer.RenderSelectedIllustrations()
-                                             : m_renderer.RenderSelectedSermons();
+    return kind == RecordKind::Illustrations ? m_renderer.RenderSelectedIllustrations(work)
+                                             : m_renderer.RenderSelectedSermons(work);
 }
 
 QTextDocument *RecordTextOutput::renderBuffer()

@@ -11,8 +11,8 @@ class RecordTextOutput final : public RecordOutput
 public:
     RecordTextOutput(RecordRenderer &renderer, const RecordClipboard &clipboard);
 
-    int RenderAll(RecordKind kind) override;
-    int RenderSelected(RecordKind kind) override;
+    int RenderAll(RecordKind kind, LongWork *work = nullptr) override;
+    int RenderSelected(RecordKind kind, LongWork *work = nullptr) override;
     QTextDocument *renderBuffer() override;
     int clipboardCount() const override;
     const QTextDocument &richEditClipboard() const override;

@@ -13,9 +13,12 @@
 #include "support/strayfiles.h"
 
 #include "platform/accessiblenames.h"
+#include "platform/offwindowthread.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -25,6 +28,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -533,6 +537,85 @@ private Q_SLOTS:
         QVERIFY(!f.dialog.ExportDatabase.Connected());
         QVERIFY(f.dialog.OKBtn->isEnabled());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    void aCancelledExportWritesNothing_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("rich text, a new file") << kRichText << false;
+        QTest::newRow("rich text over an older file") << kRichText << true;
+        QTest::newRow("database, a new file") << kDatabase << false;
+        QTest::newRow("database over an older file") << kDatabase << true;
+    }
+
+    // The export shows its progress with Cancel; the window goes on with its events meanwhile, and a Cancel
+    // leaves no file and an older one as it was.
+    void aCancelledExportWritesNothing()
+    {
+        QFETCH(int, fileType);
+        QFETCH(bool, older);
+        ExportFixture f;
+        f.host.search(RecordKind::Illustrations);
+        const QString out = f.file(fileType == kRichText ? QStringLiteral("out.rtf") : QStringLiteral("out.mdb"));
+        if (older)
+            writeText(out, "an older export");
+        LongWork::setShowDelay(0);
+        QString label;
+        bool cancelButton = false;
+        LongWork::setOnShown([&](QProgressDialog &dialog) {
+            label = dialog.labelText();
+            auto *cancel = dialog.findChild<QPushButton *>();
+            cancelButton = cancel && cancel->text() == QStringLiteral("Cancel");
+            if (cancel)
+                cancel->click();
+        });
+        bool timerDuringExport = false;
+        QTimer::singleShot(0, this, [&] { timerDuringExport = LongWork::shownDialog() != nullptr; });
+        f.choose(All);
+        f.host.scripted.answerSaveFile(out, fileType);
+        if (older && fileType == kDatabase)
+            f.host.scripted.answerYes();
+        f.dialog.OKBtnClick();
+        LongWork::setOnShown({});
+        LongWork::setShowDelay(1000);
+        QVERIFY(label.startsWith(QStringLiteral("Exporting records...")));
+        QVERIFY(cancelButton);
+        QVERIFY(timerDuringExport);
+        QCOMPARE(QFileInfo::exists(out), older);
+        if (older)
+            QCOMPARE(readAll(out), QByteArray("an older export"));
+        QCOMPARE(f.stray(older ? QStringList {QFileInfo(out).fileName()} : QStringList()), QStringList());
+        QVERIFY(!f.dialog.ExportDatabase.Connected());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        // A Cancel is the person's own choice: no message follows it.
+        QCOMPARE(f.host.scripted.texts(),
+            QStringList(older && fileType == kDatabase
+                    ? QStringList {QStringLiteral("Destination file exists - overwrite ?")}
+                    : QStringList()));
+        QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
+    }
+
+    // Not cancelled, the export with its progress writes every record.
+    void anExportWithItsProgressWritesEveryRecord()
+    {
+        ExportFixture f;
+        f.host.search(RecordKind::Illustrations);
+        LongWork::setShowDelay(0);
+        bool shown = false;
+        LongWork::setOnShown([&](QProgressDialog &) { shown = true; });
+        f.exportTo(All, QStringLiteral("all.mdb"), kDatabase);
+        f.exportTo(All, QStringLiteral("all.rtf"), kRichText);
+        LongWork::setOnShown({});
+        LongWork::setShowDelay(1000);
+        QVERIFY(shown);
+        QCOMPARE(queryFile(f.file(QStringLiteral("all.mdb")), QStringLiteral("SELECT COUNT(*) FROM IllustrationExport"))
+                     .value(0)
+                     .value(0)
+                     .toInt(),
+            3);
+        QCOMPARE(plainTextOfRtf(f.file(QStringLiteral("all.rtf"))).count(QString(52, u'_')), 3);
         QVERIFY2(f.problems().isEmpty(), qPrintable(f.problems()));
     }
 

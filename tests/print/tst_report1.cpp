@@ -2,6 +2,7 @@
 
 #include "pdfreader.h"
 
+#include "platform/offwindowthread.h"
 #include "print/treport1.h"
 #include "rtf/rtfreader.h"
 #include "support/nuvtestmain.h"
@@ -9,6 +10,8 @@
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -329,7 +332,7 @@ private Q_SLOTS:
         });
         QPrinter kept(QPrinter::HighResolution);
         QList<int> pagesPainted;
-        // The preview window paints as often as it needs, here twice, on the printer it was given.
+        // The preview window paints as often as it needs, here twice, on printers of its own.
         scripted.answerPrintPreview([&](QPrinter &printer, const PreviewPainter &paint) {
             QCOMPARE(&printer, &kept);
             for (int i = 0; i < 2; ++i) {
@@ -340,9 +343,121 @@ private Q_SLOTS:
             }
         });
         report.Preview(kept);
-        QCOMPARE(prepared, 2);
+        // The preview is prepared once, when it opens; a print is prepared afresh.
+        QCOMPARE(prepared, 1);
         QCOMPARE(pagesPainted, QList<int>({2, 2}));
+        QPrinter paper(QPrinter::HighResolution);
+        paper.setOutputFileName(m_dir->filePath(QStringLiteral("paper.pdf")));
+        QCOMPARE(report.Print(paper), 2);
+        QCOMPARE(prepared, 2);
         QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    // The preview opens on its first page while the rest is still to be laid out; the window's events go on
+    // meanwhile, and once every page is laid out the preview paints them all.
+    void thePreviewOpensOnItsFirstPage()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(400));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        QPrinter kept(QPrinter::HighResolution);
+        kept.setOutputFileName(m_dir->filePath(QStringLiteral("whole.pdf")));
+        QList<int> pagesPainted;
+        QStringList progress;
+        auto paintOnPdf = [&](const PreviewPainter &paint, int i) {
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFileName(m_dir->filePath(QStringLiteral("growing%1.pdf").arg(i)));
+            paint(&pdf);
+            pagesPainted << pdfPages(pdf.outputFileName());
+        };
+        scripted.answerGrowingPreview([&](QPrinter &, const PreviewPainter &paint, const PreviewStart &start) {
+            paintOnPdf(paint, 0);
+            QVERIFY(start);
+            bool done = false;
+            start([&](const QString &line) {
+                if (line.isEmpty()) {
+                    done = true;
+                    paintOnPdf(paint, 1);
+                } else {
+                    progress << line;
+                }
+            });
+            QTRY_VERIFY(done);
+        });
+        report.Preview(kept);
+        const int allPages = report.Print(kept);
+        QVERIFY(allPages > 3);
+        QCOMPARE(pagesPainted, QList<int>({1, allPages}));
+        QCOMPARE(progress.value(0), QStringLiteral("Laying out page 2..."));
+        QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    // Printed from the preview before every page is laid out, the report prints whole.
+    void printingFromTheGrowingPreviewPrintsEveryPage()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(400));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        QPrinter kept(QPrinter::HighResolution);
+        kept.setOutputFileName(m_dir->filePath(QStringLiteral("whole.pdf")));
+        int printed = 0;
+        scripted.answerGrowingPreview([&](QPrinter &, const PreviewPainter &paint, const PreviewStart &start) {
+            QPrinter first(QPrinter::HighResolution);
+            first.setOutputFileName(m_dir->filePath(QStringLiteral("first.pdf")));
+            paint(&first);
+            start([](const QString &) {});
+            QPrinter paper(QPrinter::HighResolution);
+            paper.setOutputFileName(m_dir->filePath(QStringLiteral("printed.pdf")));
+            paint(&paper);
+            printed = pdfPages(paper.outputFileName());
+        });
+        report.Preview(kept);
+        QCOMPARE(printed, report.Print(kept));
+        QVERIFY2(scripted.problems().isEmpty(), qPrintable(scripted.problems()));
+    }
+
+    // Cancelled while it is prepared, the report prints nothing and no preview opens.
+    void aCancelledPreparationPrintsNothing()
+    {
+        ScriptedPrompts scripted;
+        PromptsScope scope(scripted);
+        TReport1 report(kStartDate);
+        QTextDocument content(numberedLines(50));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        LongWork::setShowDelay(0);
+        LongWork::setOnShown([](QProgressDialog &dialog) { dialog.findChild<QPushButton *>()->click(); });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(m_dir->filePath(QStringLiteral("cancelled.pdf")));
+        const int pages = report.Print(printer);
+        report.Preview(printer);
+        LongWork::setOnShown({});
+        LongWork::setShowDelay(1000);
+        QCOMPARE(pages, 0);
+        QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+        QVERIFY(scripted.records().isEmpty());
+    }
+
+    // A report taller than the layout's positions reach on the printer (some 2,700 pages at 1200 dpi, fewer
+    // at a finer resolution) still prints every page, the last line last.
+    void aVeryTallReportPrintsEveryPage()
+    {
+        TReport1 report(kStartDate);
+        constexpr int lines = 30000;
+        QTextDocument content(numberedLines(lines));
+        report.setQuickRepBeforePrint([&](TReport1 &r) { r.setMemo(content); });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(9600);
+        printer.setOutputFileName(m_dir->filePath(QStringLiteral("tall.pdf")));
+        const int pages = report.Print(printer);
+        // Some 60 lines of 10 points fit on a page.
+        QVERIFY2(pages > lines / 80 && pages < lines / 40, qPrintable(QString::number(pages)));
+        QCOMPARE(pdfPages(printer.outputFileName()), pages);
+        const QList<PdfWord> last = wordsOnPage(pdfWords(printer.outputFileName()), pages);
+        QVERIFY(findWord(last, QStringLiteral("Line%1").arg(lines)));
     }
 
     void printerThatCannotStartIsAnError()

@@ -111,6 +111,16 @@ void ScriptedPrompts::answerPrinterSetupToFile(const QString &path)
 
 void ScriptedPrompts::answerPrintPreview(PreviewScript script)
 {
+    enqueue(PromptKind::PrintPreview).preview
+        = [script = std::move(script)](QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start) {
+              if (start)
+                  start([](const QString &) {});
+              script(printer, paint);
+          };
+}
+
+void ScriptedPrompts::answerGrowingPreview(GrowingPreviewScript script)
+{
     enqueue(PromptKind::PrintPreview).preview = std::move(script);
 }
 
@@ -229,12 +239,12 @@ bool ScriptedPrompts::printerSetup(QPrinter &printer)
     return answer && answer->yes;
 }
 
-void ScriptedPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint)
+void ScriptedPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start)
 {
     const auto answer
         = take(makeRecord(PromptKind::PrintPreview, MessageIcon::None, MessageButtons::Ok, QString(), QString()));
     if (answer && answer->preview)
-        answer->preview(printer, paint);
+        answer->preview(printer, paint, start);
 }
 
 int ScriptedPrompts::showModal(QDialog *dialog)

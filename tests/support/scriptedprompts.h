@@ -40,6 +40,9 @@ struct PromptRecord
 
 using ModalScript = std::function<int(QDialog *dialog)>;
 using PreviewScript = std::function<void(QPrinter &printer, const PreviewPainter &paint)>;
+// A preview whose pages are still coming: `start` as the caller gave it (empty when it gave none).
+using GrowingPreviewScript
+    = std::function<void(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start)>;
 
 // Prompts for tests: records every text shown and answers from a queue, in order. Messages need no
 // answer. An ask that the queue cannot answer (nothing queued, or an answer of another kind next) gets
@@ -64,8 +67,11 @@ public:
     void answerPrinterSetup(bool accepted);
     // The set-up confirmed with printing to this PDF file chosen, as a person chooses it in the dialog.
     void answerPrinterSetupToFile(const QString &path);
-    // Called in place of the preview window with the caller's printer and its painter.
+    // Called in place of the preview window with the caller's printer and its painter. A caller whose pages
+    // are still coming is started first, with an update that does nothing.
     void answerPrintPreview(PreviewScript script);
+    // Called in place of the preview window, which the script starts itself when it likes.
+    void answerGrowingPreview(GrowingPreviewScript script);
     // Called with the dialog shown (its show handlers have run); acts inside it and returns the result.
     // A dialog still open afterwards is closed with that result.
     void answerModal(ModalScript script);
@@ -90,7 +96,8 @@ public:
     QString getSaveFileName(const FileDialogRequest &request, int *chosenType = nullptr) override;
     QFont getFont(const QFont &initial, bool *ok) override;
     bool printerSetup(QPrinter &printer) override;
-    void printPreview(QPrinter &printer, const PreviewPainter &paint) override;
+    using Prompts::printPreview;
+    void printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start) override;
     int showModal(QDialog *dialog) override;
 
 private:
@@ -102,7 +109,7 @@ private:
         int chosenType = 0;
         std::optional<QFont> font;
         ModalScript modal;
-        PreviewScript preview;
+        GrowingPreviewScript preview;
     };
 
     void remember(const PromptRecord &record);
