@@ -1,4 +1,5 @@
 #include "applog.h"
+#include "deskwatch.h"
 #include "legacyopen.h"
 #include "pagecheck.h"
 #include "startuplogic.h"
@@ -175,8 +176,13 @@ bool TFormMain::runConnectionLoop()
 
 void TFormMain::runIdBackfill()
 {
+    EngineDatabase &engine = MainDatabase.engineDatabase();
+    // Both kinds or neither; a desk starting at the same moment waits, then finds nothing left to fill.
+    EngineTransaction transaction(engine);
+    engine.holdCollectionWork(QString::fromLatin1(kIdNumberingWork));
     executeStatement(RecordKind::Sermons, sermonIdBackfillStatement());
     executeStatement(RecordKind::Illustrations, illustrationIdBackfillStatement());
+    transaction.commit();
 }
 
 int TFormMain::executeStatement(RecordKind kind, const QString &statement)
@@ -229,6 +235,7 @@ bool TFormMain::OpenDatabase(const QString &path)
     }
     if (!MainDatabase.ReadOnly())
         m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
+    m_deskWatch->collectionOpened();
     ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
     if (!MainDatabase.ReadOnly() && MainDatabase.readOnlyReason().isEmpty()) {
         try {

@@ -311,6 +311,7 @@ void TDialogOptions::BtnUpdateClick()
     const int startId = EditManualStartID->value();
     // Both kinds or neither: a failure in the second must not leave the first renumbered.
     EngineTransaction transaction(m_main->mainDatabase().engineDatabase());
+    m_main->mainDatabase().engineDatabase().holdCollectionWork(QString::fromLatin1(kIdNumberingWork));
     m_main->executeStatement(RecordKind::Sermons, sermonRenumberStatement(startId));
     m_main->executeStatement(RecordKind::Illustrations, illustrationRenumberStatement(startId));
     transaction.commit();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class DeskWatch;
 class MainMenuShortcuts;
 class PageCheck;
 class QAction;
@@ -175,6 +176,9 @@ private:
     void runIdBackfill();
     // Panel 2 notes a collection open read-only, the reason in its tool tip; an empty reason clears it.
     void setReadOnlyNote(const QString &reason);
+    void setChangedElsewhereNote(bool changed);
+    void setNote(const QString &text, const QString &tip);
+    void wireDesks();
     void checkCollectionPages(const QString &path);
     void collectionDamaged(const QString &path, const QString &damage);
 
@@ -210,6 +214,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
+    DeskWatch *m_deskWatch = nullptr;
     TextIndexOffer m_textIndexOffer {[this](EngineDatabase &db) { return buildTextIndex(db, this); }};
     MainCommands m_commands;
     SearchController::Frame m_frame;

@@ -104,6 +104,7 @@ public:
     void open(const QString &path, bool exclusive = false, bool readOnly = false);
     // What a server asks of the person opening it: a password, leave to make an empty database a collection.
     void setServerPrompts(ServerPrompts *prompts) { m_prompts = prompts; }
+    ServerPrompts *serverPrompts() const { return m_prompts; }
     bool isServer() const { return m_server != nullptr; }
     // The server connection of a server collection, else null.
     ServerConnection *server() const { return m_server.get(); }
@@ -169,6 +170,13 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // True once another desk has changed this server collection since the last call (never on a file); the
+    // datasets read their rows again afterwards.
+    bool changedElsewhere();
+    // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from starting
+    // until the transaction ends, so that two desks never do the same work at once. A file has one writer at a
+    // time already, so there it does nothing.
+    void holdCollectionWork(const QString &work);
 
 private:
     struct Link

@@ -420,6 +420,7 @@ void catchUp(EngineDatabase &db)
 
 void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
 {
+    // The passage index lives in files only.
     if (db.isServer())
         return deleteEveryRow();
     const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),

@@ -85,6 +85,62 @@ struct BoundValues
     }
 };
 
+// One row in COPY's text form: fields apart by tabs, \\N for null, backslash escapes for what would end a field;
+// a byte array as bytea's hex text.
+void appendCopyLine(QByteArray &line, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        const QVariant &value = values.at(i);
+        if (!value.isValid() || value.isNull()) {
+            line += "\\N";
+            continue;
+        }
+        QByteArray text;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            text = value.toBool() ? "1" : "0";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            text = QByteArray::number(value.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QDate:
+            text = utf8(Schema::dateText(value.toDate()));
+            break;
+        case QMetaType::QDateTime:
+            text = utf8(Schema::dateTimeText(value.toDateTime()));
+            break;
+        case QMetaType::QByteArray:
+            text = "\\x" + value.toByteArray().toHex();
+            break;
+        default:
+            text = utf8(value.toString());
+            break;
+        }
+        for (const char c : text) {
+            switch (c) {
+            case '\\':
+                line += "\\\\";
+                break;
+            case '\t':
+                line += "\\t";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            default:
+                line += c;
+            }
+        }
+    }
+    line += '\n';
+}
+
 bool isQuery(QStringView sql)
 {
     const QStringView trimmed = sql.trimmed();
@@ -167,12 +223,18 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
 {
     close();
     connect(address, prompts);
+    m_readOnly = readOnly;
     try {
-        runScript(QStringLiteral("SET client_min_messages = warning; SET standard_conforming_strings = on"));
-        if (readOnly)
-            runScript(QStringLiteral("SET default_transaction_read_only = on"));
-        if (collection)
+        startSession();
+        if (collection) {
             createCollectionIfEmpty(readOnly ? nullptr : prompts);
+            const ServerResult schema = run(QStringLiteral("SELECT current_schema(), pg_is_in_recovery()"));
+            // A standby replica takes no LISTEN: it hears of no changes, and F5 shows them.
+            if (QByteArray(PQgetvalue(schema.get(), 0, 1)) == "f") {
+                m_schema = QByteArray(PQgetvalue(schema.get(), 0, 0));
+                listen();
+            }
+        }
         refreshCatalog();
     } catch (...) {
         close();
@@ -278,6 +340,67 @@ void ServerConnection::close()
     m_conn = nullptr;
     m_catalog = {};
     m_depth = 0;
+    m_schema.clear();
+    m_changedElsewhere = false;
+}
+
+void ServerConnection::startSession()
+{
+    runScript(QStringLiteral("SET client_min_messages = warning; SET standard_conforming_strings = on"));
+    if (m_readOnly)
+        runScript(QStringLiteral("SET default_transaction_read_only = on"));
+}
+
+void ServerConnection::listen()
+{
+    runScript(QStringLiteral("LISTEN %1").arg(QLatin1String(ServerSchema::changeChannel)));
+}
+
+void ServerConnection::reconnectIfLost()
+{
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    // A transaction open when the connection went is gone with it; what it did is not done again unasked.
+    if (m_depth > 0)
+        throw EEngineError(failureText(nullptr));
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw EEngineError(failureText(nullptr));
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+    m_cancel = PQgetCancel(m_conn);
+    startSession();
+    if (!m_schema.isEmpty())
+        listen();
+    refreshCatalog();
+    // What other desks did meanwhile was told to no one.
+    if (!m_schema.isEmpty())
+        m_changedElsewhere = true;
+}
+
+bool ServerConnection::takeChangesElsewhere()
+{
+    {
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (lock.owns_lock() && m_conn) {
+            PQconsumeInput(m_conn);
+            readNotices();
+        }
+    }
+    if (!m_changedElsewhere.exchange(false))
+        return false;
+    ++m_changes;
+    return true;
+}
+
+void ServerConnection::readNotices()
+{
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify *notice = PQnotifies(m_conn)) {
+        if (notice->be_pid != self && m_schema == notice->extra)
+            m_changedElsewhere = true;
+        PQfreemem(notice);
+    }
 }
 
 void ServerConnection::refreshCatalog()
@@ -332,7 +455,8 @@ QString ServerConnection::failureText(const PGresult *result) const
     if (state && qstrcmp(state, "57014") == 0)
         return QStringLiteral("interrupted");
     if (PQstatus(m_conn) != CONNECTION_OK)
-        return QStringLiteral("The connection to the %1 is lost: %2")
+        return QStringLiteral("The connection to the %1 is lost: %2. The next command connects again; an edit not "
+                              "yet saved is kept, so it can be saved again.")
             .arg(where(), firstLine(QString::fromUtf8(PQerrorMessage(m_conn))));
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     // A statement that stops short, said as the file's engine says it.
@@ -348,8 +472,10 @@ ServerResult ServerConnection::run(const ServerSql &sql, bool binary)
     const BoundValues bound(sql.parameters);
     const QByteArray text = utf8(sql.sql);
     const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
     ServerResult result(PQexecParams(m_conn, text.constData(), int(bound.values.size()), nullptr, bound.values.data(),
         bound.lengths.data(), bound.formats.data(), binary ? 1 : 0));
+    readNotices();
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw EEngineError(failureText(result.get()));
@@ -374,7 +500,9 @@ void ServerConnection::runScript(const QString &sql)
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
     const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
     ServerResult result(PQexec(m_conn, utf8(sql).constData()));
+    readNotices();
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw EEngineError(failureText(result.get()));
@@ -507,14 +635,12 @@ void ServerConnection::linkFileTable(const QString &localName, const QString &fi
         def.columns.append(column);
     }
     QStringList columns;
-    QStringList marks;
     for (const ColumnDef &c : def.columns) {
         columns << sqliteQuoteIdentifier(c.name) + QLatin1Char(' ')
                 + (c.kind == ColumnKind::Integer || c.kind == ColumnKind::SmallInteger ? QStringLiteral("numeric")
                         : c.kind == ColumnKind::Real ? QStringLiteral("double precision")
                         : c.kind == ColumnKind::Blob ? QStringLiteral("bytea")
                                                      : QStringLiteral("text"));
-        marks << QStringLiteral("$%1").arg(marks.size() + 1);
     }
     const QString target = QStringLiteral("pg_temp.") + sqliteQuoteIdentifier(localName);
     run(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
@@ -523,14 +649,78 @@ void ServerConnection::linkFileTable(const QString &localName, const QString &fi
         run(QStringLiteral("COMMENT ON COLUMN %1.%2 IS '%3%4'")
                 .arg(target, sqliteQuoteIdentifier(c.name), QLatin1String(ServerSchema::kindCommentPrefix),
                     Schema::declaredType(c)));
-    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(target, marks.join(QStringLiteral(", ")));
-    while (rows.step()) {
-        QVariantList values;
+    QStringList quotedColumns;
+    for (const ColumnDef &c : def.columns)
+        quotedColumns << sqliteQuoteIdentifier(c.name);
+    copyRows(target, quotedColumns, [&](QVariantList &values) {
+        if (!rows.step())
+            return false;
+        values.clear();
         for (int c = 0; c < def.columns.size(); ++c)
             values << rows.value(c);
-        run(insert, values);
-    }
+        return true;
+    });
     refreshCatalog();
+}
+
+void vacuumServerCollection(const QString &address, ServerPrompts *prompts)
+{
+    ServerConnection connection;
+    connection.open(address, prompts, false);
+    const ServerResult tables = connection.run(QStringLiteral(
+        "SELECT format('%I.%I', n.nspname, c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind = 'r' ORDER BY c.relname"));
+    for (int row = 0; row < PQntuples(tables.get()); ++row)
+        connection.runScript(QStringLiteral("VACUUM (ANALYZE) ") + QString::fromUtf8(PQgetvalue(tables.get(), row, 0)));
+}
+
+void ServerConnection::copyRows(
+    const QString &quotedTable, const QStringList &quotedColumns, const std::function<bool(QVariantList &)> &nextRow)
+{
+    if (!m_conn)
+        throw EEngineError(QStringLiteral("The database is not open."));
+    const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
+    const QString sql
+        = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quotedTable, quotedColumns.join(QLatin1Char(',')));
+    const ServerResult started(PQexec(m_conn, utf8(sql).constData()));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw EEngineError(failureText(started.get()));
+    QByteArray buffer;
+    QVariantList values;
+    bool sent = true;
+    const auto flush = [&] {
+        sent = sent && PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) == 1;
+        buffer.clear();
+    };
+    try {
+        while (sent && nextRow(values)) {
+            appendCopyLine(buffer, values);
+            if (buffer.size() >= 1 << 20)
+                flush();
+        }
+    } catch (...) {
+        // The rows could not be read: the copy is abandoned, and the server keeps none of it.
+        PQputCopyEnd(m_conn, "the rows could not be read");
+        while (PGresult *rest = PQgetResult(m_conn))
+            PQclear(rest);
+        throw;
+    }
+    if (!buffer.isEmpty())
+        flush();
+    sent = PQputCopyEnd(m_conn, nullptr) == 1 && sent;
+    QString failure;
+    while (PGresult *result = PQgetResult(m_conn)) {
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && failure.isEmpty())
+            failure = failureText(result);
+        PQclear(result);
+    }
+    readNotices();
+    ++m_changes;
+    if (!failure.isEmpty())
+        throw EEngineError(failure);
+    if (!sent)
+        throw EEngineError(failureText(nullptr));
 }
 
 void ServerConnection::dropTable(const QString &quotedName)
@@ -558,6 +748,9 @@ void ServerConnection::rollback()
     if (m_depth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
     --m_depth;
+    // The server ended the transaction with the connection.
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return;
     runScript(
         m_depth == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO nuv_%1; RELEASE nuv_%1").arg(m_depth));
     // Temporary tables made inside the transaction are gone with it.

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,10 @@ class ServerConnection;
 // True when a Database setting names a collection on a PostgreSQL server rather than a file: a libpq URI
 // (postgresql://..., postgres://...) or a service of pg_service.conf (service=name).
 bool isServerAddress(const QString &database);
+
+// The server's compaction of a collection: VACUUM (ANALYZE) of each of its tables, on a connection of its own,
+// which other desks go on reading and writing through.
+void vacuumServerCollection(const QString &address, ServerPrompts *prompts);
 
 // A server address as it may be logged or shown: its host, port, database, user and service, never a password.
 QString serverAddressWithoutSecrets(const QString &address);
@@ -80,9 +85,10 @@ public:
     ServerConnection(const ServerConnection &) = delete;
     ServerConnection &operator=(const ServerConnection &) = delete;
 
-    // Connects; asks `prompts` (may be null) for a password the server wants and for leave to make an empty
-    // database a collection. The message of a failure names the host and the database, never the password.
-    // With `collection` false the database is taken as it is, for work on the server itself.
+    // Connects; a connection that the server or the network drops later connects again at its next statement
+    // outside a transaction. Asks `prompts` (may be null) for a password the server wants and for leave to make an
+    // empty database a collection. The message of a failure names the host and the database, never the password. With
+    // `collection` false the database is taken as it is, for work on the server itself.
     void open(const QString &address, ServerPrompts *prompts, bool readOnly, bool collection = true);
     void close();
     bool isOpen() const { return m_conn != nullptr; }
@@ -116,6 +122,10 @@ public:
     // A temporary table `localName` of this connection holding the rows of `sourceTable` in the SQLite file
     // `file`, with its columns' kinds: the server's form of a linked table, which the import reads.
     void linkFileTable(const QString &localName, const QString &file, const QString &sourceTable);
+    // Loads rows into a table, named as the server reads it, through COPY FROM STDIN: `nextRow` fills the values
+    // of the next row, in the order of `quotedColumns`, and returns false after the last. All or none are kept.
+    void copyRows(const QString &quotedTable, const QStringList &quotedColumns,
+        const std::function<bool(QVariantList &)> &nextRow);
     // Drops a table, named as the server reads it, and forgets it.
     void dropTable(const QString &quotedName);
 
@@ -123,6 +133,11 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+
+    // True once another connection has committed a change to this collection since the last call: the
+    // collection's tables tell every desk that listens. Never waits: while another thread speaks on the
+    // connection, what arrived is seen at the next call. Datasets read their rows again after it.
+    bool takeChangesElsewhere();
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }
@@ -141,6 +156,14 @@ public:
 private:
     void connect(const QString &address, ServerPrompts *prompts);
     void createCollectionIfEmpty(ServerPrompts *prompts);
+    // The settings of every session of this connection, also one that connects again.
+    void startSession();
+    void listen();
+    // Connects again, with what the first connect used, when the server has gone away since (it restarted, the
+    // network dropped) and no transaction was open; else throws the loss.
+    void reconnectIfLost();
+    // Takes the notices that arrived, keeping those from other connections about this collection.
+    void readNotices();
 
     mutable std::recursive_mutex m_mutex;
     PGconn *m_conn = nullptr;
@@ -151,5 +174,8 @@ private:
     ServerCatalog m_catalog;
     int m_depth = 0;
     std::atomic<quint64> m_changes {0};
+    bool m_readOnly = false;
+    QByteArray m_schema;
+    std::atomic<bool> m_changedElsewhere {false};
     std::atomic<qint64> m_lastChanges {0};
 };

@@ -291,8 +291,21 @@ QStringList collectionStatements()
 {
     QStringList statements {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")};
     statements += functionStatements();
-    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()})
+    // A row written tells the desks listening, once per transaction and only when it commits. Its payload is the
+    // collection's schema: one database may hold several collections.
+    statements << QStringLiteral("CREATE OR REPLACE FUNCTION nuv_note_change() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$nuv$ BEGIN PERFORM pg_notify('%1', TG_TABLE_SCHEMA); RETURN NULL; END $nuv$")
+                      .arg(QLatin1String(changeChannel));
+    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()}) {
         statements += tableStatements(*table);
+        const QString name = quotedName(table->name);
+        statements << QStringLiteral("CREATE TRIGGER nuv_row_changed AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH "
+                                     "ROW EXECUTE FUNCTION nuv_note_change()")
+                          .arg(name)
+                   << QStringLiteral("CREATE TRIGGER nuv_emptied AFTER TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE "
+                                     "FUNCTION nuv_note_change()")
+                          .arg(name);
+    }
     return statements;
 }
 

@@ -19,6 +19,9 @@ inline constexpr const char *baseFunction = "nuv_base";
 // The comment on a column: this prefix and the declared type ("nuv:DATETIME").
 inline constexpr const char *kindCommentPrefix = "nuv:";
 
+// The channel on which the collection's tables tell of rows written, with the collection's schema as payload.
+inline constexpr const char *changeChannel = "nuv_changes";
+
 // The statements that make the two functions; they replace older ones of the same names.
 QStringList functionStatements();
 
@@ -26,7 +29,7 @@ QStringList functionStatements();
 QStringList tableStatements(const TableDef &table, const QString &tableName = QString());
 
 // Everything an empty database needs to become a collection, in order: the trigram extension, the functions,
-// the three collection tables with their indexes.
+// the three collection tables with their indexes and the triggers that tell other desks of changes.
 QStringList collectionStatements();
 
 // How the fold functions map one code point, stage by stage as the SQL applies them: used to prove that the

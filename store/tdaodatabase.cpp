@@ -289,6 +289,8 @@ void TDaoDatabase::CompactAccessDatabase(const QString &path, const QString &pas
 {
     // SQLite files carry no password, so there is nothing to hand on.
     Q_UNUSED(password);
+    if (isServerAddress(path))
+        return vacuumServerCollection(path, m_engine.serverPrompts());
     if (Connected() && QFileInfo(path).canonicalFilePath() == QFileInfo(m_engine.path()).canonicalFilePath())
         throw EDatabaseError(
             QStringLiteral("TDaoDatabase.CompactAccessDatabase: Cannot compact Database while it is connected!"));

@@ -707,6 +707,23 @@ void TDaoTable::SortReadingWith(const ResultReader &reader)
     fire(AfterScroll);
 }
 
+void TDaoTable::Refresh()
+{
+    if (!Active())
+        return;
+    checkBrowseMode();
+    const TBookmark current = Bookmark();
+    const int previousRow = m_row;
+    m_recordset = openRecordset();
+    const int count = m_recordset->count();
+    const int found = current.isNull() ? -1 : m_recordset->rowOfKey(current.key());
+    m_row = found >= 0 ? found : std::min(std::max(previousRow, 0), count - 1);
+    m_bof = m_eof = count == 0;
+    notify(DataEvent::DataSetChange);
+    if (count > 0)
+        fire(AfterScroll);
+}
+
 // --- bookmarks ---
 
 TBookmark TDaoTable::Bookmark() const
