@@ -49,6 +49,7 @@ struct MainCommands
     QAction *MMTCheckSupplementUpdates = nullptr;
     QAction *MMTDeletedRecords = nullptr;
     QAction *MMTFindDuplicates = nullptr;
+    QAction *MMTCopyToServer = nullptr;
     // &Help
     QAction *MMHHelp = nullptr;
     QAction *MMHQlmHomePage = nullptr;

@@ -81,6 +81,7 @@ constexpr MenuItemDef kToolsMenu[] = {
     {COMMAND(MMTCheckSupplementUpdates), "Check for Supplement Updates...", kNoKey, true, false},
     {COMMAND(MMTDeletedRecords), "Deleted Records...", kNoKey, true, false},
     {COMMAND(MMTFindDuplicates), "Find Duplicates...", kNoKey, true, false},
+    {COMMAND(MMTCopyToServer), "Copy Collection to Server...", kNoKey, true, false},
 };
 
 constexpr MenuItemDef kHelpMenu[] = {

@@ -144,6 +144,8 @@ public:
 
     // The window's parts that the application's dialogs work on.
     TDaoDatabase &mainDatabase() { return MainDatabase; }
+    // Answers what a server asks while connecting: its password box and the keyring.
+    ServerPrompts &serverPrompts() { return m_serverPrompts; }
     // The scratch dataset for one-off statements.
     TDaoTable *tableQuery() const { return TableQuery; }
     ToolBarDock *panelTreeView() const { return PanelTreeView; }

@@ -3,6 +3,7 @@
 #include "appwindows.h"
 #include "tformmain.h"
 
+#include "copytoserver.h"
 #include "maint/backupcommand.h"
 #include "maint/compactcommand.h"
 #include "maint/emptycommands.h"
@@ -25,11 +26,17 @@ public:
         , backup(form.mainDatabase())
         , compact(form.mainDatabase(), form.searchResults(), form)
         , empty(form.mainDatabase(), form.searchResults())
+        , copyToServer(form.mainDatabase(), form.serverPrompts(), [&form](const QString &address) {
+            bool opened = false;
+            runGuarded([&] { opened = form.OpenDatabase(address); });
+            return opened;
+        })
     { }
 
     BackupCommand backup;
     CompactCommand compact;
     EmptyCommands empty;
+    CopyToServerCommand copyToServer;
 };
 
 } // namespace
@@ -45,6 +52,7 @@ void wireMaintenance(TFormMain &form, TDialogExport &dialogExport)
     item(menu.MMTCompactDatabase, [commands] { commands->compact.MMTCompactDatabaseClick(); });
     item(menu.MMTEmptyIllustrationTable, [commands] { commands->empty.MMTEmptyIllustrationTableClick(); });
     item(menu.MMTEmptySermonTable, [commands] { commands->empty.MMTEmptySermonTableClick(); });
+    item(menu.MMTCopyToServer, [commands] { commands->copyToServer.MMTCopyToServerClick(); });
     QObject::connect(menu.ToolBtnExport, &QToolButton::clicked, &dialogExport,
         guarded([&dialogExport] { dialogExport.ToolBtnExportClick(); }));
 }
