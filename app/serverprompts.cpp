@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TDialogServerPassword::TDialogServerPassword(const ServerLogin &login, QWidget *parent)
     : QDialog(parent)
 {
@@ -99,7 +101,19 @@ void AppServerPrompts::passwordAccepted(const ServerLogin &login)
 
 bool AppServerPrompts::createCollection(const QString &where)
 {
-    return prompts().askYesNo(MessageIcon::Confirmation,
-        QStringLiteral("The %1 holds no collection yet. Make it a NUV collection now?").arg(where),
-        QuestionDefault::No);
+    if (!prompts().askYesNo(MessageIcon::Confirmation,
+            QStringLiteral("The %1 holds no collection yet. Make it a NUV collection now?").arg(where),
+            QuestionDefault::No))
+        return false;
+    if (prompts().askYesNo(MessageIcon::Confirmation,
+            QStringLiteral("Copy the records of a collection file into it? No leaves it empty."), QuestionDefault::No))
+        m_collectionToCopy
+            = prompts().getOpenFileName(FileDialogRequest(QStringLiteral("NUV - Copy Collection to Server"),
+                QStringLiteral("NUV collection (*.mdb)|*.mdb|All Files (*.*)|*.*"), QStringLiteral("*.mdb")));
+    return true;
+}
+
+QString AppServerPrompts::takeCollectionToCopy()
+{
+    return std::exchange(m_collectionToCopy, QString());
 }

@@ -39,6 +39,9 @@ public:
     std::optional<QString> password(const ServerLogin &login) override;
     void passwordAccepted(const ServerLogin &login) override;
     bool createCollection(const QString &where) override;
+    // The collection file the person chose, on making an empty database a collection, to copy into it; empty
+    // when none. Taken once.
+    QString takeCollectionToCopy();
 
 private:
     static QString keyOf(const ServerLogin &login);
@@ -49,4 +52,5 @@ private:
     QString m_given;
     bool m_remember = false;
     bool m_fromStore = false;
+    QString m_collectionToCopy;
 };

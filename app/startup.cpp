@@ -1,4 +1,5 @@
 #include "applog.h"
+#include "copytoserver.h"
 #include "deskwatch.h"
 #include "legacyopen.h"
 #include "pagecheck.h"
@@ -226,7 +227,11 @@ bool TFormMain::OpenDatabase(const QString &path)
     qCDebug(lcApp) << "opening the collection" << (onServer ? serverAddressWithoutSecrets(path) : path);
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
+    m_serverPrompts.takeCollectionToCopy();
     MainDatabase.Open();
+    // An empty server database just made a collection may take the records of a file the person chose.
+    if (const QString copyFrom = m_serverPrompts.takeCollectionToCopy(); onServer && !copyFrom.isEmpty())
+        copyFileCollectionToServer(copyFrom, path, m_serverPrompts);
 
     const QStringList tables = MainDatabase.tableNames();
     if (!tables.contains(QStringLiteral("Illustrations"), Qt::CaseInsensitive)) {

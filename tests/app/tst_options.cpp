@@ -285,12 +285,13 @@ private Q_SLOTS:
         runDialog(
             [&](TDialogOptions *d) {
                 m_scripted->answerYes();
+                m_scripted->answerNo();
                 d->EditDatabaseName->setText(address);
                 QTest::keyClick(d->EditDatabaseName, Qt::Key_Return);
                 QCOMPARE(d->EditDatabaseName->text(), address);
             },
             "OKBtn");
-        QCOMPARE(m_scripted->texts().size(), 1);
+        QCOMPARE(m_scripted->texts().size(), 2);
         QVERIFY(m_scripted->texts().first().endsWith(u"holds no collection yet. Make it a NUV collection now?"_s));
         QVERIFY(FormMain->mainDatabase().Connected());
         QVERIFY(statusPanelText(0).startsWith(u"Connected: nuv_tests on "_s));
@@ -298,6 +299,32 @@ private Q_SLOTS:
         QFile ini(m_dir->filePath("NUV.INI"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(ini.readAll().contains(("Database=" + address).toUtf8()));
+    }
+
+    // Made a collection, the empty database may take the records of a collection file, which stays as it was.
+    void emptyServerDatabaseTakesACopyOfAFile()
+    {
+        if (testServerHost().isEmpty())
+            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+        const QString address = createServerDatabase();
+        const QList<QVariantList> fileRows = queryFile(m_collection, u"SELECT * FROM Illustrations ORDER BY Number"_s);
+        QVERIFY(!fileRows.isEmpty());
+        runDialog(
+            [&](TDialogOptions *d) {
+                m_scripted->answerYes();
+                m_scripted->answerYes();
+                m_scripted->answerOpenFile(m_collection);
+                d->EditDatabaseName->setText(address);
+                QTest::keyClick(d->EditDatabaseName, Qt::Key_Return);
+                QCOMPARE(d->EditDatabaseName->text(), address);
+            },
+            "OKBtn");
+        QCOMPARE(m_scripted->texts().size(), 2);
+        QCOMPARE(m_scripted->texts().last(), u"Copy the records of a collection file into it? No leaves it empty."_s);
+        QCOMPARE(queryServer(address, u"SELECT * FROM Illustrations ORDER BY Number"_s), fileRows);
+        QCOMPARE(queryFile(m_collection, u"SELECT * FROM Illustrations ORDER BY Number"_s), fileRows);
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QCOMPARE(FormMain->mainDatabase().Database(), address);
     }
 
     void fontButtons()

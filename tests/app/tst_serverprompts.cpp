@@ -149,10 +149,19 @@ private Q_SLOTS:
         m_scripted.answerNo();
         QVERIFY(!prompts.createCollection(QStringLiteral("database 'vessa' on server 'db'")));
         m_scripted.answerYes();
+        m_scripted.answerNo();
         QVERIFY(prompts.createCollection(QStringLiteral("database 'vessa' on server 'db'")));
         QCOMPARE(m_scripted.texts().first(),
             QStringLiteral(
                 "The database 'vessa' on server 'db' holds no collection yet. Make it a NUV collection now?"));
+        QVERIFY(prompts.takeCollectionToCopy().isEmpty());
+        // Yes to the copy asks for the file, which is taken once.
+        m_scripted.answerYes();
+        m_scripted.answerYes();
+        m_scripted.answerOpenFile(QStringLiteral("/home/pastor/vessa.mdb"));
+        QVERIFY(prompts.createCollection(QStringLiteral("database 'vessa' on server 'db'")));
+        QCOMPARE(prompts.takeCollectionToCopy(), QStringLiteral("/home/pastor/vessa.mdb"));
+        QVERIFY(prompts.takeCollectionToCopy().isEmpty());
         QVERIFY2(m_scripted.problems().isEmpty(), qPrintable(m_scripted.problems()));
     }
 };
