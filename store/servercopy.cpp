@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "schema.h"
 #include "serverengine.h"
+#include "serverschema.h"
 
 #include <libpq-fe.h>
 
@@ -27,6 +28,26 @@ qint64 fileCount(EngineDatabase &file, const QString &table)
     EngineStatement count = file.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(table)));
     count.step();
     return count.int64(0);
+}
+
+// Drops the table's own indexes that it holds and gives the statements that build them again: an index built
+// once over all the rows costs far less than one kept up row by row through the copy.
+QStringList dropIndexesOf(ServerConnection &server, const TableDef &table)
+{
+    QStringList rebuild;
+    for (const QString &statement : ServerSchema::tableStatements(table)) {
+        const QLatin1String create("CREATE INDEX ");
+        const qsizetype on = statement.indexOf(QLatin1String("\" ON "));
+        if (!statement.startsWith(create) || on < 0)
+            continue;
+        const QString name = statement.mid(create.size(), on + 1 - create.size());
+        const ServerResult found = server.run(QStringLiteral("SELECT to_regclass($1) IS NOT NULL"), {name});
+        if (QByteArray(PQgetvalue(found.get(), 0, 0)) != "t")
+            continue;
+        server.run(QStringLiteral("DROP INDEX %1").arg(name));
+        rebuild << statement;
+    }
+    return rebuild;
 }
 
 bool holdsNoRecords(ServerConnection &server)
@@ -83,6 +104,7 @@ bool copyCollectionToServer(
             EngineStatement rows
                 = file.prepare(QStringLiteral("SELECT %1 FROM %2")
                                    .arg(quoted.join(QLatin1Char(',')), sqliteQuoteIdentifier(table->name)));
+            const QStringList rebuild = dropIndexesOf(server, *table);
             server.copyRows(sqliteQuoteIdentifier(table->name), quoted, [&](QVariantList &values) {
                 if (!rows.step())
                     return false;
@@ -94,6 +116,8 @@ bool copyCollectionToServer(
                     throw Cancelled();
                 return true;
             });
+            for (const QString &statement : rebuild)
+                server.run(statement);
             const QString key = table->keyColumn();
             if (!key.isEmpty())
                 server.run(QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), greatest(1, (SELECT max(%1) "

@@ -2,6 +2,8 @@
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/servercopy.h"
+#include "store/serverengine.h"
+#include "store/serverschema.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -84,6 +88,13 @@ private Q_SLOTS:
         server.execute(QStringLiteral("INSERT INTO [Illustrations] ([Title]) VALUES ('Next')"));
         QCOMPARE(
             queryServer(address, QStringLiteral("SELECT max(Number) FROM Illustrations")), QList<QVariantList> {{4}});
+        // The indexes set aside for the copy are all there again.
+        int statements = 0;
+        for (const QString &statement : ServerSchema::collectionStatements())
+            statements += statement.startsWith(QLatin1String("CREATE INDEX ")) ? 1 : 0;
+        const ServerResult indexes = server.server()->run(QStringLiteral(
+            "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname ~ '^(idx|nuvindex)_'"));
+        QCOMPARE(QByteArray(PQgetvalue(indexes.get(), 0, 0)).toInt(), statements);
         QVERIFY(!serverCollectionIsEmpty(address, &prompts));
     }
 
