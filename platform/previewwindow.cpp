@@ -101,9 +101,10 @@ void PreviewPageView::setFit(Fit fit)
         m_fit = fit;
         return;
     }
-    double scale = room.width() / m_paper.width();
+    // A pixel short of the room, so that rounding never calls for a scroll bar.
+    double scale = (room.width() - 1) / m_paper.width();
     if (fit == Fit::Page)
-        scale = std::min(scale, room.height() / m_paper.height());
+        scale = std::min(scale, (room.height() - 1) / m_paper.height());
     setScale(scale);
     m_fit = fit;
 }
@@ -233,10 +234,10 @@ PreviewWindow::PreviewWindow(QPrinter &printer, const PreviewPages &pages, QWidg
     });
     m_toolBar->addSeparator();
 
-    QAction *fitWidth = addCommand(
-        tr("Fit width"), "zoom-fit-width", QStyle::SP_TitleBarMaxButton, QKeySequence(Qt::CTRL | Qt::Key_2));
-    QAction *fitPage = addCommand(
-        tr("Fit page"), "zoom-fit-best", QStyle::SP_TitleBarNormalButton, QKeySequence(Qt::CTRL | Qt::Key_1));
+    QAction *fitWidth
+        = addCommand(tr("Fit width"), "zoom-fit-width", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_2));
+    QAction *fitPage
+        = addCommand(tr("Fit page"), "zoom-fit-best", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_1));
     connect(fitWidth, &QAction::triggered, m_view, [this] { m_view->setFit(PreviewPageView::Fit::Width); });
     connect(fitPage, &QAction::triggered, m_view, [this] { m_view->setFit(PreviewPageView::Fit::Page); });
     m_zoom->setEditable(true);
@@ -258,14 +259,15 @@ PreviewWindow::PreviewWindow(QPrinter &printer, const PreviewPages &pages, QWidg
         m_view->setScale(m_view->actualSizeScale() * percent / 100);
     });
     QAction *zoomOut
-        = addCommand(tr("Zoom out"), "zoom-out", QStyle::SP_ArrowDown, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    QAction *zoomIn = addCommand(tr("Zoom in"), "zoom-in", QStyle::SP_ArrowUp, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        = addCommand(tr("Zoom out"), "zoom-out", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QAction *zoomIn
+        = addCommand(tr("Zoom in"), "zoom-in", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_Plus));
     connect(zoomOut, &QAction::triggered, m_view, [this] { m_view->setScale(m_view->scale() / kZoomStep); });
     connect(zoomIn, &QAction::triggered, m_view, [this] { m_view->setScale(m_view->scale() * kZoomStep); });
     m_toolBar->addSeparator();
 
     QAction *printing
-        = addCommand(tr("Print"), "document-print", QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_P));
+        = addCommand(tr("Print"), "document-print", QStyle::SP_CustomBase, QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(printing, &QAction::triggered, this, &PreviewWindow::print);
 
     // The pages still coming are told in the toolbar, beside the page number.
@@ -294,7 +296,10 @@ PreviewWindow::PreviewWindow(QPrinter &printer, const PreviewPages &pages, QWidg
 QAction *PreviewWindow::addCommand(
     const QString &text, const char *iconName, QStyle::StandardPixmap fallback, const QKeySequence &key)
 {
-    auto *action = new QAction(themeIcon(iconName, fallback), text, this);
+    // The style has no picture that says zoom, fit or print: without the theme's, the button says it in words.
+    const QIcon icon
+        = fallback == QStyle::SP_CustomBase ? QIcon::fromTheme(QLatin1String(iconName)) : themeIcon(iconName, fallback);
+    auto *action = new QAction(icon, text, this);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setToolTip(QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText)));
@@ -302,6 +307,8 @@ QAction *PreviewWindow::addCommand(
     if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
         button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(text);
+        if (icon.isNull())
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
     return action;
 }

@@ -86,6 +86,7 @@ public:
     bool printChosen() const { return m_printChosen; }
 
 private:
+    // fallback SP_CustomBase: the command is shown by its name where the theme has no icon for it.
     QAction *addCommand(
         const QString &text, const char *iconName, QStyle::StandardPixmap fallback, const QKeySequence &key);
     void showPageNumber();
