@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/qtprompts.h"
 #include "platform/startupwarmup.h"
+#include "store/serverengine.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,8 @@ int main(int argc, char *argv[])
     const AppLocations locations = chooseAppLocations(locationFacts(QCoreApplication::applicationDirPath()));
     // "nuv FILE", as the file manager starts it for a collection: that collection for this run.
     const QStringList args = QCoreApplication::arguments();
-    const QString givenFile = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+    const QString given = args.size() > 1 ? args.at(1) : QString();
+    const QString givenFile = given.isEmpty() || isServerAddress(given) ? given : QFileInfo(given).absoluteFilePath();
     if (!runGuarded([&] {
             createApplicationWindows(locations);
             if (!givenFile.isEmpty())

@@ -28,6 +28,7 @@ struct MainCommands
     // &Search
     QAction *MMSSearch = nullptr;
     QAction *MMSRun = nullptr;
+    QAction *MMSRefreshResults = nullptr;
     QAction *MMSResults = nullptr;
     QAction *MMSFind = nullptr;
     QAction *MMSFindNext = nullptr;

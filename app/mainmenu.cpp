@@ -58,6 +58,7 @@ constexpr MenuItemDef kEditMenu[] = {
 constexpr MenuItemDef kSearchMenu[] = {
     {COMMAND(MMSSearch), "&Search", Qt::CTRL | Qt::Key_S, true, false},
     {COMMAND(MMSRun), "&Run", Qt::CTRL | Qt::Key_R, true, false},
+    {COMMAND(MMSRefreshResults), "Refresh Results", Qt::Key_F5, true, false},
     {COMMAND(MMSResults), "R&esults", Qt::CTRL | Qt::Key_E, true, true},
     {COMMAND(MMSFind), "&Find", Qt::CTRL | Qt::Key_F, true, false},
     {COMMAND(MMSFindNext), "Find Next", Qt::Key_F3, false, true},

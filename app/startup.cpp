@@ -1,4 +1,5 @@
 #include "applog.h"
+#include "deskwatch.h"
 #include "legacyopen.h"
 #include "pagecheck.h"
 #include "startuplogic.h"
@@ -22,6 +23,7 @@
 #include "store/duplicateindex.h"
 #include "store/engine.h"
 #include "store/filesync.h"
+#include "store/serverengine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -147,8 +149,10 @@ void TFormMain::LoadSettingsAndConnect()
 
 void TFormMain::setDatabaseFromSetting(const QString &setting)
 {
-    m_databaseSetting = localPathFromStored(setting);
-    m_databaseSettingOpensAs = resolveStoredPath(setting, m_locations.settingsDir);
+    // A server address is no path: it is kept and opened as written.
+    const bool onServer = isServerAddress(setting);
+    m_databaseSetting = onServer ? setting.trimmed() : localPathFromStored(setting);
+    m_databaseSettingOpensAs = onServer ? setting.trimmed() : resolveStoredPath(setting, m_locations.settingsDir);
     MainDatabase.F_Set_Database(m_databaseSettingOpensAs);
 }
 
@@ -172,8 +176,13 @@ bool TFormMain::runConnectionLoop()
 
 void TFormMain::runIdBackfill()
 {
+    EngineDatabase &engine = MainDatabase.engineDatabase();
+    // Both kinds or neither; a desk starting at the same moment waits, then finds nothing left to fill.
+    EngineTransaction transaction(engine);
+    engine.holdCollectionWork(QString::fromLatin1(kIdNumberingWork));
     executeStatement(RecordKind::Sermons, sermonIdBackfillStatement());
     executeStatement(RecordKind::Illustrations, illustrationIdBackfillStatement());
+    transaction.commit();
 }
 
 int TFormMain::executeStatement(RecordKind kind, const QString &statement)
@@ -200,18 +209,21 @@ int TFormMain::executeStatement(RecordKind kind, const QString &statement)
 
 bool TFormMain::OpenDatabase(const QString &path)
 {
+    // A server address names no file: the connection says what keeps it from opening.
+    const bool onServer = isServerAddress(path);
     // What a conversion of this collection killed before it ended left beside it.
-    removeStaleConversionFiles(path);
-    if (!QFileInfo(path).isFile()) {
+    if (!onServer)
+        removeStaleConversionFiles(path);
+    if (!onServer && !QFileInfo(path).isFile()) {
         prompts().showMessage(QString::fromLatin1(kMsgNoDatabase));
         return false;
     }
     // A legacy Access collection is converted first, with the person's consent; No counts as a failed open.
-    if (isJetFile(path) && !offerLegacyConversion(this, path)) {
+    if (!onServer && isJetFile(path) && !offerLegacyConversion(this, path)) {
         prompts().showMessage(QString::fromLatin1(kMsgNotConverted));
         return false;
     }
-    qCDebug(lcApp) << "opening the collection" << path;
+    qCDebug(lcApp) << "opening the collection" << (onServer ? serverAddressWithoutSecrets(path) : path);
     MainDatabase.Close();
     MainDatabase.F_Set_Database(path);
     MainDatabase.Open();
@@ -223,6 +235,7 @@ bool TFormMain::OpenDatabase(const QString &path)
     }
     if (!MainDatabase.ReadOnly())
         m_textIndexOffer.collectionOpened(MainDatabase.engineDatabase());
+    m_deskWatch->collectionOpened();
     ensurePassageIndex(MainDatabase.engineDatabase(), this, !MainDatabase.ReadOnly());
     if (!MainDatabase.ReadOnly() && MainDatabase.readOnlyReason().isEmpty()) {
         try {
@@ -231,6 +244,11 @@ bool TFormMain::OpenDatabase(const QString &path)
         } catch (const EEngineError &) {
             // Deleting a record and finding duplicates make them again and report what stops them.
         }
+    }
+    if (onServer) {
+        const ServerConnection &server = *MainDatabase.engineDatabase().server();
+        setStatusText(0, QStringLiteral("Connected: %1 on %2").arg(server.database(), server.host()));
+        return true;
     }
     setStatusText(0, connectedStatusText(path));
     setReadOnlyNote(MainDatabase.readOnlyReason());

@@ -12,6 +12,8 @@
 inline constexpr auto kAppCaptionFormat = "%s - V%s";
 inline constexpr auto kAppName = "NUV";
 inline constexpr double kBackfillVersionThreshold = 1.16;
+// The work of the ID back-fill and of renumbering, which one desk at a time does.
+inline constexpr auto kIdNumberingWork = "id numbering";
 inline constexpr double kSettingsVersionWritten = 2.01;
 inline constexpr int kSplashMs = 3000;
 inline constexpr int kManualStartIdMin = 1000000;

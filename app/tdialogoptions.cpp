@@ -116,11 +116,20 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
 
     GroupBoxDatabase = named(new QGroupBox(QStringLiteral("Connected Database"), this), "GroupBoxDatabase");
     auto *databaseRow = new QHBoxLayout(GroupBoxDatabase);
+    auto *databaseColumn = new QVBoxLayout;
     EditDatabaseName = named(new QLineEdit(GroupBoxDatabase), "EditDatabaseName");
-    EditDatabaseName->setReadOnly(true);
+    // A file is chosen with Browse; a server address is typed here and opened with Enter.
+    LabelDatabaseNote
+        = named(new QLabel(QStringLiteral("Or a server: postgresql://host/database or service=name, then Enter"),
+                    GroupBoxDatabase),
+            "LabelDatabaseNote");
+    LabelDatabaseNote->setBuddy(EditDatabaseName);
+    EditDatabaseName->setAccessibleDescription(LabelDatabaseNote->text());
     BtnOpenDatabse = named(new QPushButton(QStringLiteral("Browse..."), GroupBoxDatabase), "BtnOpenDatabse");
-    databaseRow->addWidget(EditDatabaseName, 1);
-    databaseRow->addWidget(BtnOpenDatabse);
+    databaseColumn->addWidget(EditDatabaseName);
+    databaseColumn->addWidget(LabelDatabaseNote);
+    databaseRow->addLayout(databaseColumn, 1);
+    databaseRow->addWidget(BtnOpenDatabse, 0, Qt::AlignTop);
     layout->addWidget(GroupBoxDatabase);
 
     auto fontGroup = [this, layout](const char *groupName, const char *caption, const char *labelName,
@@ -173,6 +182,8 @@ TDialogOptions::TDialogOptions(TFormMain *mainWindow)
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnOpenDatabse, &QPushButton::clicked, this, &TDialogOptions::BtnOpenDatabseClick);
+    connect(EditDatabaseName, &QLineEdit::returnPressed, this,
+        [this] { openChosenDatabase(EditDatabaseName->text().trimmed(), m_openDatabase); });
     connect(BtnGridFont, &QPushButton::clicked, this, &TDialogOptions::BtnGridFontClick);
     connect(BtnMemoFont, &QPushButton::clicked, this, &TDialogOptions::BtnMemoFontClick);
     connect(BtnUpdate, &QPushButton::clicked, this, guarded([this] { BtnUpdateClick(); }));
@@ -211,6 +222,7 @@ void TDialogOptions::FormShow()
         ComboBoxResultsGridAlign->setCurrentIndex(alignment);
     CheckBoxShowSearchTabs->setChecked(m_main->searchTabsShown());
     EditDatabaseName->setText(m_main->mainDatabase().Database());
+    m_openDatabase = EditDatabaseName->text();
     LabelGridFont->setText(fontLabelText(m_main->gridFont()));
     if (const QFont *memo = m_main->memoFontSetting())
         LabelMemoFont->setText(fontLabelText(*memo));
@@ -248,15 +260,23 @@ void TDialogOptions::BtnOpenDatabseClick()
     const QString chosen = prompts().getOpenFileName(request);
     if (chosen.isEmpty())
         return;
+    openChosenDatabase(chosen, EditDatabaseName->text());
+}
 
-    // A file the engine refuses counts as a failure too: its error is shown and the previous file reopened.
+void TDialogOptions::openChosenDatabase(const QString &chosen, const QString &previous)
+{
+    if (chosen.isEmpty())
+        return;
+    // A database the engine refuses counts as a failure too: its error is shown and the previous one reopened.
     bool opened = false;
     runGuarded([&] { opened = m_main->OpenDatabase(chosen); });
     if (opened) {
         EditDatabaseName->setText(m_main->mainDatabase().Database());
+        m_openDatabase = EditDatabaseName->text();
         return;
     }
-    m_main->OpenDatabase(EditDatabaseName->text());
+    EditDatabaseName->setText(previous);
+    m_main->OpenDatabase(previous);
 }
 
 void TDialogOptions::BtnGridFontClick()
@@ -291,6 +311,7 @@ void TDialogOptions::BtnUpdateClick()
     const int startId = EditManualStartID->value();
     // Both kinds or neither: a failure in the second must not leave the first renumbered.
     EngineTransaction transaction(m_main->mainDatabase().engineDatabase());
+    m_main->mainDatabase().engineDatabase().holdCollectionWork(QString::fromLatin1(kIdNumberingWork));
     m_main->executeStatement(RecordKind::Sermons, sermonRenumberStatement(startId));
     m_main->executeStatement(RecordKind::Illustrations, illustrationRenumberStatement(startId));
     transaction.commit();

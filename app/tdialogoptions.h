@@ -24,6 +24,8 @@ public:
     void FormShow();
     void OKBtnClick();
     void BtnOpenDatabseClick();
+    // Opens a chosen file or typed server address; on failure `previous` is opened again.
+    void openChosenDatabase(const QString &chosen, const QString &previous);
     void BtnGridFontClick();
     void BtnMemoFontClick();
     void BtnUpdateClick();
@@ -50,6 +52,7 @@ public:
     QCheckBox *CheckBoxShowSplash = nullptr;
     QGroupBox *GroupBoxDatabase = nullptr;
     QLineEdit *EditDatabaseName = nullptr;
+    QLabel *LabelDatabaseNote = nullptr;
     QPushButton *BtnOpenDatabse = nullptr;
     QGroupBox *GroupBoxGridFont = nullptr;
     QLabel *LabelGridFont = nullptr;
@@ -69,6 +72,8 @@ protected:
 private:
     void describeFonts();
     TFormMain *m_main;
+    // The database shown when the dialog opened or last opened from it.
+    QString m_openDatabase;
     bool m_sized = false;
 };
 

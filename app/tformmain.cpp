@@ -1,6 +1,7 @@
 #include "tformmain.h"
 
 #include "appicons.h"
+#include "deskwatch.h"
 #include "startuplogic.h"
 #include "tdialogoptions.h"
 #include "toolbardock.h"
@@ -121,6 +122,7 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
         move(available.center() - rect().center());
     }
 
+    MainDatabase.setServerPrompts(&m_serverPrompts);
     MainDatabase.setDatabaseType(QStringLiteral("Access"));
     MainDatabase.setUserName(QStringLiteral("Admin"));
     MainDatabase.setSystemDatabase(QStringLiteral("system.mdb"));
@@ -182,6 +184,7 @@ TFormMain::TFormMain(const AppLocations &locations, int splashMs, QWidget *paren
 
     wireSearch();
     wireRecords();
+    wireDesks();
     FormCreate();
 }
 
@@ -272,13 +275,25 @@ void TFormMain::setStatusText(int panel, const QString &text)
 
 void TFormMain::setReadOnlyNote(const QString &reason)
 {
-    QLabel *panel = m_statusPanels[2];
-    panel->setText(reason.isEmpty() ? QString() : readOnlyStatusText());
-    panel->setToolTip(reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
-    // The panel grows only as far as the note needs.
-    panel->setFixedWidth(std::max(kStatusPanelWidths[2], reason.isEmpty() ? 0 : panel->sizeHint().width()));
+    setNote(
+        reason.isEmpty() ? QString() : readOnlyStatusText(), reason.isEmpty() ? QString() : readOnlyStatusTip(reason));
     // A collection that cannot be written cannot take its index either.
     m_commands.MMTBuildSearchIndex->setEnabled(reason.isEmpty());
+}
+
+void TFormMain::setChangedElsewhereNote(bool changed)
+{
+    setNote(changed ? QString::fromLatin1(kStatusChangedElsewhere) : QString(),
+        changed ? QString::fromLatin1(kTipChangedElsewhere) : QString());
+}
+
+void TFormMain::setNote(const QString &text, const QString &tip)
+{
+    QLabel *panel = m_statusPanels[2];
+    panel->setText(text);
+    panel->setToolTip(tip);
+    // The panel grows only as far as the note needs.
+    panel->setFixedWidth(std::max(kStatusPanelWidths[2], text.isEmpty() ? 0 : panel->sizeHint().width()));
 }
 
 void TFormMain::ActiveControlChanged(QWidget *old, QWidget *now)

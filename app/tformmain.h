@@ -1,11 +1,13 @@
 #pragma once
 
 #include "maincommands.h"
+#include "serverprompts.h"
 #include "startuplogic.h"
 #include "textindexing.h"
 #include "tsettingsinifile.h"
 
 #include "platform/applocations.h"
+#include "platform/keyring.h"
 #include "platform/mainwindowservices.h"
 #include "records/recordrenderer.h"
 #include "records/trecordtoolbar.h"
@@ -21,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class DeskWatch;
 class MainMenuShortcuts;
 class PageCheck;
 class QAction;
@@ -173,6 +176,9 @@ private:
     void runIdBackfill();
     // Panel 2 notes a collection open read-only, the reason in its tool tip; an empty reason clears it.
     void setReadOnlyNote(const QString &reason);
+    void setChangedElsewhereNote(bool changed);
+    void setNote(const QString &text, const QString &tip);
+    void wireDesks();
     void checkCollectionPages(const QString &path);
     void collectionDamaged(const QString &path, const QString &damage);
 
@@ -208,6 +214,7 @@ private:
     ToolBarDock *m_resultDockS = nullptr;
     QLabel *m_statusPanels[3] = {};
     PageCheck *m_pageCheck = nullptr;
+    DeskWatch *m_deskWatch = nullptr;
     TextIndexOffer m_textIndexOffer {[this](EngineDatabase &db) { return buildTextIndex(db, this); }};
     MainCommands m_commands;
     SearchController::Frame m_frame;
@@ -223,6 +230,9 @@ private:
     std::unique_ptr<SearchTreeManager> m_searchTree;
     bool m_gridRatioApplied = false;
 
+    // What a collection on a server asks: before the connection, which uses them until it closes.
+    DesktopKeyring m_keyring;
+    AppServerPrompts m_serverPrompts {m_keyring};
     TDaoDatabase MainDatabase;
     TDaoTable *TableIllustrations = nullptr;
     TDaoTable *TableSermons = nullptr;

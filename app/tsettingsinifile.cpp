@@ -1,6 +1,8 @@
 #include "tsettingsinifile.h"
+
 #include "applog.h"
 #include "startuplogic.h"
+#include "store/serverengine.h"
 
 #include "store/filesync.h"
 
@@ -340,7 +342,9 @@ QString TSettingsIniFile::ReadString(const QString &section, const QString &iden
 void TSettingsIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
     m_data->ini.SetValue(section.toStdString().c_str(), ident.toStdString().c_str(), storedValue(value).c_str());
-    qCDebug(lcApp).noquote() << "setting" << section << ident << "=" << value;
+    // A server address the person wrote with a password in it is never copied into a log.
+    qCDebug(lcApp).noquote() << "setting" << section << ident << "="
+                             << (isServerAddress(value) ? serverAddressWithoutSecrets(value) : value);
     m_modified = true;
 }
 

@@ -11,5 +11,7 @@ cmake --build "$build_dir" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+. "$root/scripts/pg-test-server.sh"
+nuv_pg_start
 cd "$build_dir"
-exec ctest --output-on-failure --timeout 900 -j "$(nproc)"
+ctest --output-on-failure --timeout 900 -j "$(nproc)"

@@ -186,16 +186,39 @@ void refuseActionStatement(sqlite3 *db, const QString &sqliteSql)
                                           "dataset; run an action query with ExecuteSQL."));
 }
 
-const QString deletedRecordMessage = QStringLiteral("Record is deleted.");
-const QString writeConflictMessage
-    = QStringLiteral("Write conflict: another statement changed this record since the edit began. The edit was "
-                     "not saved; cancel it and edit the record again.");
-
 } // namespace
 
 std::atomic<quint64> DaoRecordset::s_writeGeneration = 0;
 
-DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource)
+const QString &DaoRecordset::deletedRecordMessage()
+{
+    static const QString message = QStringLiteral("Record is deleted.");
+    return message;
+}
+
+const QString &DaoRecordset::writeConflictMessage()
+{
+    static const QString message
+        = QStringLiteral("Write conflict: another statement changed this record since the edit began. The edit was "
+                         "not saved; cancel it and edit the record again.");
+    return message;
+}
+
+int DaoRecordset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DaoRecordset::noteWrite()
+{
+    s_writeGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+SqliteRecordset::SqliteRecordset(sqlite3 *db, const QString &sqliteSql, const QString &sortText, bool tableSource)
     : m_db(db)
     , m_tableSource(tableSource)
 {
@@ -209,7 +232,7 @@ DaoRecordset::DaoRecordset(sqlite3 *db, const QString &sqliteSql, const QString 
     m_rollbacksSeen = engineRollbackCount();
 }
 
-DaoRecordset::~DaoRecordset()
+SqliteRecordset::~SqliteRecordset()
 {
     endEdit();
     sqlite3_finalize(m_pageStmt);
@@ -217,7 +240,7 @@ DaoRecordset::~DaoRecordset()
     sqlite3_finalize(m_insertStmt);
 }
 
-bool DaoRecordset::resolveRowidTable(const QString &name)
+bool SqliteRecordset::resolveRowidTable(const QString &name)
 {
     // The name resolves as in a statement: a temporary object first, then the main database.
     Statement lookup(m_db,
@@ -232,7 +255,7 @@ bool DaoRecordset::resolveRowidTable(const QString &name)
     return rowidTable;
 }
 
-void DaoRecordset::openKeyset(const SingleTableSelect &select, const QString &sortText)
+void SqliteRecordset::openKeyset(const SingleTableSelect &select, const QString &sortText)
 {
     m_keyset = true;
     Statement pageStmt(m_db, pageQueryOf(select, PageSize));
@@ -250,7 +273,7 @@ void DaoRecordset::openKeyset(const SingleTableSelect &select, const QString &so
     readFields(m_pageStmt, 1);
 }
 
-void DaoRecordset::openWhole(const QString &sqliteSql, const QString &sortText)
+void SqliteRecordset::openWhole(const QString &sqliteSql, const QString &sortText)
 {
     Statement stmt(m_db, sortText.trimmed().isEmpty() ? sqliteSql : sortedQueryOf(sqliteSql, sortText));
     readFields(stmt.get(), 0);
@@ -263,7 +286,7 @@ void DaoRecordset::openWhole(const QString &sqliteSql, const QString &sortText)
     }
 }
 
-void DaoRecordset::readFields(sqlite3_stmt *stmt, int firstColumn)
+void SqliteRecordset::readFields(sqlite3_stmt *stmt, int firstColumn)
 {
     m_fields.clear();
     const int columns = sqlite3_column_count(stmt);
@@ -289,16 +312,7 @@ void DaoRecordset::readFields(sqlite3_stmt *stmt, int firstColumn)
     }
 }
 
-int DaoRecordset::fieldIndex(const QString &name) const
-{
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-void DaoRecordset::StoredRows::store(int row, sqlite3_stmt *stmt, int firstColumn, int fieldCount)
+void SqliteRecordset::StoredRows::store(int row, sqlite3_stmt *stmt, int firstColumn, int fieldCount)
 {
     Cell *target = cells.data() + size_t(row) * size_t(fieldCount);
     for (int f = 0; f < fieldCount; ++f) {
@@ -327,7 +341,7 @@ void DaoRecordset::StoredRows::store(int row, sqlite3_stmt *stmt, int firstColum
     }
 }
 
-QVariant DaoRecordset::cellValue(const StoredRows &rows, const StoredRows::Cell &cell, ColumnKind kind)
+QVariant SqliteRecordset::cellValue(const StoredRows &rows, const StoredRows::Cell &cell, ColumnKind kind)
 {
     const bool text = kind == ColumnKind::Text || kind == ColumnKind::Memo;
     switch (cell.type) {
@@ -363,7 +377,7 @@ QVariant DaoRecordset::cellValue(const StoredRows &rows, const StoredRows::Cell 
     }
 }
 
-void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const
+void SqliteRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, ColumnKind kind) const
 {
     if (value.isNull()) {
         sqlite3_bind_null(stmt, index);
@@ -401,7 +415,7 @@ void DaoRecordset::bindValue(sqlite3_stmt *stmt, int index, const QVariant &valu
     bindEngineValue(stmt, index, value);
 }
 
-int DaoRecordset::rowOfKey(qint64 key) const
+int SqliteRecordset::rowOfKey(qint64 key) const
 {
     if (!m_keyset)
         return key >= 0 && key < m_rowCount ? int(key) : -1;
@@ -416,7 +430,7 @@ int DaoRecordset::rowOfKey(qint64 key) const
     return it != m_keyIndex.end() && it->first == key ? it->second : -1;
 }
 
-const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const StoredRows **rows)
+const SqliteRecordset::StoredRows::Cell *SqliteRecordset::cellsOf(int row, const StoredRows **rows)
 {
     const int fieldCount = int(m_fields.size());
     if (!m_keyset) {
@@ -425,7 +439,7 @@ const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const Store
     }
     // The fields of one row are read one after the other: asking the engine whether anything changed
     // once per row is enough, as long as no dataset wrote and no transaction was rolled back in between.
-    const quint64 generation = s_writeGeneration.load(std::memory_order_relaxed);
+    const quint64 generation = writeGeneration();
     if (row != m_lastRow || m_lastRowGeneration != generation || m_rollbacksSeen != engineRollbackCount()) {
         dropCacheIfStale();
         m_lastRowStore = &page(row / PageSize);
@@ -437,14 +451,14 @@ const DaoRecordset::StoredRows::Cell *DaoRecordset::cellsOf(int row, const Store
     return m_lastRowCells;
 }
 
-QVariant DaoRecordset::value(int row, int field)
+QVariant SqliteRecordset::value(int row, int field)
 {
     const StoredRows *rows = nullptr;
     const StoredRows::Cell *cells = cellsOf(row, &rows);
     return cellValue(*rows, cells[field], m_fields.at(field).kind);
 }
 
-QVariantList DaoRecordset::rowValues(int row)
+QVariantList SqliteRecordset::rowValues(int row)
 {
     const StoredRows *rows = nullptr;
     const StoredRows::Cell *cells = cellsOf(row, &rows);
@@ -455,19 +469,14 @@ QVariantList DaoRecordset::rowValues(int row)
     return values;
 }
 
-void DaoRecordset::noteWrite()
-{
-    s_writeGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
-void DaoRecordset::dropCacheIfStale()
+void SqliteRecordset::dropCacheIfStale()
 {
     // A rollback takes changes back without counting them.
     if (sqlite3_total_changes64(m_db) != m_changesSeen || engineRollbackCount() != m_rollbacksSeen)
         invalidate();
 }
 
-void DaoRecordset::invalidate()
+void SqliteRecordset::invalidate()
 {
     m_cache.clear();
     m_lastPage = nullptr;
@@ -476,7 +485,7 @@ void DaoRecordset::invalidate()
     m_rollbacksSeen = engineRollbackCount();
 }
 
-const DaoRecordset::StoredRows &DaoRecordset::page(int index)
+const SqliteRecordset::StoredRows &SqliteRecordset::page(int index)
 {
     if (m_lastPage && m_lastPage->index == index)
         return m_lastPage->rows;
@@ -556,17 +565,17 @@ const DaoRecordset::StoredRows &DaoRecordset::page(int index)
     return slot->rows;
 }
 
-QString DaoRecordset::quotedTable() const
+QString SqliteRecordset::quotedTable() const
 {
     return quotedName(m_table);
 }
 
-QString DaoRecordset::quotedColumn(int field) const
+QString SqliteRecordset::quotedColumn(int field) const
 {
     return quotedName(m_fields.at(field).originColumn);
 }
 
-QList<int> DaoRecordset::tableFields() const
+QList<int> SqliteRecordset::tableFields() const
 {
     QList<int> fields;
     for (int f = 0; f < m_fields.size(); ++f) {
@@ -576,17 +585,17 @@ QList<int> DaoRecordset::tableFields() const
     return fields;
 }
 
-void DaoRecordset::checkRowExists(int row)
+void SqliteRecordset::checkRowExists(int row)
 {
     if (!m_keyset)
         return;
     Statement stmt(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable()));
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     if (!stmt.step())
-        throw EEngineError(deletedRecordMessage);
+        throw EEngineError(deletedRecordMessage());
 }
 
-void DaoRecordset::beginEdit(int row)
+void SqliteRecordset::beginEdit(int row)
 {
     endEdit();
     const QList<int> fields = tableFields();
@@ -597,7 +606,7 @@ void DaoRecordset::beginEdit(int row)
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(columns.join(QStringLiteral(", ")), quotedTable()));
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     if (!stmt.step())
-        throw EEngineError(deletedRecordMessage);
+        throw EEngineError(deletedRecordMessage());
     m_editValues.assign(m_fields.size(), nullptr);
     for (int i = 0; i < fields.size(); ++i)
         m_editValues[fields.at(i)] = sqlite3_value_dup(sqlite3_column_value(stmt.get(), i + 1));
@@ -605,14 +614,14 @@ void DaoRecordset::beginEdit(int row)
     invalidate();
 }
 
-void DaoRecordset::endEdit()
+void SqliteRecordset::endEdit()
 {
     for (sqlite3_value *value : m_editValues)
         sqlite3_value_free(value);
     m_editValues.clear();
 }
 
-void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
+void SqliteRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
 {
     if (changes.isEmpty()) {
         endEdit();
@@ -648,12 +657,12 @@ void DaoRecordset::update(int row, const QList<QPair<int, QVariant>> &changes)
     invalidate();
     if (!written) {
         checkRowExists(row);
-        throw EEngineError(writeConflictMessage);
+        throw EEngineError(writeConflictMessage());
     }
     endEdit();
 }
 
-int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
+int SqliteRecordset::insert(const QList<QPair<int, QVariant>> &changes)
 {
     std::vector<int> fields;
     fields.reserve(changes.size());
@@ -689,20 +698,20 @@ int DaoRecordset::insert(const QList<QPair<int, QVariant>> &changes)
     return int(m_keys.size()) - 1;
 }
 
-void DaoRecordset::remove(int row)
+void SqliteRecordset::remove(int row)
 {
     Statement stmt(m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quotedTable()));
     sqlite3_bind_int64(stmt.get(), 1, m_keys[row]);
     stmt.step();
     if (sqlite3_changes(m_db) == 0)
-        throw EEngineError(deletedRecordMessage);
+        throw EEngineError(deletedRecordMessage());
     endEdit();
     m_keys.erase(m_keys.begin() + row);
     noteWrite();
     invalidate();
 }
 
-void DaoRecordset::removeAll()
+void SqliteRecordset::removeAll()
 {
     if (m_tableSource) {
         Statement(m_db, QStringLiteral("DELETE FROM %1").arg(quotedTable())).step();

@@ -48,6 +48,8 @@ void backupDatabase(EngineDatabase &source, const QString &target)
     };
     if (!source.isOpen())
         throw failure(QStringLiteral("no database is open"));
+    if (source.isServer())
+        throw failure(QStringLiteral("the collection is on a database server, which keeps its own backups (pg_dump)"));
     try {
         TemporaryFileBeside file(target);
         copyInto(source, file.path());

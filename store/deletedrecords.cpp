@@ -121,11 +121,16 @@ bool isDeletedTable(const QString &name)
 
 bool hasTable(EngineDatabase &db, RecordKind kind)
 {
+    if (db.isServer())
+        return false;
     return db.hasTable(tableName(kind)) && !db.isLinkedTable(tableName(kind));
 }
 
 void ensureTables(EngineDatabase &db)
 {
+    // A server collection keeps no deleted records: they are deleted as they are.
+    if (db.isServer())
+        return;
     for (const RecordKind kind : recordKinds) {
         const QString records = recordTableName(kind);
         if (hasTable(db, kind) || !db.hasTable(records) || db.isLinkedTable(records))
@@ -139,6 +144,8 @@ void ensureTables(EngineDatabase &db)
 
 int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectSql, const Mark &mark)
 {
+    if (db.isServer())
+        return 0;
     ensureTables(db);
     const QString columns = columnList(movedColumns(db, kind));
     EngineStatement copy
@@ -155,6 +162,8 @@ int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectSql, const
 
 int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, const Mark &mark)
 {
+    if (db.isServer())
+        return 0;
     QStringList numbers;
     for (const qint64 key : keys)
         numbers.append(QString::number(key));
@@ -165,6 +174,8 @@ int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, con
 
 QList<Entry> entries(EngineDatabase &db)
 {
+    if (db.isServer())
+        return {};
     QList<Entry> all;
     for (const RecordKind kind : recordKinds) {
         if (!hasTable(db, kind))
@@ -273,6 +284,8 @@ int deleteForGood(EngineDatabase &db, RecordKind kind, const QList<qint64> &ids)
 
 int purge(EngineDatabase &db, int days, const QDateTime &now)
 {
+    if (db.isServer())
+        return 0;
     if (days <= 0)
         return 0;
     const QString cutoff = Schema::dateTimeText(now.addDays(-days));

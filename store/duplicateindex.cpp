@@ -371,6 +371,8 @@ double similarity(const Signature &a, const Signature &b)
 
 bool isPresent(EngineDatabase &db, RecordKind kind)
 {
+    if (db.isServer())
+        return false;
     EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE name IN "
                                                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     const QStringList names = objectNames(kind);
@@ -382,6 +384,9 @@ bool isPresent(EngineDatabase &db, RecordKind kind)
 
 void ensure(EngineDatabase &db)
 {
+    // The duplicate index is the file's: a server collection has none.
+    if (db.isServer())
+        return;
     for (const RecordKind kind : recordKinds) {
         if (!hasRecordTable(db, kind) || isPresent(db, kind))
             continue;
@@ -402,6 +407,8 @@ void ensure(EngineDatabase &db)
 
 void clear(EngineDatabase &db, RecordKind kind)
 {
+    if (db.isServer())
+        return;
     if (!isPresent(db, kind))
         return;
     EngineTransaction transaction(db);
@@ -412,6 +419,8 @@ void clear(EngineDatabase &db, RecordKind kind)
 
 qint64 pending(EngineDatabase &db, RecordKind kind)
 {
+    if (db.isServer())
+        return 0;
     if (!isPresent(db, kind))
         return 0;
     EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(queue(kind)));
@@ -421,6 +430,8 @@ qint64 pending(EngineDatabase &db, RecordKind kind)
 
 bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
 {
+    if (db.isServer())
+        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
     if (!isPresent(db, kind))
         return true;
     const qint64 total = pending(db, kind);
@@ -509,6 +520,8 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
 
 QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
 {
+    if (db.isServer())
+        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
     QList<Group> groups;
     if (!isPresent(db, kind))
         return groups;

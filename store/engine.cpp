@@ -1,9 +1,12 @@
 #include "engine.h"
+#include "daorecordset.h"
 #include "duplicateindex.h"
 #include "filesync.h"
 #include "jetsql.h"
 #include "passageindex.h"
 #include "schema.h"
+#include "selectshape.h"
+#include "serverengine.h"
 #include "storelog.h"
 #include "textcollation.h"
 #include "textindex.h"
@@ -266,9 +269,16 @@ EngineStatement::EngineStatement(sqlite3 *db, const QString &sqliteSql)
     }
 }
 
+EngineStatement::EngineStatement() = default;
+
+EngineStatement::EngineStatement(ServerStatement statement)
+    : m_server(std::make_unique<ServerStatement>(std::move(statement)))
+{ }
+
 EngineStatement::EngineStatement(EngineStatement &&other) noexcept
     : m_db(other.m_db)
     , m_stmt(other.m_stmt)
+    , m_server(std::move(other.m_server))
 {
     other.m_stmt = nullptr;
 }
@@ -279,6 +289,7 @@ EngineStatement &EngineStatement::operator=(EngineStatement &&other) noexcept
         sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_server = std::move(other.m_server);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -346,6 +357,8 @@ int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 
 void EngineStatement::bind(int index, const QVariant &value)
 {
+    if (m_server)
+        return m_server->bind(index, value);
     check(m_db, bindEngineValue(m_stmt, index, value));
 }
 
@@ -359,11 +372,15 @@ void EngineStatement::bind(const QString &name, const QVariant &value)
 
 int EngineStatement::parameterCount() const
 {
+    if (m_server)
+        return m_server->parameterCount();
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
 int EngineStatement::parameterIndex(const QString &name) const
 {
+    if (m_server)
+        return m_server->parameterIndex(name);
     const QString full
         = name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('@')) ? name : QLatin1Char(':') + name;
     return sqlite3_bind_parameter_index(m_stmt, full.toUtf8().constData());
@@ -371,16 +388,22 @@ int EngineStatement::parameterIndex(const QString &name) const
 
 void EngineStatement::clearBindings()
 {
+    if (m_server)
+        return m_server->clearBindings();
     sqlite3_clear_bindings(m_stmt);
 }
 
 bool EngineStatement::isReadOnly() const
 {
+    if (m_server)
+        return m_server->isReadOnly();
     return sqlite3_stmt_readonly(m_stmt) != 0;
 }
 
 bool EngineStatement::step()
 {
+    if (m_server)
+        return m_server->step();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -393,53 +416,73 @@ bool EngineStatement::step()
 
 void EngineStatement::reset()
 {
+    if (m_server)
+        return m_server->reset();
     sqlite3_reset(m_stmt);
 }
 
 int EngineStatement::columnCount() const
 {
+    if (m_server)
+        return m_server->columnCount();
     return sqlite3_column_count(m_stmt);
 }
 
 QString EngineStatement::columnName(int column) const
 {
+    if (m_server)
+        return m_server->columnName(column);
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
 QString EngineStatement::columnDeclType(int column) const
 {
+    if (m_server)
+        return m_server->columnDeclType(column);
     return QString::fromUtf8(sqlite3_column_decltype(m_stmt, column));
 }
 
 bool EngineStatement::isNull(int column) const
 {
+    if (m_server)
+        return m_server->isNull(column);
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 qint64 EngineStatement::int64(int column) const
 {
+    if (m_server)
+        return m_server->int64(column);
     return sqlite3_column_int64(m_stmt, column);
 }
 
 double EngineStatement::real(int column) const
 {
+    if (m_server)
+        return m_server->real(column);
     return sqlite3_column_double(m_stmt, column);
 }
 
 QString EngineStatement::text(int column) const
 {
+    if (m_server)
+        return m_server->text(column);
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 QByteArray EngineStatement::bytes(int column) const
 {
+    if (m_server)
+        return m_server->bytes(column);
     const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
     return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
 }
 
 QVariant EngineStatement::value(int column) const
 {
+    if (m_server)
+        return m_server->value(column);
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
@@ -496,6 +539,14 @@ void EngineDatabase::openHandle(const QString &path, int flags)
 void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
 {
     close();
+    if (isServerAddress(path)) {
+        auto server = std::make_unique<ServerConnection>();
+        server->open(path, m_prompts, readOnly);
+        m_server = std::move(server);
+        m_path = path;
+        qCDebug(lcStore).noquote() << "opened" << m_server->where();
+        return;
+    }
     const QString refusal = refusalForFile(path);
     if (!refusal.isEmpty())
         throw EEngineError(refusal);
@@ -526,6 +577,8 @@ void EngineDatabase::open(const QString &path, bool exclusive, bool readOnly)
 
 void EngineDatabase::markDamaged(const QString &damage)
 {
+    if (m_server)
+        return;
     // Writing into damaged pages can spread the damage: what can still be read stays readable.
     if (m_readOnlyReason.isEmpty() && !sqlite3_db_readonly(m_db, "main"))
         executeNative(QStringLiteral("PRAGMA query_only=1"));
@@ -579,6 +632,12 @@ void EngineDatabase::create(const QString &path)
 
 void EngineDatabase::close()
 {
+    if (m_server) {
+        m_server.reset();
+        m_path.clear();
+        m_transactionDepth = 0;
+        return;
+    }
     if (!m_db)
         return;
     // close_v2 waits for statements that datasets still hold before it lets the file go.
@@ -593,8 +652,25 @@ void EngineDatabase::close()
     m_transactionDepth = 0;
 }
 
+std::unique_ptr<DaoRecordset> EngineDatabase::openRecordset(
+    const QString &jetSql, const QString &sortText, bool tableSource)
+{
+    if (m_server)
+        return m_server->openRecordset(jetSql, sortText, tableSource);
+    QString sqliteSql = translateJetSql(jetSql);
+    // A search over a record table reads the rows its text index offers rather than every row.
+    if (const std::optional<SingleTableSelect> select = parseSingleTableSelect(sqliteSql)) {
+        if (const std::optional<LikePrefilter> prefilter = TextIndex::prefilterFor(*this, select->table))
+            sqliteSql = translateJetSql(jetSql, *prefilter);
+    }
+    qCDebug(lcStore).noquote() << "    as:" << sqliteSql;
+    return std::make_unique<SqliteRecordset>(m_db, sqliteSql, sortText, tableSource);
+}
+
 int EngineDatabase::execute(const QString &jetSql)
 {
+    if (m_server)
+        return m_server->execute(jetSql);
     EngineStatement statement = prepareJet(jetSql);
     const bool writes = !statement.isReadOnly();
     const sqlite3_int64 before = sqlite3_total_changes64(m_db);
@@ -608,6 +684,8 @@ int EngineDatabase::execute(const QString &jetSql)
 
 void EngineDatabase::executeNative(const QString &sqliteSql)
 {
+    if (m_server)
+        return m_server->runScript(sqliteSql);
     if (!m_db)
         throw EEngineError(QStringLiteral("The database is not open."));
     char *error = nullptr;
@@ -620,6 +698,10 @@ void EngineDatabase::executeNative(const QString &sqliteSql)
 
 EngineStatement EngineDatabase::prepareJet(const QString &jetSql)
 {
+    if (m_server) {
+        qCDebug(lcStore).noquote() << "statement on the server:" << jetSql;
+        return EngineStatement(m_server->prepareJet(jetSql));
+    }
     const QString sqliteSql = translateJetSql(jetSql);
     qCDebug(lcStore).noquote() << "statement:" << jetSql << "\n    as:" << sqliteSql;
     return EngineStatement(m_db, sqliteSql);
@@ -627,33 +709,45 @@ EngineStatement EngineDatabase::prepareJet(const QString &jetSql)
 
 EngineStatement EngineDatabase::prepare(const QString &sqliteSql)
 {
+    if (m_server)
+        return EngineStatement(m_server->prepare(sqliteSql));
     return EngineStatement(m_db, sqliteSql);
 }
 
 qint64 EngineDatabase::changes() const
 {
+    if (m_server)
+        return m_server->lastChanges();
     return sqlite3_changes64(m_db);
 }
 
 qint64 EngineDatabase::lastInsertRowId() const
 {
+    if (m_server)
+        return m_server->lastInsertRowId();
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 void EngineDatabase::interrupt()
 {
+    if (m_server)
+        return m_server->interrupt();
     if (m_db)
         sqlite3_interrupt(m_db);
 }
 
 void EngineDatabase::setBusyTimeout(int milliseconds)
 {
+    if (m_server)
+        return;
     if (m_db)
         sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 QStringList EngineDatabase::queryNames() const
 {
+    if (m_server)
+        return m_server->queryNames();
     QStringList names;
     EngineStatement statement(m_db,
         QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'view' "
@@ -680,6 +774,8 @@ QStringList EngineDatabase::realTableNames() const
 
 QStringList EngineDatabase::tableNames() const
 {
+    if (m_server)
+        return m_server->tableNames();
     QStringList names = realTableNames();
     for (const Link &link : m_links)
         names << link.name;
@@ -695,6 +791,8 @@ bool EngineDatabase::hasTable(const QString &name) const
 
 QStringList EngineDatabase::columnNames(const QString &table) const
 {
+    if (m_server)
+        return m_server->columnNames(table);
     EngineStatement statement(m_db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(sqliteQuoteIdentifier(table)));
     QStringList names;
     for (int i = 0; i < statement.columnCount(); ++i)
@@ -704,6 +802,8 @@ QStringList EngineDatabase::columnNames(const QString &table) const
 
 QString EngineDatabase::keyColumn(const QString &table) const
 {
+    if (m_server)
+        return m_server->keyColumn(table);
     QString schema = QStringLiteral("main");
     QString name = table;
     if (const Link *link = findLink(table)) {
@@ -741,9 +841,10 @@ bool EngineDatabase::isLinkedTable(const QString &name) const
 
 void EngineDatabase::linkExternalTable(const QString &localName, const QString &file, const QString &sourceTable)
 {
-    if (!m_db)
+    if (!isOpen())
         throw EEngineError(QStringLiteral("The database is not open."));
-    if (realTableNames().contains(localName, Qt::CaseInsensitive))
+    if ((m_server ? m_server->tableNames() : realTableNames()).contains(localName, Qt::CaseInsensitive)
+        && !findLink(localName))
         throw EEngineError(
             QStringLiteral("Cannot link '%1': this database has a table of that name, and a link never replaces it.")
                 .arg(localName));
@@ -754,6 +855,12 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
         throw EEngineError(refusal);
 
     const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (m_server) {
+        m_server->linkFileTable(localName, canonical, sourceTable);
+        m_links.push_back(Link {localName, QStringLiteral("pg_temp"), canonical, sourceTable});
+        noteLinkChange(true, m_links.back());
+        return;
+    }
     // A file stays attached while a transaction is open, even when its last link went inside it.
     const auto attached
         = std::find_if(m_attached.begin(), m_attached.end(), [&](const Attachment &a) { return a.file == canonical; });
@@ -791,17 +898,23 @@ void EngineDatabase::linkExternalTable(const QString &localName, const QString &
 
 void EngineDatabase::deleteTable(const QString &name)
 {
-    if (!m_db)
+    if (!isOpen())
         throw EEngineError(QStringLiteral("The database is not open."));
     if (const Link *found = findLink(name)) {
         const Link link = *found;
-        executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
+        if (m_server)
+            m_server->dropTable(QStringLiteral("pg_temp.") + sqliteQuoteIdentifier(link.name));
+        else
+            executeNative(QStringLiteral("DROP VIEW temp.%1").arg(sqliteQuoteIdentifier(link.name)));
         m_links.erase(m_links.begin() + (found - m_links.data()));
         noteLinkChange(false, link);
         detachUnusedFiles();
         return;
     }
-    executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
+    if (m_server)
+        m_server->dropTable(sqliteQuoteIdentifier(name));
+    else
+        executeNative(QStringLiteral("DROP TABLE main.%1").arg(sqliteQuoteIdentifier(name)));
 }
 
 void EngineDatabase::noteLinkChange(bool added, const Link &link)
@@ -835,11 +948,15 @@ void EngineDatabase::transactionEnded()
         return;
     }
     m_linkChanges.clear();
-    detachUnusedFiles();
+    if (!m_server)
+        detachUnusedFiles();
 }
 
 void EngineDatabase::detachUnusedFiles()
 {
+    // A server's links are temporary tables, which attach nothing.
+    if (m_server)
+        return;
     if (m_transactionDepth > 0 || !sqlite3_get_autocommit(m_db))
         return;
     for (auto it = m_attached.begin(); it != m_attached.end();) {
@@ -855,6 +972,8 @@ void EngineDatabase::detachUnusedFiles()
 
 QStringList EngineDatabase::integrityCheck()
 {
+    if (m_server)
+        return {QStringLiteral("ok")};
     EngineStatement statement(m_db, QStringLiteral("PRAGMA integrity_check"));
     QStringList lines;
     while (statement.step())
@@ -864,6 +983,11 @@ QStringList EngineDatabase::integrityCheck()
 
 void EngineDatabase::beginTransaction()
 {
+    if (m_server) {
+        m_server->beginTransaction();
+        ++m_transactionDepth;
+        return;
+    }
     if (m_transactionDepth == 0 && !sqlite3_get_autocommit(m_db))
         throw EEngineError(QStringLiteral("A transaction is already open on this database."));
     executeNative(
@@ -871,8 +995,29 @@ void EngineDatabase::beginTransaction()
     ++m_transactionDepth;
 }
 
+bool EngineDatabase::changedElsewhere()
+{
+    return m_server && m_server->takeChangesElsewhere();
+}
+
+void EngineDatabase::holdCollectionWork(const QString &work)
+{
+    if (!m_server)
+        return;
+    if (m_transactionDepth == 0)
+        throw EEngineError(QStringLiteral("cannot hold collection work - no transaction is active"));
+    // Collections may be schemas of one database: the lock is the collection's own.
+    m_server->run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ':' || $1))"), {work});
+}
+
 void EngineDatabase::commit()
 {
+    if (m_server) {
+        m_server->commit();
+        --m_transactionDepth;
+        transactionEnded();
+        return;
+    }
     if (m_transactionDepth == 0)
         throw EEngineError(QStringLiteral("cannot commit - no transaction is active"));
     if (m_transactionDepth == 1)
@@ -885,6 +1030,14 @@ void EngineDatabase::commit()
 
 void EngineDatabase::rollback()
 {
+    if (m_server) {
+        rollbacks.fetch_add(1, std::memory_order_relaxed);
+        const int depth = m_transactionDepth--;
+        m_server->rollback();
+        undoLinkChanges(depth);
+        transactionEnded();
+        return;
+    }
     if (m_transactionDepth == 0)
         throw EEngineError(QStringLiteral("cannot rollback - no transaction is active"));
     const int depth = m_transactionDepth--;

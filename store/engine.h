@@ -15,8 +15,14 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The database engine: SQLite files spoken to in the Jet dialect that the program writes.
-// Everything here throws EEngineError with SQLite's text on failure.
+class DaoRecordset;
+class ServerConnection;
+class ServerPrompts;
+class ServerStatement;
+
+// The database engine, spoken to in the Jet dialect that the program writes: a SQLite file, or a collection on a
+// PostgreSQL server (serverengine.h) when the database names one. Callers see one interface; which engine
+// answers is the connection's business. Everything here throws EEngineError with the engine's text on failure.
 
 // Translates one Jet statement into SQLite SQL. Anything after the first statement is an error.
 QString translateJetSql(const QString &jetSql);
@@ -41,13 +47,15 @@ int bindEngineValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 class EngineStatement
 {
 public:
-    EngineStatement() = default;
+    EngineStatement();
     EngineStatement(sqlite3 *db, const QString &sqliteSql);
+    explicit EngineStatement(ServerStatement statement);
     EngineStatement(EngineStatement &&other) noexcept;
     EngineStatement &operator=(EngineStatement &&other) noexcept;
     ~EngineStatement();
 
-    bool isValid() const { return m_stmt != nullptr; }
+    bool isValid() const { return m_stmt != nullptr || m_server; }
+    // The SQLite statement; null on a server.
     sqlite3_stmt *handle() const { return m_stmt; }
     // Positional parameters count from 1, as in SQLite. A null QVariant binds NULL, a QDate or QDateTime
     // binds ISO text, a QByteArray a blob.
@@ -79,9 +87,10 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<ServerStatement> m_server;
 };
 
-// An open database file.
+// An open database: a file, or a collection on a server.
 class EngineDatabase
 {
 public:
@@ -91,12 +100,18 @@ public:
     EngineDatabase &operator=(const EngineDatabase &) = delete;
 
     // Opens an existing SQLite file; a file that is not one (an Access/Jet file, a text file) is refused
-    // with an error that says what it is.
+    // with an error that says what it is. A server address (isServerAddress) connects to that server instead.
     void open(const QString &path, bool exclusive = false, bool readOnly = false);
+    // What a server asks of the person opening it: a password, leave to make an empty database a collection.
+    void setServerPrompts(ServerPrompts *prompts) { m_prompts = prompts; }
+    ServerPrompts *serverPrompts() const { return m_prompts; }
+    bool isServer() const { return m_server != nullptr; }
+    // The server connection of a server collection, else null.
+    ServerConnection *server() const { return m_server.get(); }
     // Creates a new, empty database file (fails when the file exists).
     void create(const QString &path);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_server; }
     QString path() const { return m_path; }
     // Why a file opened for writing is open read-only (the file or its folder is read-only, or it is
     // damaged), or empty.
@@ -105,6 +120,7 @@ public:
     QString damage() const { return m_damage; }
     // Keeps the open file from being changed any more, because its pages are damaged.
     void markDamaged(const QString &damage);
+    // The SQLite connection; null on a server.
     sqlite3 *handle() const { return m_db; }
 
     // Runs one Jet statement; returns the number of rows it touched.
@@ -112,7 +128,11 @@ public:
     // Runs native SQLite SQL (may hold several statements); used for schema and seed data.
     void executeNative(const QString &sqliteSql);
     EngineStatement prepareJet(const QString &jetSql);
+    // Native SQL of the engine that answers.
     EngineStatement prepare(const QString &sqliteSql);
+    // The result of one Jet statement as a dataset reads it, sorted by `sortText` (Jet sort terms) when given.
+    // `tableSource` tells that the statement reads a whole table by name.
+    std::unique_ptr<DaoRecordset> openRecordset(const QString &jetSql, const QString &sortText, bool tableSource);
     qint64 lastInsertRowId() const;
     // Rows the last finished statement inserted, changed or deleted, without what its triggers did.
     qint64 changes() const;
@@ -150,6 +170,13 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // True once another desk has changed this server collection since the last call (never on a file); the
+    // datasets read their rows again afterwards.
+    bool changedElsewhere();
+    // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from starting
+    // until the transaction ends, so that two desks never do the same work at once. A file has one writer at a
+    // time already, so there it does nothing.
+    void holdCollectionWork(const QString &work);
 
 private:
     struct Link
@@ -178,6 +205,8 @@ private:
     void detachUnusedFiles();
 
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<ServerConnection> m_server;
+    ServerPrompts *m_prompts = nullptr;
     QString m_path;
     QString m_readOnlyReason;
     QString m_damage;

@@ -4,6 +4,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace {
 
 // SQLite's default SQLITE_MAX_LIKE_PATTERN_LENGTH, in bytes; the pattern is ASCII here.
@@ -236,4 +238,64 @@ std::vector<std::u32string> JetLikePattern::literalRuns() const
 bool jetLikeMatch(QStringView text, QStringView pattern)
 {
     return JetLikePattern(pattern).matches(text);
+}
+
+namespace {
+
+QString regexEscaped(char32_t c)
+{
+    return c > 0xFFFF ? QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'))
+                      : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString JetLikePattern::serverPattern(bool *regex) const
+{
+    *regex = std::any_of(m_elements.begin(), m_elements.end(),
+        [](const Element &e) { return e.kind == Element::Digit || e.kind == Element::Class; });
+    QString out;
+    if (!*regex) {
+        for (const Element &e : m_elements) {
+            if (e.kind == Element::Star) {
+                out += QLatin1Char('%');
+            } else if (e.kind == Element::AnyChar) {
+                out += QLatin1Char('_');
+            } else {
+                if (e.ch == '%' || e.ch == '_' || e.ch == '\\')
+                    out += QLatin1Char('\\');
+                out += QString::fromUcs4(&e.ch, 1);
+            }
+        }
+        return out;
+    }
+    out = QLatin1Char('^');
+    for (const Element &e : m_elements) {
+        switch (e.kind) {
+        case Element::Star:
+            out += QLatin1String(".*");
+            break;
+        case Element::AnyChar:
+            out += QLatin1Char('.');
+            break;
+        case Element::Digit:
+            out += QLatin1String("[0-9]");
+            break;
+        case Element::Literal:
+            out += regexEscaped(e.ch);
+            break;
+        case Element::Class:
+            out += e.negated ? QLatin1String("[^") : QLatin1String("[");
+            // Folded text meets the range as written and the range of the folded ends, as matchOne has it.
+            for (const Range &r : e.ranges) {
+                out += regexEscaped(r.low) + QLatin1Char('-') + regexEscaped(r.high);
+                if (foldLetterCase(r.low) <= foldLetterCase(r.high))
+                    out += regexEscaped(foldLetterCase(r.low)) + QLatin1Char('-')
+                        + regexEscaped(foldLetterCase(r.high));
+            }
+            out += QLatin1Char(']');
+            break;
+        }
+    }
+    return out + QLatin1Char('$');
 }

@@ -44,6 +44,8 @@ struct Token
     QString text;
     // White space written before the token.
     QString space;
+    // For a name that a server statement resolved to a column: that column's kind.
+    std::optional<ColumnKind> columnKind = std::nullopt;
 
     bool isWord(QLatin1StringView word) const { return kind == Word && text.compare(word, Qt::CaseInsensitive) == 0; }
     bool isOperator(QLatin1StringView op) const { return kind == Operator && text == op; }
@@ -651,7 +653,8 @@ QString render(const Tokens &t)
 
 namespace {
 
-QString translate(const QString &jetSql, const LikePrefilter *prefilter)
+// The tokens of exactly one statement.
+Tokens statementTokens(const QString &jetSql)
 {
     Tokens tokens = tokenize(jetSql);
     for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i) {
@@ -664,6 +667,12 @@ QString translate(const QString &jetSql, const LikePrefilter *prefilter)
     if (tokens.empty())
         syntaxError(
             QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
+    return tokens;
+}
+
+QString translate(const QString &jetSql, const LikePrefilter *prefilter)
+{
+    Tokens tokens = statementTokens(jetSql);
     translateLike(tokens, prefilter);
     translateUpdateJoin(tokens);
     return render(tokens);
@@ -679,4 +688,553 @@ QString translateJetSql(const QString &jetSql)
 QString translateJetSql(const QString &jetSql, const LikePrefilter &prefilter)
 {
     return translate(jetSql, &prefilter);
+}
+
+// --- the server target ---
+
+const ServerColumn *ServerTable::column(const QString &columnName) const
+{
+    for (const ServerColumn &c : columns) {
+        if (c.name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+const ServerTable *ServerCatalog::table(const QString &name) const
+{
+    for (const ServerTable &t : tables) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+const ServerColumn *ServerCatalog::column(quint32 tableOid, int number) const
+{
+    for (const ServerTable &t : tables) {
+        if (t.oid != tableOid)
+            continue;
+        for (const ServerColumn &c : t.columns) {
+            if (c.number == number)
+                return &c;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool isTextKind(std::optional<ColumnKind> kind)
+{
+    return kind && (*kind == ColumnKind::Text || *kind == ColumnKind::Memo);
+}
+
+bool isFunctionName(const Tokens &t, qsizetype i)
+{
+    return t[i].kind == Token::Word && i + 1 < qsizetype(t.size()) && t[i + 1].kind == Token::Open;
+}
+
+// Jet names are matched without regard to case; the server's quoted names are the spelling it keeps. An
+// unqualified column is looked for first in the tables the statement names, then in `preferred`, then anywhere.
+void resolveServerNames(Tokens &t, const ServerCatalog &catalog, const QString &preferred = QString())
+{
+    const qsizetype n = t.size();
+    QList<const ServerTable *> named;
+    if (const ServerTable *table = catalog.table(preferred))
+        named << table;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (t[i].isName() && !isFunctionName(t, i)) {
+            if (const ServerTable *table = catalog.table(unbracketed(t[i])))
+                named << table;
+        }
+    }
+    const auto findColumn = [&](const QString &name) -> const ServerColumn * {
+        for (const ServerTable *table : named) {
+            if (const ServerColumn *c = table->column(name))
+                return c;
+        }
+        for (const ServerTable &table : catalog.tables) {
+            if (const ServerColumn *c = table.column(name))
+                return c;
+        }
+        return nullptr;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        Token &token = t[i];
+        if (!token.isName() || (token.kind == Token::Word && (isReservedWord(token) || isFunctionName(t, i))))
+            continue;
+        const QString name = unbracketed(token);
+        const bool qualifier = i + 2 < n && t[i + 1].kind == Token::Dot && t[i + 2].isName();
+        const bool qualified = i >= 2 && t[i - 1].kind == Token::Dot && t[i - 2].isName();
+        const ServerTable *table = qualified ? nullptr : catalog.table(name);
+        if (qualifier || table) {
+            if (table)
+                token.text = sqliteQuoteIdentifier(table->name);
+            else if (token.kind == Token::Bracketed)
+                token.text = sqliteQuoteIdentifier(name);
+            token.kind = Token::Bracketed;
+            continue;
+        }
+        const ServerColumn *column = nullptr;
+        if (qualified) {
+            // The qualifier has been resolved already: its text is the quoted table name.
+            if (const ServerTable *owner = catalog.table(unbracketed(t[i - 2])))
+                column = owner->column(name);
+        }
+        if (!column)
+            column = findColumn(name);
+        if (column) {
+            token.text = sqliteQuoteIdentifier(column->name);
+            token.kind = Token::Bracketed;
+            token.columnKind = column->kind;
+        } else if (token.kind == Token::Bracketed || (i > 0 && t[i - 1].isWord(QLatin1StringView("AS")))) {
+            // A name of the statement's own, such as an alias, keeps its spelling, as a bracketed use of it does.
+            token.text = sqliteQuoteIdentifier(name);
+            token.kind = Token::Bracketed;
+        }
+    }
+}
+
+// The kind of a span that is one column reference, with or without its table.
+std::optional<ColumnKind> spanKind(const Tokens &t, qsizetype start, qsizetype end)
+{
+    if (end - start == 1)
+        return t[start].columnKind;
+    if (end - start == 3 && t[start + 1].kind == Token::Dot)
+        return t[start + 2].columnKind;
+    return std::nullopt;
+}
+
+bool isTextOperand(const Tokens &t, qsizetype start, qsizetype end)
+{
+    return isTextKind(spanKind(t, start, end))
+        || (end - start == 1 && (t[start].kind == Token::String || t[start].kind == Token::Parameter));
+}
+
+Token word(const QString &text, const QString &space = QStringLiteral(" "))
+{
+    return makeToken(Token::Word, text, space);
+}
+
+// function(span) [COLLATE "C"], keeping the space written before the span; a span that is not text is cast.
+Tokens calledOn(const QString &function, const Tokens &t, qsizetype start, qsizetype end, bool collate)
+{
+    Tokens out {word(function, t[start].space), makeToken(Token::Open, QStringLiteral("("), QString())};
+    const bool cast = !isTextOperand(t, start, end);
+    if (cast)
+        out.insert(out.end(),
+            {word(QStringLiteral("CAST"), QString()), makeToken(Token::Open, QStringLiteral("("), QString())});
+    const size_t first = out.size();
+    out.insert(out.end(), t.begin() + start, t.begin() + end);
+    out[first].space.clear();
+    if (cast)
+        out.insert(out.end(),
+            {word(QStringLiteral("AS")), word(QStringLiteral("text")),
+                makeToken(Token::Close, QStringLiteral(")"), QString())});
+    out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+    if (collate)
+        out.insert(out.end(), {word(QStringLiteral("COLLATE")), word(QStringLiteral("\"C\""))});
+    return out;
+}
+
+Tokens folded(const Tokens &t, qsizetype start, qsizetype end, bool collate = false)
+{
+    return calledOn(QStringLiteral("nuv_fold"), t, start, end, collate);
+}
+
+// ROW(nuv_base(x) COLLATE "C", nuv_fold(x) COLLATE "C"): texts in the collection's order, compared as rows.
+Tokens orderKey(const Tokens &t, qsizetype start, qsizetype end)
+{
+    Tokens out {word(QStringLiteral("ROW"), t[start].space), makeToken(Token::Open, QStringLiteral("("), QString())};
+    const Tokens base = calledOn(QStringLiteral("nuv_base"), t, start, end, true);
+    out.insert(out.end(), base.begin(), base.end());
+    out.front().space = t[start].space;
+    out[2].space.clear();
+    out.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+    const Tokens fold = folded(t, start, end, true);
+    out.insert(out.end(), fold.begin(), fold.end());
+    out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+    return out;
+}
+
+void replaceSpan(Tokens &t, qsizetype start, qsizetype end, const Tokens &with)
+{
+    t.erase(t.begin() + start, t.begin() + end);
+    t.insert(t.begin() + start, with.begin(), with.end());
+}
+
+// x [Not] Like "pattern" -> nuv_fold(x) LIKE 'folded pattern', or ~ 'regular expression' where LIKE cannot say
+// it; the server's trigram index over nuv_fold(column) serves both.
+void serverLike(Tokens &t)
+{
+    for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {
+        if (!t[i].isWord(QLatin1StringView("LIKE")))
+            continue;
+        const bool negated = i > 0 && t[i - 1].isWord(QLatin1StringView("NOT"));
+        const qsizetype operatorStart = negated ? i - 1 : i;
+        const qsizetype rhsEnd = operandForward(t, i + 1);
+        const qsizetype lhsStart = operandBackward(t, operatorStart - 1);
+        // A pattern written in the statement is made here; one bound or computed is made by the server.
+        const bool literal = rhsEnd == i + 2 && t[i + 1].kind == Token::String;
+        bool regex = !literal;
+        const QString pattern = literal ? JetLikePattern(t[i + 1].text).serverPattern(&regex) : QString();
+        Tokens out;
+        const QString leading = t[lhsStart].space;
+        if (negated)
+            out.insert(out.end(), {word(QStringLiteral("NOT"), leading), makeToken(Token::Open, QStringLiteral("("))});
+        Tokens lhs = folded(t, lhsStart, operatorStart);
+        lhs.front().space = negated ? QString() : leading;
+        out.insert(out.end(), lhs.begin(), lhs.end());
+        out.push_back(regex ? makeToken(Token::Operator, QStringLiteral("~")) : word(QStringLiteral("LIKE")));
+        if (literal) {
+            out.push_back(makeToken(Token::String, pattern));
+        } else {
+            out.insert(out.end(),
+                {word(QStringLiteral("nuv_like_regex")), makeToken(Token::Open, QStringLiteral("("), QString())});
+            const size_t first = out.size();
+            out.insert(out.end(), t.begin() + i + 1, t.begin() + rhsEnd);
+            out[first].space.clear();
+            out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+        }
+        if (negated)
+            out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+        replaceSpan(t, lhsStart, rhsEnd, out);
+        i = lhsStart + qsizetype(out.size()) - 1;
+    }
+}
+
+// The assignments of an UPDATE, whose "=" compares nothing.
+std::pair<qsizetype, qsizetype> assignmentSpan(const Tokens &t)
+{
+    const qsizetype n = t.size();
+    if (n == 0 || !t[0].isWord(QLatin1StringView("UPDATE")))
+        return {-1, -1};
+    const qsizetype set = findTopLevel(t, 1, n, [](const Token &k) { return k.isWord(QLatin1StringView("SET")); });
+    if (set < 0)
+        return {-1, -1};
+    qsizetype end = findTopLevel(t, set + 1, n,
+        [](const Token &k) { return k.isWord(QLatin1StringView("FROM")) || k.isWord(QLatin1StringView("WHERE")); });
+    return {set, end < 0 ? n : end};
+}
+
+// Comparisons of text: = and <> compare folded text, < and > the collection's order.
+void serverComparisons(Tokens &t)
+{
+    static const QLatin1StringView equality[]
+        = {QLatin1StringView("="), QLatin1StringView("<>"), QLatin1StringView("!="), QLatin1StringView("==")};
+    static const QLatin1StringView ordering[]
+        = {QLatin1StringView("<"), QLatin1StringView(">"), QLatin1StringView("<="), QLatin1StringView(">=")};
+    for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {
+        if (t[i].kind != Token::Operator)
+            continue;
+        const bool equal
+            = std::any_of(std::begin(equality), std::end(equality), [&](auto op) { return t[i].text == op; });
+        const bool order
+            = std::any_of(std::begin(ordering), std::end(ordering), [&](auto op) { return t[i].text == op; });
+        if (!equal && !order)
+            continue;
+        const auto [setStart, setEnd] = assignmentSpan(t);
+        if (i > setStart && i < setEnd)
+            continue;
+        const qsizetype lhsStart = operandBackward(t, i - 1);
+        const qsizetype rhsEnd = operandForward(t, i + 1);
+        if (!isTextKind(spanKind(t, lhsStart, i)) && !isTextKind(spanKind(t, i + 1, rhsEnd)))
+            continue;
+        Tokens op {t[i]};
+        if (op[0].text == QLatin1String("=="))
+            op[0].text = QStringLiteral("=");
+        const Tokens lhs = equal ? folded(t, lhsStart, i) : orderKey(t, lhsStart, i);
+        const Tokens rhs = equal ? folded(t, i + 1, rhsEnd) : orderKey(t, i + 1, rhsEnd);
+        Tokens out = lhs;
+        out.insert(out.end(), op.begin(), op.end());
+        out.insert(out.end(), rhs.begin(), rhs.end());
+        replaceSpan(t, lhsStart, rhsEnd, out);
+        i = lhsStart + qsizetype(out.size()) - 1;
+    }
+}
+
+// x [NOT] IN (a, b, ...) over a text column compares folded texts; a list that is a subquery stays as it is.
+void serverInLists(Tokens &t)
+{
+    for (qsizetype i = 1; i + 1 < qsizetype(t.size()); ++i) {
+        if (!t[i].isWord(QLatin1StringView("IN")) || t[i + 1].kind != Token::Open)
+            continue;
+        const qsizetype close = matchingClose(t, i + 1);
+        if (i + 2 < close && t[i + 2].isWord(QLatin1StringView("SELECT")))
+            continue;
+        const qsizetype operatorStart = t[i - 1].isWord(QLatin1StringView("NOT")) ? i - 1 : i;
+        const qsizetype lhsStart = operandBackward(t, operatorStart - 1);
+        if (!isTextKind(spanKind(t, lhsStart, operatorStart)))
+            continue;
+        Tokens out = folded(t, lhsStart, operatorStart);
+        out.insert(out.end(), t.begin() + operatorStart, t.begin() + i + 2);
+        qsizetype itemStart = i + 2;
+        while (itemStart < close) {
+            qsizetype itemEnd
+                = findTopLevel(t, itemStart, close, [](const Token &k) { return k.kind == Token::Comma; });
+            if (itemEnd < 0)
+                itemEnd = close;
+            const Tokens item = folded(t, itemStart, itemEnd);
+            out.insert(out.end(), item.begin(), item.end());
+            if (itemEnd < close)
+                out.push_back(t[itemEnd]);
+            itemStart = itemEnd + 1;
+        }
+        out.push_back(t[close]);
+        replaceSpan(t, lhsStart, close + 1, out);
+        i = lhsStart + qsizetype(out.size()) - 1;
+    }
+}
+
+// GROUP BY a text column groups its folded texts.
+void serverGroupBy(Tokens &t)
+{
+    const qsizetype n = t.size();
+    qsizetype group = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("GROUP")); });
+    if (group < 0 || group + 1 >= n || !t[group + 1].isWord(QLatin1StringView("BY")))
+        return;
+    qsizetype end = findTopLevel(t, group + 2, n, [](const Token &k) {
+        return k.isWord(QLatin1StringView("HAVING")) || k.isWord(QLatin1StringView("ORDER"))
+            || k.isWord(QLatin1StringView("LIMIT"));
+    });
+    if (end < 0)
+        end = n;
+    Tokens out;
+    qsizetype itemStart = group + 2;
+    while (itemStart < end) {
+        qsizetype itemEnd = findTopLevel(t, itemStart, end, [](const Token &k) { return k.kind == Token::Comma; });
+        if (itemEnd < 0)
+            itemEnd = end;
+        const Tokens item = isTextKind(spanKind(t, itemStart, itemEnd))
+            ? folded(t, itemStart, itemEnd)
+            : Tokens(t.begin() + itemStart, t.begin() + itemEnd);
+        out.insert(out.end(), item.begin(), item.end());
+        if (itemEnd < end)
+            out.push_back(t[itemEnd]);
+        itemStart = itemEnd + 1;
+    }
+    replaceSpan(t, group + 2, end, out);
+}
+
+// ORDER BY terms [start, end): a text term sorts by its base letters, then by its folded text, in code point
+// order; nulls come first, as in the file.
+Tokens serverOrderTerms(const Tokens &t, qsizetype start, qsizetype end)
+{
+    Tokens out;
+    qsizetype termStart = start;
+    while (termStart < end) {
+        qsizetype termEnd = findTopLevel(t, termStart, end, [](const Token &k) { return k.kind == Token::Comma; });
+        if (termEnd < 0)
+            termEnd = end;
+        qsizetype exprEnd = termEnd;
+        bool descending = false;
+        if (exprEnd - 1 > termStart
+            && (t[exprEnd - 1].isWord(QLatin1StringView("DESC")) || t[exprEnd - 1].isWord(QLatin1StringView("ASC")))) {
+            descending = t[exprEnd - 1].isWord(QLatin1StringView("DESC"));
+            --exprEnd;
+        }
+        const auto direction = [&]() {
+            return Tokens {word(descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                word(QStringLiteral("NULLS")), word(descending ? QStringLiteral("LAST") : QStringLiteral("FIRST"))};
+        };
+        if (!out.empty())
+            out.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+        if (isTextKind(spanKind(t, termStart, exprEnd))) {
+            Tokens base = calledOn(QStringLiteral("nuv_base"), t, termStart, exprEnd, true);
+            const Tokens more = direction();
+            base.insert(base.end(), more.begin(), more.end());
+            base.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+            const Tokens fold = folded(t, termStart, exprEnd, true);
+            base.insert(base.end(), fold.begin(), fold.end());
+            base.insert(base.end(), more.begin(), more.end());
+            base.front().space = QStringLiteral(" ");
+            out.insert(out.end(), base.begin(), base.end());
+        } else {
+            out.insert(out.end(), t.begin() + termStart, t.begin() + exprEnd);
+            const Tokens more = direction();
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        termStart = termEnd + 1;
+    }
+    return out;
+}
+
+qsizetype topLevelOrderBy(const Tokens &t)
+{
+    const qsizetype n = t.size();
+    qsizetype at = 0;
+    while ((at = findTopLevel(t, at, n, [](const Token &k) { return k.isWord(QLatin1StringView("ORDER")); })) >= 0) {
+        if (at + 1 < n && t[at + 1].isWord(QLatin1StringView("BY")))
+            return at;
+        ++at;
+    }
+    return -1;
+}
+
+void serverOrderBy(Tokens &t)
+{
+    const qsizetype order = topLevelOrderBy(t);
+    if (order < 0)
+        return;
+    qsizetype end = findTopLevel(
+        t, order, qsizetype(t.size()), [](const Token &k) { return k.isWord(QLatin1StringView("LIMIT")); });
+    if (end < 0)
+        end = t.size();
+    const Tokens terms = serverOrderTerms(t, order + 2, end);
+    replaceSpan(t, order + 2, end, terms);
+}
+
+// SELECT DISTINCT columns FROM table [WHERE w] [ORDER BY o]: the file keeps, of each group of texts that are
+// equal under its rule, the one of the first row by key, and without an order gives the groups in the order of
+// their first rows. The server is told the same with DISTINCT ON over the folded columns.
+void serverDistinct(Tokens &t, const ServerCatalog &catalog)
+{
+    const qsizetype n = t.size();
+    if (n < 4 || !t[0].isWord(QLatin1StringView("SELECT")) || !t[1].isWord(QLatin1StringView("DISTINCT")))
+        return;
+    const qsizetype from = findTopLevel(t, 2, n, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
+    if (from < 0 || from + 1 >= n)
+        return;
+    qsizetype tail = findTopLevel(t, from + 1, n,
+        [](const Token &k) { return k.isWord(QLatin1StringView("WHERE")) || k.isWord(QLatin1StringView("ORDER")); });
+    if (tail < 0)
+        tail = n;
+    const ServerTable *table = tail == from + 2 ? catalog.table(unbracketed(t[from + 1])) : nullptr;
+    if (!table)
+        return;
+    std::vector<std::pair<qsizetype, qsizetype>> items;
+    bool anyText = false;
+    for (qsizetype start = 2; start < from;) {
+        qsizetype end = findTopLevel(t, start, from, [](const Token &k) { return k.kind == Token::Comma; });
+        if (end < 0)
+            end = from;
+        const std::optional<ColumnKind> kind = spanKind(t, start, end);
+        if (!kind)
+            return;
+        anyText = anyText || isTextKind(kind);
+        items.emplace_back(start, end);
+        start = end + 1;
+    }
+    if (!anyText)
+        return;
+    const qsizetype order = topLevelOrderBy(t);
+    const qsizetype whereEnd = order < 0 ? n : order;
+    // A table without a key is read in the order its rows lie in, as the file reads one by its rowids.
+    const Token key = table->key.isEmpty() ? word(QStringLiteral("ctid"))
+                                           : makeToken(Token::Bracketed, sqliteQuoteIdentifier(table->key));
+
+    Tokens groups;
+    Tokens outerList;
+    for (const auto &[start, end] : items) {
+        if (!groups.empty()) {
+            groups.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+            outerList.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+        }
+        const Tokens group
+            = isTextKind(spanKind(t, start, end)) ? folded(t, start, end) : Tokens(t.begin() + start, t.begin() + end);
+        groups.insert(groups.end(), group.begin(), group.end());
+        Token name = t[end - 1];
+        name.space = QStringLiteral(" ");
+        outerList.push_back(name);
+    }
+    Tokens out {t[0]};
+    out.insert(out.end(), outerList.begin(), outerList.end());
+    out.insert(out.end(),
+        {word(QStringLiteral("FROM")), makeToken(Token::Open, QStringLiteral("(")),
+            word(QStringLiteral("SELECT"), QString()), word(QStringLiteral("DISTINCT")), word(QStringLiteral("ON")),
+            makeToken(Token::Open, QStringLiteral("("))});
+    out.insert(out.end(), groups.begin(), groups.end());
+    out.push_back(makeToken(Token::Close, QStringLiteral(")"), QString()));
+    out.insert(out.end(), t.begin() + 2, t.begin() + from);
+    out.insert(out.end(),
+        {makeToken(Token::Comma, QStringLiteral(","), QString()), key, word(QStringLiteral("AS")),
+            word(QStringLiteral("nuv_key"))});
+    out.insert(out.end(), t.begin() + from, t.begin() + whereEnd);
+    out.insert(out.end(), {word(QStringLiteral("ORDER")), word(QStringLiteral("BY"))});
+    out.insert(out.end(), groups.begin(), groups.end());
+    out.insert(out.end(), {makeToken(Token::Comma, QStringLiteral(","), QString()), key});
+    out.insert(out.end(),
+        {makeToken(Token::Close, QStringLiteral(")")), word(QStringLiteral("AS")),
+            word(QStringLiteral("nuv_distinct"))});
+    if (order >= 0) {
+        out.insert(out.end(), t.begin() + order, t.end());
+    } else {
+        out.insert(
+            out.end(), {word(QStringLiteral("ORDER")), word(QStringLiteral("BY")), word(QStringLiteral("nuv_key"))});
+    }
+    t = std::move(out);
+}
+
+ServerSql renderServer(const Tokens &t)
+{
+    ServerSql result;
+    const auto slot = [&](const QString &name, const QVariant &value) {
+        if (!name.isEmpty() && name != QLatin1String("?")) {
+            for (qsizetype k = 0; k < result.parameters.size(); ++k) {
+                if (result.parameters.at(k).name.compare(name, Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("$%1").arg(k + 1);
+            }
+        }
+        result.parameters.append(ServerParameter {name, value});
+        return QStringLiteral("$%1").arg(result.parameters.size());
+    };
+    QString &out = result.sql;
+    for (const Token &token : t) {
+        QString text;
+        switch (token.kind) {
+        case Token::String:
+        case Token::Date:
+            text = slot(QString(), token.text);
+            break;
+        case Token::Parameter:
+            text = slot(token.text, QVariant());
+            break;
+        case Token::Operator:
+            text = token.text == QLatin1String("&") ? QStringLiteral("||") : token.text;
+            break;
+        default:
+            text = token.text;
+            break;
+        }
+        QString space = token.space;
+        if (space.isEmpty() && !out.isEmpty() && !text.isEmpty()) {
+            const QChar last = out.back();
+            const QChar first = text.front();
+            if ((last == QLatin1Char('-') && first == QLatin1Char('-'))
+                || (last == QLatin1Char('/') && first == QLatin1Char('*')))
+                space = QStringLiteral(" ");
+        }
+        out += space;
+        out += text;
+    }
+    return result;
+}
+
+} // namespace
+
+ServerSql translateJetSqlForServer(const QString &jetSql, const ServerCatalog &catalog)
+{
+    Tokens tokens = statementTokens(jetSql);
+    translateUpdateJoin(tokens);
+    resolveServerNames(tokens, catalog);
+    serverLike(tokens);
+    serverComparisons(tokens);
+    serverInLists(tokens);
+    serverGroupBy(tokens);
+    serverDistinct(tokens, catalog);
+    serverOrderBy(tokens);
+    return renderServer(tokens);
+}
+
+QString serverOrderBy(const QString &sortText, const ServerCatalog &catalog, const QString &table)
+{
+    Tokens tokens = tokenize(sortText);
+    if (tokens.empty())
+        return QString();
+    resolveServerNames(tokens, catalog, table);
+    const ServerSql terms = renderServer(serverOrderTerms(tokens, 0, qsizetype(tokens.size())));
+    if (!terms.parameters.isEmpty())
+        syntaxError(QStringLiteral("Syntax error in ORDER BY clause."));
+    return terms.sql.trimmed();
 }

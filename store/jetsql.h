@@ -1,7 +1,11 @@
 #pragma once
 
+#include "schema.h"
+
+#include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -27,6 +31,10 @@ public:
     // The runs of consecutive literal characters, folded, in pattern order: every text the pattern matches
     // holds each of them.
     std::vector<std::u32string> literalRuns() const;
+
+    // The pattern as a PostgreSQL server matches it against folded text: a LIKE pattern when LIKE says the
+    // same (`regex` false), else an anchored regular expression.
+    QString serverPattern(bool *regex) const;
 
 private:
     struct Range
@@ -68,3 +76,57 @@ QString sqliteQuoteText(const QString &text);
 // A condition that holds for every row whose `column` matches `pattern` (and may hold for others), cheaper to
 // test than the Like itself; nothing when there is none.
 using LikePrefilter = std::function<std::optional<QString>(const QString &column, const JetLikePattern &pattern)>;
+
+// The tables of a server database as the server spells them, with their columns' kinds and their keys, for
+// putting Jet names, whose letter case does not matter, into the server's quoted names, whose case does.
+struct ServerColumn
+{
+    QString name;
+    ColumnKind kind = ColumnKind::Blob;
+    // The server's number of the column in its table (pg_attribute.attnum).
+    int number = 0;
+};
+
+struct ServerTable
+{
+    QString name;
+    // The server's identifier of the table (pg_class.oid).
+    quint32 oid = 0;
+    // The auto-number column, or empty.
+    QString key;
+    QList<ServerColumn> columns;
+
+    const ServerColumn *column(const QString &name) const;
+};
+
+struct ServerCatalog
+{
+    QList<ServerTable> tables;
+
+    const ServerTable *table(const QString &name) const;
+    const ServerColumn *column(quint32 tableOid, int number) const;
+};
+
+// A placeholder $n of a server statement: a literal of the Jet text, bound as its value, or a parameter
+// (":name", "?") that the caller binds.
+struct ServerParameter
+{
+    QString name;
+    QVariant value;
+};
+
+struct ServerSql
+{
+    QString sql;
+    // One entry per $n, from $1.
+    QList<ServerParameter> parameters;
+};
+
+// Translates one Jet statement into PostgreSQL SQL that gives the rows the embedded engine gives: names in
+// the server's spelling, text compared, sorted and made distinct under the collection's letter-case rule
+// (through the server's fold functions), Like as a folded LIKE or regular expression, dates as their stored
+// texts. Every literal becomes a bound parameter.
+ServerSql translateJetSqlForServer(const QString &jetSql, const ServerCatalog &catalog);
+
+// A dataset's sort text ("[Title], [Number] DESC") as PostgreSQL ORDER BY terms over `table`'s columns.
+QString serverOrderBy(const QString &sortText, const ServerCatalog &catalog, const QString &table);

@@ -321,6 +321,9 @@ QStringList indexedColumns(RecordKind kind)
 
 bool isWhole(EngineDatabase &db, RecordKind kind)
 {
+    // A server collection has no passage index yet: a passage search there says so.
+    if (db.isServer())
+        return false;
     const QHash<QString, QString> objects = storedSql(db);
     const QStringList names = objectNames(kind);
     const QStringList sql = createSql(kind);
@@ -333,6 +336,8 @@ bool isWhole(EngineDatabase &db, RecordKind kind)
 
 void attach(EngineDatabase &db, Reader reader)
 {
+    if (db.isServer())
+        return;
     const int rc = sqlite3_create_function_v2(db.handle(), spansFunction, -1, SQLITE_UTF8,
         new Reader(std::move(reader)), spansFunctionCall, nullptr, nullptr, deleteReader);
     if (rc != SQLITE_OK)
@@ -358,6 +363,8 @@ bool isAttached(EngineDatabase &db)
 
 bool build(EngineDatabase &db, const Progress &progress)
 {
+    if (db.isServer())
+        return true;
     std::vector<RecordKind> pending;
     qint64 total = 0;
     for (const RecordKind kind : recordKinds) {
@@ -395,6 +402,8 @@ bool build(EngineDatabase &db, const Progress &progress)
 
 void catchUp(EngineDatabase &db)
 {
+    if (db.isServer())
+        return;
     for (const RecordKind kind : recordKinds) {
         if (!isWhole(db, kind) || !hasQueued(db, kind))
             continue;
@@ -411,6 +420,9 @@ void catchUp(EngineDatabase &db)
 
 void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
 {
+    // The passage index lives in files only.
+    if (db.isServer())
+        return deleteEveryRow();
     const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
@@ -439,6 +451,8 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
 
 void drop(EngineDatabase &db)
 {
+    if (db.isServer())
+        return;
     EngineTransaction transaction(db);
     dropLiveTriggers(db);
     for (const RecordKind kind : recordKinds)

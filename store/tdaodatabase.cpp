@@ -1,5 +1,7 @@
 #include "tdaodatabase.h"
 
+#include "serverengine.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -237,14 +239,16 @@ void TDaoDatabase::openConnection()
         throw EDatabaseError(QStringLiteral("TDaoDatabase.F_Set_Active: Database property is not defined!"));
     if (m_databaseType.isEmpty())
         throw EDatabaseError(QStringLiteral("TDaoDatabase.F_Set_Active: DatabaseType property is not defined!"));
-    if (m_mdbVersionAutoDetect && m_databaseType == QLatin1String("Access"))
+    // A server address names no file to look for.
+    const bool onServer = isServerAddress(m_database);
+    if (!onServer && m_mdbVersionAutoDetect && m_databaseType == QLatin1String("Access"))
         detectVersion();
     recreateEngine();
-    if (m_smartOpen && !QFileInfo::exists(m_database)) {
+    if (!onServer && m_smartOpen && !QFileInfo::exists(m_database)) {
         const QString fileName = QFileInfo(QString(m_database).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
         m_database = executableFolder() + QLatin1Char('/') + fileName;
     }
-    if (!QFileInfo::exists(m_database))
+    if (!onServer && !QFileInfo::exists(m_database))
         throw EDatabaseError(QStringLiteral("Cannot find Database:\n") + m_database);
     try {
         m_engine.open(m_database, m_exclusive, m_readOnly);
@@ -285,6 +289,8 @@ void TDaoDatabase::CompactAccessDatabase(const QString &path, const QString &pas
 {
     // SQLite files carry no password, so there is nothing to hand on.
     Q_UNUSED(password);
+    if (isServerAddress(path))
+        return vacuumServerCollection(path, m_engine.serverPrompts());
     if (Connected() && QFileInfo(path).canonicalFilePath() == QFileInfo(m_engine.path()).canonicalFilePath())
         throw EDatabaseError(
             QStringLiteral("TDaoDatabase.CompactAccessDatabase: Cannot compact Database while it is connected!"));

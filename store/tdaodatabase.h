@@ -87,6 +87,10 @@ public:
     // table's own name with "#" for every ".", as Jet names its links.
     static QString LinkedTableName(const QString &tableName);
 
+    // What a collection on a server asks of the person opening it (null: no password is asked for, and an empty
+    // server database is not made a collection).
+    void setServerPrompts(ServerPrompts *prompts) { m_engine.setServerPrompts(prompts); }
+
     // The engine database of an open connection, for datasets and statements.
     EngineDatabase &engineDatabase() { return m_engine; }
 

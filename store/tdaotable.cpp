@@ -193,18 +193,11 @@ std::unique_ptr<DaoRecordset> TDaoTable::openRecordset() const
     if (sourceStatement().trimmed().isEmpty())
         throw EDatabaseError(
             QStringLiteral("TDaoTable.OpenDaoRecordset: Missing TableName or QueryDefName, or SQL is empty!"));
-    EngineDatabase &engine = m_database->engineDatabase();
-    const QString statement = composedStatement();
-    QString sqliteSql = translateJetSql(statement);
-    // A search over a record table reads the rows its text index offers rather than every row.
-    if (const std::optional<SingleTableSelect> select = parseSingleTableSelect(sqliteSql)) {
-        if (const std::optional<LikePrefilter> prefilter = TextIndex::prefilterFor(engine, select->table))
-            sqliteSql = translateJetSql(statement, *prefilter);
-    }
     const bool tableSource = m_sql.Count() == 0 && !m_tableName.isEmpty();
-    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "opens:" << statement << "\n    as:" << sqliteSql;
-    return std::make_unique<DaoRecordset>(
-        engine.handle(), sqliteSql, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
+    const QString statement = composedStatement();
+    qCDebug(lcStore).noquote() << "dataset" << logName(*this) << "opens:" << statement;
+    return m_database->engineDatabase().openRecordset(
+        statement, m_sortedBy.isEmpty() ? QString() : sortTextOf(m_sortedBy), tableSource);
 }
 
 void TDaoTable::setActive(bool active)
@@ -671,7 +664,7 @@ void TDaoTable::EmptyTable()
 {
     if (IsEmpty())
         return;
-    if (!CanModify())
+    if (!Active() || m_readOnly || !m_recordset->canEmpty())
         throw EDatabaseError(QStringLiteral("Cannot Empty ReadOnly table!"));
     DisableControls();
     try {
@@ -712,6 +705,23 @@ void TDaoTable::SortReadingWith(const ResultReader &reader)
     m_eof = m_row < 0;
     notify(DataEvent::DataSetChange);
     fire(AfterScroll);
+}
+
+void TDaoTable::Refresh()
+{
+    if (!Active())
+        return;
+    checkBrowseMode();
+    const TBookmark current = Bookmark();
+    const int previousRow = m_row;
+    m_recordset = openRecordset();
+    const int count = m_recordset->count();
+    const int found = current.isNull() ? -1 : m_recordset->rowOfKey(current.key());
+    m_row = found >= 0 ? found : std::min(std::max(previousRow, 0), count - 1);
+    m_bof = m_eof = count == 0;
+    notify(DataEvent::DataSetChange);
+    if (count > 0)
+        fire(AfterScroll);
 }
 
 // --- bookmarks ---

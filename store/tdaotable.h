@@ -165,6 +165,10 @@ public:
     int RowsAffected() const { return m_rowsAffected; }
     void EmptyTable();
     void Sort();
+    // Reads the result again, so that records other desks added or deleted show too, and stays on the same
+    // record; when that one is gone, on the record now at its position. A pending edit is posted first, as a move
+    // posts it.
+    void Refresh();
     // Sorts as Sort() does, with the reading of the result in its new order handed to `reader`. A reading that
     // fails (also one stopped by the engine's interrupt()) throws here and leaves the rows in their old order.
     void SortReadingWith(const ResultReader &reader);

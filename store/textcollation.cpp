@@ -61,6 +61,11 @@ int collate(void *, int aLength, const void *a, int bLength, const void *b)
 
 } // namespace
 
+char32_t baseLetter(char32_t c)
+{
+    return keysOf(c).base;
+}
+
 char32_t foldLetterCase(char32_t c)
 {
     if (c < 0x80)

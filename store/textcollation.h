@@ -24,6 +24,10 @@ inline constexpr const char *textCollationName = "NUV_NOCASE";
 // letter; a look-up or index kept outside SQLite folds with it (or with foldedCodePoints) to agree with = and Like.
 char32_t foldLetterCase(char32_t c);
 
+// The base letter of a code point by the rule above: folded, its canonical decomposition's accents dropped.
+// Texts order first by their base letters, then by their folded code points.
+char32_t baseLetter(char32_t c);
+
 // The folded code points of a text: two texts are equal under the collation exactly when these are equal.
 std::u32string foldedCodePoints(QStringView text);
 

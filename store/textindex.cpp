@@ -284,6 +284,9 @@ QStringList indexedColumns(RecordKind kind)
 
 bool isWhole(EngineDatabase &db, RecordKind kind)
 {
+    // A server keeps its trigram index as part of its tables.
+    if (db.isServer())
+        return true;
     const QHash<QString, SchemaObject> objects = indexObjects(db);
     for (const QString &column : indexedColumns(kind)) {
         if (objects.value(indexTableName(kind, column)).sql != createIndexTableSql(kind, column))
@@ -300,6 +303,8 @@ bool isWhole(EngineDatabase &db, RecordKind kind)
 
 bool build(EngineDatabase &db, const Progress &progress)
 {
+    if (db.isServer())
+        return true;
     std::vector<RecordKind> pending;
     qint64 total = 0;
     for (const RecordKind kind : recordKinds) {
@@ -331,6 +336,8 @@ bool build(EngineDatabase &db, const Progress &progress)
 
 void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
 {
+    if (db.isServer())
+        return deleteEveryRow();
     const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
@@ -363,6 +370,8 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
 
 void drop(EngineDatabase &db)
 {
+    if (db.isServer())
+        return;
     EngineTransaction transaction(db);
     dropParts(db, indexPrefix);
     transaction.commit();
@@ -425,6 +434,8 @@ std::optional<QString> likeCandidates(
 
 std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table)
 {
+    if (db.isServer())
+        return std::nullopt;
     for (const RecordKind kind : recordKinds) {
         if (table.compare(tableOf(kind), Qt::CaseInsensitive) != 0)
             continue;

@@ -10,6 +10,7 @@
 #include "support/formmainparts.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QAccessible>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 
 #include <functional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -102,7 +105,9 @@ private Q_SLOTS:
                 QVERIFY(!d->CheckBoxShowSearchTree->isChecked());
                 QVERIFY(d->CheckBoxShowSearchTabs->isChecked());
                 QCOMPARE(d->EditDatabaseName->text(), m_collection);
-                QVERIFY(d->EditDatabaseName->isReadOnly());
+                // Typed into, it takes a server address.
+                QVERIFY(!d->EditDatabaseName->isReadOnly());
+                QVERIFY(d->LabelDatabaseNote->text().contains(QLatin1String("postgresql://")));
                 QCOMPARE(d->LabelGridFont->text(), fontLabelText(FormMain->gridFont()));
                 QCOMPARE(d->LabelMemoFont->text(), fontLabelText(*FormMain->memoFontSetting()));
             },
@@ -248,6 +253,51 @@ private Q_SLOTS:
         QCOMPARE(FormMain->mainDatabase().Database(), expected);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(statusPanelText(0), connectedStatusText(expected));
+    }
+
+    // A server address is typed into the field and opened with Enter. One that holds a password is refused
+    // before any connection, the collection open before stays, and the password reaches no file.
+    void typedServerAddressWithAPassword()
+    {
+        runDialog(
+            [&](TDialogOptions *d) {
+                d->EditDatabaseName->setText(u"postgresql://pastor:sola-gratia@db.example.org/vessa"_s);
+                QTest::keyClick(d->EditDatabaseName, Qt::Key_Return);
+                QCOMPARE(d->EditDatabaseName->text(), m_collection);
+            },
+            "OKBtn");
+        QCOMPARE(m_scripted->texts().size(), 1);
+        QVERIFY(m_scripted->texts().first().startsWith(u"The server address holds a password."_s));
+        QCOMPARE(FormMain->mainDatabase().Database(), m_collection);
+        QVERIFY(FormMain->mainDatabase().Connected());
+        FormMain->close();
+        QFile ini(m_dir->filePath("NUV.INI"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("sola-gratia"));
+    }
+
+    // An empty database on the server becomes the collection after the person agrees, and stays the setting.
+    void typedServerAddressOfAnEmptyDatabase()
+    {
+        if (testServerHost().isEmpty())
+            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+        const QString address = createServerDatabase();
+        runDialog(
+            [&](TDialogOptions *d) {
+                m_scripted->answerYes();
+                d->EditDatabaseName->setText(address);
+                QTest::keyClick(d->EditDatabaseName, Qt::Key_Return);
+                QCOMPARE(d->EditDatabaseName->text(), address);
+            },
+            "OKBtn");
+        QCOMPARE(m_scripted->texts().size(), 1);
+        QVERIFY(m_scripted->texts().first().endsWith(u"holds no collection yet. Make it a NUV collection now?"_s));
+        QVERIFY(FormMain->mainDatabase().Connected());
+        QVERIFY(statusPanelText(0).startsWith(u"Connected: nuv_tests on "_s));
+        FormMain->close();
+        QFile ini(m_dir->filePath("NUV.INI"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains(("Database=" + address).toUtf8()));
     }
 
     void fontButtons()

@@ -1,4 +1,5 @@
 #include "store/tdaotable.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QLoggingCategory>
@@ -56,7 +57,10 @@ private Q_SLOTS:
     {
         const QString lines = storeLinesWith(QStringLiteral("nuv.store.debug=true")).join(QLatin1Char('\n'));
         QVERIFY2(lines.contains(QStringLiteral("Title Like \"*grace*\"")), qPrintable(lines));
-        QVERIFY2(lines.contains(QStringLiteral("LIKE '%grace%'")), qPrintable(lines));
+        // The server's translation binds the pattern; the file's writes it.
+        QVERIFY2(lines.contains(testsOnServer() ? QStringLiteral("nuv_fold(\"Title\") LIKE $1")
+                                                : QStringLiteral("LIKE '%grace%'")),
+            qPrintable(lines));
         QVERIFY2(lines.contains(QStringLiteral("dataset TableIllustrations open, 1 records")), qPrintable(lines));
         QVERIFY2(lines.contains(QStringLiteral("dataset TableIllustrations closed")), qPrintable(lines));
     }

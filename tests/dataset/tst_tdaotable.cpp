@@ -52,6 +52,13 @@ struct Fixture
         return values;
     }
 
+    // Every illustration's number and rating, and the count of sermons.
+    QStringList rowsInFile() const
+    {
+        return columnInFile(QStringLiteral("SELECT Number || ':' || Rating FROM Illustrations ORDER BY Number"))
+            + columnInFile(QStringLiteral("SELECT count(*) FROM Sermons"));
+    }
+
     QStringList titlesInOrder()
     {
         QStringList values;
@@ -204,8 +211,7 @@ void TestTDaoTable::sourceRules()
 void TestTDaoTable::parametersReachTheStatement()
 {
     Fixture f;
-    f.db.engineDatabase().executeNative(
-        QStringLiteral("UPDATE Illustrations SET Title = 'say \"hi\"' WHERE Number = 4"));
+    f.db.engineDatabase().execute(QStringLiteral("UPDATE Illustrations SET Title = 'say \"hi\"' WHERE Number = 4"));
     TDaoTable &t = f.table;
     t.SQL().Clear();
     t.SQL().Add(
@@ -335,8 +341,7 @@ void TestTDaoTable::postWritesOnlyChangedFields()
     QCOMPARE(t.State(), TDataSetState::dsEdit);
     t.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Apricot"));
     // Another statement changes a field that this edit did not touch.
-    f.db.engineDatabase().executeNative(
-        QStringLiteral("UPDATE Illustrations SET Author = 'Elsewhere' WHERE Number = 2"));
+    f.db.engineDatabase().execute(QStringLiteral("UPDATE Illustrations SET Author = 'Elsewhere' WHERE Number = 2"));
     t.Post();
     QCOMPARE(t.State(), TDataSetState::dsBrowse);
     QCOMPARE(f.columnInFile(QStringLiteral("SELECT Title || '/' || Author FROM Illustrations WHERE Number = 2")),
@@ -371,12 +376,10 @@ void TestTDaoTable::appendsSettingOtherFieldsWriteOnlyTheirOwn()
     append({{u"Title"_s, u"one"_s}, {u"Rating"_s, 7}});
     append({{u"Title"_s, u"two"_s}});
     append({{u"Title"_s, u"three"_s}, {u"Rating"_s, 9}});
-    // A post that fails leaves the next one to succeed.
-    f.db.engineDatabase().executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Illustrations WHEN "
-                                                       "NEW.Title = 'refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    // A post that fails (the rating is beyond its field's range) leaves the next one to succeed.
     t.Append();
     t.SetFieldValue(QStringLiteral("Title"), QStringLiteral("refused"));
-    t.SetFieldValue(QStringLiteral("Rating"), 8);
+    t.SetFieldValue(QStringLiteral("Rating"), qint64(1) << 40);
     QVERIFY_THROWS_EXCEPTION(EEngineError, t.Post());
     t.Cancel();
     append({});
@@ -405,8 +408,8 @@ void TestTDaoTable::writeConflict()
     t.Next();
     t.Edit();
     t.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Apricot"));
-    f.db.engineDatabase().executeNative(otherWrite);
-    const QString check = QStringLiteral("SELECT ifnull(Title, 'NULL') FROM Illustrations WHERE Number = 2");
+    f.db.engineDatabase().execute(otherWrite);
+    const QString check = QStringLiteral("SELECT coalesce(Title, 'NULL') FROM Illustrations WHERE Number = 2");
     const QStringList written = f.columnInFile(check);
 
     // The other write stays; the edit stays open with its values.
@@ -448,13 +451,14 @@ void TestTDaoTable::recordDeletedByAnotherStatement()
     } else if (!QByteArray(QTest::currentDataTag()).contains("bookmark")) {
         t.Next();
     }
-    f.db.engineDatabase().executeNative(QStringLiteral("DELETE FROM Illustrations WHERE Number = 2"));
+    f.db.engineDatabase().execute(QStringLiteral("DELETE FROM Illustrations WHERE Number = 2"));
     const int row = t.currentRow();
 
     QCOMPARE(errorOf([&] { action(t); }), QStringLiteral("Record is deleted."));
     QCOMPARE(t.currentRow(), row);
     QCOMPARE(t.RecordCount(), 5);
-    QCOMPARE(f.columnInFile(QStringLiteral("SELECT group_concat(Number) FROM Illustrations")), QStringList {"1,3,4,5"});
+    QCOMPARE(f.columnInFile(QStringLiteral("SELECT Number FROM Illustrations ORDER BY Number")),
+        (QStringList {"1", "3", "4", "5"}));
 }
 
 void TestTDaoTable::appendAddsKeyAtTheEnd()
@@ -798,17 +802,13 @@ void TestTDaoTable::actionStatementsAreNotOpened()
     Fixture f;
     TDaoTable &t = f.table;
     t.SQL().Add(statement);
-    const QStringList before
-        = f.columnInFile(QStringLiteral("SELECT group_concat(Number || ':' || Rating) FROM Illustrations UNION ALL "
-                                        "SELECT count(*) FROM Sermons"));
+    const QStringList before = f.rowsInFile();
     // Twice: an action statement left in a dataset's text is not carried out by a later reopen either.
     for (int attempt = 0; attempt < 2; ++attempt) {
         QVERIFY(errorOf([&] { t.Open(); }).startsWith(QStringLiteral("Invalid operation.")));
         QVERIFY(!t.Active());
     }
-    QCOMPARE(f.columnInFile(QStringLiteral("SELECT group_concat(Number || ':' || Rating) FROM Illustrations UNION "
-                                           "ALL SELECT count(*) FROM Sermons")),
-        before);
+    QCOMPARE(f.rowsInFile(), before);
     QVERIFY(!f.db.engineDatabase().inTransaction());
 }
 
@@ -921,9 +921,12 @@ void TestTDaoTable::fieldKindsAndText()
     t.FieldByName(QStringLiteral("Entered")).setAsString(QStringLiteral("12/24/2023 18:05:00"));
     t.FieldByName(QStringLiteral("Rating")).setAsString(QStringLiteral(" 7 "));
     t.Post();
-    QCOMPARE(
-        f.columnInFile(QStringLiteral("SELECT Entered || '|' || typeof(Rating) FROM Illustrations WHERE Number = 1")),
-        QStringList {"2023-12-24 18:05:00|integer"});
+    const QList<QVariantList> stored
+        = queryFile(f.path, QStringLiteral("SELECT Entered, Rating FROM Illustrations WHERE Number = 1"));
+    QCOMPARE(stored.value(0).value(0), QVariant(QStringLiteral("2023-12-24 18:05:00")));
+    // The rating is stored as a number, not as the text typed.
+    QCOMPARE(stored.value(0).value(1).typeId(), QMetaType::LongLong);
+    QCOMPARE(stored.value(0).value(1).toInt(), 7);
 
     f.openSql(QStringLiteral("SELECT * FROM [Sermons]"));
     QCOMPARE(t.GetFieldValue(QStringLiteral("DatePreached")), QVariant(QDate(2023, 12, 24)));
@@ -932,7 +935,7 @@ void TestTDaoTable::fieldKindsAndText()
 void TestTDaoTable::blobStreamReadsBody()
 {
     Fixture f;
-    f.db.engineDatabase().executeNative(
+    f.db.engineDatabase().execute(
         QStringLiteral("UPDATE Illustrations SET Illustration = '{\\rtf1 caf\u00e9}' WHERE Number = 1"));
     f.table.F_Set_TableName(QStringLiteral("Illustrations"));
     f.table.Open();

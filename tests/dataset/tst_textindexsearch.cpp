@@ -1,3 +1,4 @@
+// Runs on files only: it is about the file and its own index.
 #include "store/engine.h"
 #include "store/jetsql.h"
 #include "store/tdaodatabase.h"

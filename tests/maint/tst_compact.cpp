@@ -2,12 +2,17 @@
 #include "support/mainwindowhost.h"
 
 #include "maint/compactcommand.h"
+#include "store/engine.h"
 #include "store/errors.h"
+#include "store/serverengine.h"
 #include "support/filesizelimit.h"
+#include "support/servertest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <libpq-fe.h>
 
 #include <optional>
 
@@ -46,6 +51,7 @@ class TestCompact : public QObject
 private Q_SLOTS:
     void compactionKeepsEveryRowAndTheConnection()
     {
+        NUV_FILE_ONLY("a server compacts its tables in place");
         MainWindowHost host(largerCollection());
         host.db.engineDatabase().execute(QStringLiteral("DELETE FROM [Illustrations] WHERE [Number] > 10"));
         const QString rowsSql = QStringLiteral("SELECT * FROM Illustrations ORDER BY Number");
@@ -75,6 +81,40 @@ private Q_SLOTS:
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 
+    // On a server the same question leads to VACUUM (ANALYZE) of every table of the collection, while another
+    // desk keeps its connection; the rows stay as they were.
+    void serverCompactionVacuumsEveryTable()
+    {
+        if (!testsOnServer())
+            QSKIP("on the server only");
+        MainWindowHost host(largerCollection());
+        host.db.engineDatabase().execute(QStringLiteral("DELETE FROM [Illustrations] WHERE [Number] > 10"));
+        const QString rowsSql = QStringLiteral("SELECT * FROM Illustrations ORDER BY Number");
+        const QList<QVariantList> before = host.rows(rowsSql);
+        EngineDatabase otherDesk;
+        otherDesk.open(host.path);
+        otherDesk.beginTransaction();
+        otherDesk.execute(QStringLiteral("UPDATE Sermons SET Title = 'Joy' WHERE Title = 'Hope'"));
+
+        CompactCommand compact(host.db, host, host);
+        host.scripted.answerYes();
+        compact.MMTCompactDatabaseClick();
+        otherDesk.commit();
+
+        QCOMPARE(host.scripted.texts(), QStringList {kWarning});
+        QCOMPARE(host.rows(rowsSql), before);
+        QVERIFY(host.db.Connected());
+        QCOMPARE(host.reconnections, QStringList {host.path});
+        ServerConnection stats;
+        stats.open(host.path, nullptr, true);
+        const ServerResult vacuumed = stats.run(QStringLiteral(
+            "SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_stat_user_tables WHERE schemaname = "
+            "current_schema() AND last_vacuum IS NOT NULL AND last_analyze IS NOT NULL"));
+        QCOMPARE(
+            QString::fromUtf8(PQgetvalue(vacuumed.get(), 0, 0)), QStringLiteral("Illustrations,Sermons,tblIllTopics"));
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
     void noChangesNothing()
     {
         MainWindowHost host(smallCollection());
@@ -100,6 +140,7 @@ private Q_SLOTS:
 
     void failedCompactionReconnectsToTheUntouchedFile()
     {
+        NUV_FILE_ONLY("the faults are of files");
         QFETCH(int, failure);
         MainWindowHost host(largerCollection());
         host.db.Close();

@@ -9,6 +9,7 @@
 #include "store/errors.h"
 #include "store/filesync.h"
 #include "support/filesizelimit.h"
+#include "support/servertest.h"
 #include "support/strayfiles.h"
 
 #include "platform/accessiblenames.h"
@@ -488,6 +489,7 @@ private Q_SLOTS:
 
     void neverOverTheOpenCollection()
     {
+        NUV_FILE_ONLY("it writes over the collection's own file");
         QFETCH(int, fileType);
         QFETCH(QString, name);
         ExportFixture f;

@@ -110,7 +110,7 @@ private Q_SLOTS:
         const QString path = collectionWithTopics({QStringLiteral("Love")});
         EngineDatabase db;
         db.open(path);
-        db.executeNative(QStringLiteral("DROP TABLE tblIllTopics"));
+        db.deleteTable(QStringLiteral("tblIllTopics"));
         QVERIFY_THROWS_EXCEPTION(EEngineError, updateTopicsTable(db));
         QVERIFY(!db.inTransaction());
     }

@@ -13,6 +13,7 @@
 #include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/scriptedprompts.h"
+#include "support/servertest.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -444,7 +445,7 @@ void TestRecordCommands::othersWritesReachTheErrorDisplay()
     QTest::keyClicks(f.illustrations.title, "!");
     EngineDatabase other;
     other.open(f.host.path);
-    other.executeNative("UPDATE Illustrations SET Title = 'Elsewhere' WHERE Number = 2");
+    other.execute("UPDATE Illustrations SET Title = 'Elsewhere' WHERE Number = 2");
 
     f.menu("MMEUpdateRecord")->trigger();
     QCOMPARE(f.scripted.texts().size(), 1);
@@ -453,7 +454,7 @@ void TestRecordCommands::othersWritesReachTheErrorDisplay()
     QCOMPARE(f.illustrations.shown(), editButtons);
     f.menu("MMECancelUpdate")->trigger();
 
-    other.executeNative("DELETE FROM Illustrations WHERE Number = 2");
+    other.execute("DELETE FROM Illustrations WHERE Number = 2");
     f.scripted.answerYes();
     f.illustrations.toolBar->action(TRecordToolBar::Delete)->trigger();
     QCOMPARE(f.scripted.texts().mid(1), QStringList({"Delete selected record ?", "Record is deleted."}));
@@ -549,7 +550,9 @@ void TestRecordCommands::deleteAsksAndDeletesTheCurrentRecord()
     QCOMPARE(queryFile(f.host.path, "SELECT Title FROM Illustrations ORDER BY Number"),
         (QList<QVariantList> {{"One"}, {"Two"}}));
     QCOMPARE(table.RecordCount(), 2);
-    // It went to the deleted records, the No before it did not.
+    // It went to the deleted records, the No before it did not; a server collection keeps none.
+    if (testsOnServer())
+        return;
     const QList<DeletedRecords::Entry> deleted = DeletedRecords::entries(f.host.db.engineDatabase());
     QCOMPARE(deleted.size(), 1);
     QCOMPARE(deleted[0].title, QStringLiteral("Three"));

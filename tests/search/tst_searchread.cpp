@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Counts without end: only the engine's interrupt stops it.
+// Counts without end: only the engine's interrupt stops it. Both engines read it.
 const QString endlessCount
     = u"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"_s;
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY2(failure.contains(u"interrupt"_s), qPrintable(failure));
         QCOMPARE(clicked.count(), 0);
         // The connection works again afterwards.
-        EngineStatement after = db.prepare(u"SELECT count(*) FROM Illustrations"_s);
+        EngineStatement after = db.prepareJet(u"SELECT count(*) FROM Illustrations"_s);
         QVERIFY(after.step());
     }
 

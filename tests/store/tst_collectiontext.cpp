@@ -1,6 +1,7 @@
 #include "store/engine.h"
 #include "store/jetsql.h"
 #include "store/textcollation.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QFile>
@@ -203,6 +204,7 @@ private Q_SLOTS:
 
     void indexesStayInUse()
     {
+        NUV_FILE_ONLY("the server's query plans are proved in the server engine's tests");
         QFETCH(QString, jet);
         QFETCH(QString, index);
         const QString steps = plan(jet);
@@ -214,6 +216,7 @@ private Q_SLOTS:
     // compare text need the collation. The engine checks the file's integrity with it.
     void fileStaysReadableWithoutTheCollation()
     {
+        NUV_FILE_ONLY("it reads the file with the stock SQLite library");
         sqlite3 *plain = nullptr;
         QCOMPARE(
             sqlite3_open_v2(QFile::encodeName(m_path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

@@ -1,3 +1,4 @@
+// Runs on files only: it is about the file and its own index.
 #include "store/engine.h"
 #include "support/readonlypath.h"
 #include "support/testcollection.h"

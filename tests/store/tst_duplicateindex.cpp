@@ -1,3 +1,4 @@
+// Runs on files only: the duplicate index is kept in the file, which a server collection does not have.
 #include "store/duplicateindex.h"
 #include "store/engine.h"
 #include "support/testcollection.h"

@@ -1,4 +1,5 @@
 #include "store/engine.h"
+#include "store/serverengine.h"
 #include "support/fixturepaths.h"
 #include "support/readonlypath.h"
 
@@ -106,6 +107,32 @@ private:
     QStringList folderEntries() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
 private Q_SLOTS:
+    // A libpq address or a service names a server; anything else is a file. What is logged of an address
+    // never holds its password.
+    void serverAddresses_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("URI") << "postgresql://pastor:sola%20gratia@db.example.org:5433/vessa?sslmode=require" << true
+                             << "host=db.example.org port=5433 dbname=vessa user=pastor";
+        QTest::newRow("short URI scheme")
+            << "postgres://db.example.org/vessa" << true << "host=db.example.org dbname=vessa";
+        QTest::newRow("service") << "service=church" << true << "service=church";
+        QTest::newRow("file") << "Data/vessa.mdb" << false << "";
+        QTest::newRow("file named like a scheme") << "postgresql.mdb" << false << "";
+    }
+
+    void serverAddresses()
+    {
+        QFETCH(QString, database);
+        QTEST(isServerAddress(database), "server");
+        if (isServerAddress(database)) {
+            QTEST(serverAddressWithoutSecrets(database), "logged");
+            QVERIFY(!serverAddressWithoutSecrets(database).contains(QLatin1String("gratia")));
+        }
+    }
+
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());

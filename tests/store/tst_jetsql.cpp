@@ -1,5 +1,6 @@
 #include "store/engine.h"
 #include "store/schema.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QTemporaryDir>
@@ -228,6 +229,7 @@ private Q_SLOTS:
     // SQLite's prefix search needs its own NOCASE collation on the column, as a table of another file may have.
     void prefixSearchKeepsTheIndex()
     {
+        NUV_FILE_ONLY("it reads SQLite's query plan");
         m_db->executeNative(QStringLiteral("CREATE TABLE Other (Title TEXT COLLATE NOCASE); "
                                            "CREATE INDEX IllTitle ON Other (Title)"));
         EngineStatement plan = m_db->prepare(QStringLiteral("EXPLAIN QUERY PLAN ")
@@ -298,7 +300,7 @@ private Q_SLOTS:
         } catch (const EEngineError &e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
-        EngineStatement count = m_db->prepare(QStringLiteral("SELECT count(*) FROM Sup"));
+        EngineStatement count = m_db->prepareJet(QStringLiteral("SELECT count(*) FROM Sup"));
         QVERIFY(count.step());
         QCOMPARE(count.int64(0), 3);
     }

@@ -1,3 +1,4 @@
+// Runs on files only: the passage index is an R*Tree of the file, which a server collection does not have.
 #include "store/databasebackup.h"
 #include "store/engine.h"
 #include "store/passageindex.h"

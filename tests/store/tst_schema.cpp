@@ -1,5 +1,6 @@
 #include "store/errors.h"
 #include "store/schema.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QDir>
@@ -150,6 +151,7 @@ void TestSchema::textComparesWithoutCase()
 
 void TestSchema::indexesOnMatchingKeysAndTopics()
 {
+    NUV_FILE_ONLY("the server's indexes are proved by their use in the server engine's tests");
     const QString path = TestCollection().write(m_dir, "indexes.mdb");
     const auto indexed = [&](const QString &table) {
         QStringList columns;
@@ -312,6 +314,7 @@ void TestSchema::buildCanReplace()
 
 void TestSchema::fixtureWritesGivenRecords()
 {
+    NUV_FILE_ONLY("it reads the fixture's file");
     TestCollection c;
     c.addIllustration({{"Title", "A cat"}, {"Illustration", "{\\rtf1\\ansi A cat}"}, {"MorvaneID", 12345},
         {"Entered", QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))}});

@@ -1,7 +1,10 @@
 #include "testcollection.h"
 
+#include "servertest.h"
+
 #include "store/engine.h"
 #include "store/errors.h"
+#include "store/serverengine.h"
 #include "store/textcollation.h"
 
 #include <QFile>
@@ -128,7 +131,8 @@ TestCollection &TestCollection::addTopic(const QString &name)
 
 QString TestCollection::write(const QTemporaryDir &dir, const QString &fileName) const
 {
-    return TestDatabase::write(dir, fileName);
+    const QString path = TestDatabase::write(dir, fileName);
+    return testsOnServer() ? serverCopyOf(path, furtherTables()) : path;
 }
 
 TestSupplement::TestSupplement()
@@ -159,6 +163,8 @@ QString TestSupplement::write(const QTemporaryDir &dir, const QString &fileName)
 
 QList<QVariantList> queryFile(const QString &path, const QString &sql)
 {
+    if (isServerAddress(path))
+        return queryServer(path, sql);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));

@@ -32,6 +32,10 @@ public:
     QString writeFile(const QString &path) const;
     QString write(const QTemporaryDir &dir, const QString &fileName) const;
 
+protected:
+    // The further tables, each with its name.
+    const QList<QPair<TableDef, QString>> &furtherTables() const { return m_tables; }
+
 private:
     unsigned m_tableSets;
     QList<QPair<TableDef, QString>> m_tables;
@@ -47,6 +51,7 @@ public:
     // `Type` is required; it is 1 unless given.
     TestCollection &addSermon(const QVariantMap &values);
     TestCollection &addTopic(const QString &name);
+    // The file's path; when the suite runs on the server, the address of a server database holding the same rows.
     QString write(const QTemporaryDir &dir, const QString &fileName = QStringLiteral("vessa.mdb")) const;
 };
 
@@ -63,5 +68,6 @@ public:
 };
 
 // Rows of one SQLite query on a database file, read straight through SQLite: a check that does not
-// depend on the engine under test. Integers come back as qint64, text as QString, NULL as QVariant().
+// depend on the engine under test. Integers come back as qint64, text as QString, NULL as QVariant(). On a
+// server address the query is read as Jet SQL through a connection of its own.
 QList<QVariantList> queryFile(const QString &path, const QString &sql);

@@ -1,0 +1,122 @@
+#include "servercopy.h"
+
+#include "engine.h"
+#include "errors.h"
+#include "schema.h"
+#include "serverengine.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Ends the copy when the person cancels it.
+struct Cancelled
+{ };
+
+const TableDef *const collectionTables[]
+    = {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()};
+
+qint64 serverCount(ServerConnection &server, const QString &table)
+{
+    const ServerResult rows = server.run(QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(table)));
+    return QByteArray(PQgetvalue(rows.get(), 0, 0)).toLongLong();
+}
+
+qint64 fileCount(EngineDatabase &file, const QString &table)
+{
+    EngineStatement count = file.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(table)));
+    count.step();
+    return count.int64(0);
+}
+
+bool holdsNoRecords(ServerConnection &server)
+{
+    for (const TableDef *table : collectionTables) {
+        if (server.catalog().table(table->name) && serverCount(server, table->name) > 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool serverCollectionIsEmpty(const QString &address, ServerPrompts *prompts)
+{
+    ServerConnection server;
+    server.open(address, prompts, true);
+    return holdsNoRecords(server);
+}
+
+bool copyCollectionToServer(
+    const QString &path, const QString &address, ServerPrompts *prompts, const CopyProgress &progress)
+{
+    EngineDatabase file;
+    file.open(path, false, true);
+    ServerConnection server;
+    server.open(address, prompts, false);
+    if (!holdsNoRecords(server))
+        throw EEngineError(QStringLiteral("The %1 holds records already. NUV copies a collection only into an "
+                                          "empty one, so that nothing there is lost.")
+                               .arg(server.where()));
+
+    QList<const TableDef *> tables;
+    qint64 total = 0;
+    for (const TableDef *table : collectionTables) {
+        if (file.hasTable(table->name)) {
+            tables << table;
+            total += fileCount(file, table->name);
+        }
+    }
+    qint64 done = 0;
+    if (progress && !progress(done, total))
+        return false;
+
+    server.beginTransaction();
+    try {
+        for (const TableDef *table : tables) {
+            const QStringList present = file.columnNames(table->name);
+            QStringList quoted;
+            for (const QString &column : table->columnNames()) {
+                if (present.contains(column, Qt::CaseInsensitive))
+                    quoted << sqliteQuoteIdentifier(column);
+            }
+            EngineStatement rows
+                = file.prepare(QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(quoted.join(QLatin1Char(',')), sqliteQuoteIdentifier(table->name)));
+            server.copyRows(sqliteQuoteIdentifier(table->name), quoted, [&](QVariantList &values) {
+                if (!rows.step())
+                    return false;
+                values.clear();
+                for (int c = 0; c < quoted.size(); ++c)
+                    values << rows.value(c);
+                // Asked every few hundred rows: often enough for the bar, seldom enough to cost nothing.
+                if (++done % 512 == 0 && progress && !progress(done, total))
+                    throw Cancelled();
+                return true;
+            });
+            const QString key = table->keyColumn();
+            if (!key.isEmpty())
+                server.run(QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), greatest(1, (SELECT max(%1) "
+                                          "FROM %2)), (SELECT max(%1) FROM %2) IS NOT NULL)")
+                               .arg(sqliteQuoteIdentifier(key), sqliteQuoteIdentifier(table->name)),
+                    {sqliteQuoteIdentifier(table->name), key});
+            const qint64 expected = fileCount(file, table->name);
+            const qint64 copied = serverCount(server, table->name);
+            if (copied != expected)
+                throw EEngineError(QStringLiteral("The copy of %1 holds %2 rows, the file %3. Nothing was copied.")
+                                       .arg(table->name)
+                                       .arg(copied)
+                                       .arg(expected));
+        }
+        if (progress && !progress(total, total))
+            throw Cancelled();
+        server.commit();
+    } catch (const Cancelled &) {
+        server.rollback();
+        return false;
+    } catch (...) {
+        server.rollback();
+        throw;
+    }
+    return true;
+}

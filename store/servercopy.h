@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ServerPrompts;
+
+// Moves a collection onto a server: the rows of a collection file copied into an empty server collection.
+
+// Told the rows copied so far and the rows in all; returns false to cancel.
+using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Copies every record table of the collection file at `path` into the server collection at `address` (made a
+// collection on connect, after `prompts` allows it), in one transaction: the rows go by COPY, the key
+// sequences follow the highest keys, and each table's rows are counted on both sides before the commit. A
+// server collection that holds records already is refused; a cancel, a failure or a count that differs leaves
+// the server as it was. The file is only read. False when cancelled.
+bool copyCollectionToServer(
+    const QString &path, const QString &address, ServerPrompts *prompts, const CopyProgress &progress = {});
+
+// True when the server collection at `address` holds no record of any kind; connects as opening does.
+bool serverCollectionIsEmpty(const QString &address, ServerPrompts *prompts);

@@ -1,0 +1,110 @@
+// Runs both engines itself: it copies a collection file onto the test server.
+#include "store/engine.h"
+#include "store/errors.h"
+#include "store/servercopy.h"
+#include "support/servertest.h"
+#include "support/testcollection.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QStringList everyTable {QStringLiteral("SELECT * FROM Illustrations ORDER BY Number"),
+    QStringLiteral("SELECT * FROM Sermons ORDER BY SermAuto"),
+    QStringLiteral("SELECT * FROM tblIllTopics ORDER BY Name")};
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+// Texts that COPY's text form must carry through: tabs, line ends, backslashes, letters beyond ASCII.
+QString collectionFile(const QTemporaryDir &dir)
+{
+    TestCollection c;
+    c.addIllustration({{"Title", "Tab\there"}, {"Illustration", "Line one\nline two\r\nand a back\\slash \\N"},
+        {"Entered", QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))}, {"Rating", 4}});
+    c.addIllustration({{"Title", "\u00c9glise \u03ba\u03b1\u03b9\u03c1\u03bf\u03c2"}, {"Author", QVariant()}});
+    c.addIllustration({{"Title", "Third"}, {"Illustration", "{\\rtf1\\ansi {\\b Bold}\\par}"}});
+    c.addSermon({{"Title", "Grace"}, {"DatePreached", QDate(1999, 12, 31)}, {"Sermon", "By grace."}});
+    c.addTopic(QStringLiteral("Pets"));
+    c.addTopic(QStringLiteral("Water"));
+    return c.write(dir);
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EDatabaseError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestServerCopy : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (testServerHost().isEmpty())
+            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+    }
+
+    // Every row of every table arrives as the file holds it, the keys go on after the highest, and the file is
+    // left as it was.
+    void copiesEveryRowAndTheKeys()
+    {
+        QTemporaryDir dir;
+        const QString path = collectionFile(dir);
+        const QByteArray before = digest(path);
+        const QString address = createServerDatabase();
+        ScriptedServerPrompts prompts;
+        QList<qint64> told;
+        QVERIFY(copyCollectionToServer(path, address, &prompts, [&](qint64 done, qint64 total) {
+            told << done << total;
+            return true;
+        }));
+
+        for (const QString &sql : everyTable)
+            QCOMPARE(queryServer(address, sql), queryFile(path, sql));
+        QCOMPARE(told, (QList<qint64> {0, 6, 6, 6}));
+        QCOMPARE(digest(path), before);
+        EngineDatabase server;
+        server.open(address);
+        server.execute(QStringLiteral("INSERT INTO [Illustrations] ([Title]) VALUES ('Next')"));
+        QCOMPARE(
+            queryServer(address, QStringLiteral("SELECT max(Number) FROM Illustrations")), QList<QVariantList> {{4}});
+        QVERIFY(!serverCollectionIsEmpty(address, &prompts));
+    }
+
+    // A cancel leaves the server as it was; so does a server collection that holds records already, which is
+    // refused before anything is copied.
+    void cancelledOrRefusedCopiesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = collectionFile(dir);
+        ScriptedServerPrompts prompts;
+        const QString address = createServerDatabase();
+        int asked = 0;
+        QVERIFY(!copyCollectionToServer(path, address, &prompts, [&](qint64, qint64) { return ++asked < 2; }));
+        QVERIFY(serverCollectionIsEmpty(address, &prompts));
+
+        const QString holding = serverCopyOf(path);
+        const QString refusal = errorOf([&] { copyCollectionToServer(path, holding, &prompts); });
+        QVERIFY2(refusal.contains(QStringLiteral("holds records already")), qPrintable(refusal));
+        QCOMPARE(queryServer(holding, QStringLiteral("SELECT count(*) FROM Illustrations")), QList<QVariantList> {{3}});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerCopy)
+#include "tst_servercopy.moc"
