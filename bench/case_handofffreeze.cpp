@@ -4,6 +4,7 @@
 
 #include "maint/tdialogexport.h"
 #include "platform/nuvapplication.h"
+#include "platform/previewwindow.h"
 #include "platform/qtprompts.h"
 #include "print/tdialogprint.h"
 #include "records/recordclipboard.h"
@@ -15,8 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -152,8 +151,8 @@ int runFreezeChild(int &argc, char **argv)
             PromptsScope onScreen(real);
             meter.measure([&] { printDialog.BtnPrintPreviewClick(); },
                 [&](qint64 elapsed) {
-                    auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-                    auto *pages = preview ? preview->findChild<QPrintPreviewWidget *>() : nullptr;
+                    auto *preview = qobject_cast<PreviewWindow *>(QApplication::activeModalWidget());
+                    const PreviewPageView *pages = preview ? preview->pageView() : nullptr;
                     if (!pages)
                         return;
                     // The preview shows once its first paint is done; a preview whose pages are still coming

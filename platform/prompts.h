@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QPainter;
 class QPrinter;
 
 // Everything a person answers goes through one Prompts object: the application installs QtPrompts,
@@ -61,6 +62,15 @@ using PreviewUpdate = std::function<void(const QString &progress)>;
 // Called by such a preview once it shows its first pages, with the preview's PreviewUpdate, valid while the
 // preview is open.
 using PreviewStart = std::function<void(const PreviewUpdate &update)>;
+// The pages a preview shows, each painted only when it comes into view.
+struct PreviewPages
+{
+    // How many pages there are to show now.
+    std::function<int()> count;
+    // Paints one page (from 0) in the printer's pixels, from the top left of its printable area. The
+    // painter's device has the printer's resolution.
+    std::function<void(QPainter &painter, int page)> paint;
+};
 
 class Prompts
 {
@@ -87,11 +97,16 @@ public:
     virtual QFont getFont(const QFont &initial, bool *ok) = 0;
     // Choose printer and paper; true when confirmed.
     virtual bool printerSetup(QPrinter &printer) = 0;
-    // An on-screen preview that draws its pages with paint, as often as it needs them. paint sets the page
-    // layout, so the preview offers no page set-up of its own. With `start`, the first pages are painted at
-    // once and the rest follow (see PreviewStart).
-    void printPreview(QPrinter &printer, const PreviewPainter &paint) { printPreview(printer, paint, {}); }
-    virtual void printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start) = 0;
+    // An on-screen preview of `pages` on the printer's page; printed from it, the whole document is painted on
+    // the chosen printer with paint. paint sets the page layout, so the preview offers no page set-up of its
+    // own. With `start`, the preview opens on the pages there are and the rest follow (see PreviewStart).
+    void printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewPages &pages)
+    {
+        printPreview(printer, paint, pages, {});
+    }
+    virtual void printPreview(
+        QPrinter &printer, const PreviewPainter &paint, const PreviewPages &pages, const PreviewStart &start)
+        = 0;
     // Shows one of our own dialogs modally and returns its result.
     virtual int showModal(QDialog *dialog) = 0;
 };

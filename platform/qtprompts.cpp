@@ -1,22 +1,18 @@
 #include "qtprompts.h"
 
-#include <QAction>
+#include "previewwindow.h"
+
 #include <QApplication>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
-#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -24,8 +20,6 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -114,57 +108,6 @@ int runMessageBox(MessageIcon icon, const QString &text, MessageButtons buttons,
         box.setEscapeButton(QMessageBox::No);
     }
     return box.exec();
-}
-
-// Qt's preview can only be paged, zoomed and printed with the mouse: its toolbar takes no focus and its
-// commands have no keys. Each command gets a key and the toolbar's buttons are reached by Tab; the page view,
-// the zoom and the page number get names a screen reader says.
-void makePreviewKeyboardReachable(QPrintPreviewDialog &dialog)
-{
-    const struct
-    {
-        const char *text;
-        QKeySequence key;
-    } keys[] = {
-        {"Next page", QKeySequence(Qt::Key_PageDown)},
-        {"Previous page", QKeySequence(Qt::Key_PageUp)},
-        {"First page", QKeySequence(Qt::Key_Home)},
-        {"Last page", QKeySequence(Qt::Key_End)},
-        {"Zoom in", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-        {"Zoom out", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {"Fit width", QKeySequence(Qt::CTRL | Qt::Key_2)},
-        {"Fit page", QKeySequence(Qt::CTRL | Qt::Key_1)},
-        {"Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
-    };
-    for (QAction *action : dialog.findChildren<QAction *>()) {
-        for (const auto &entry : keys) {
-            if (action->text() == QLatin1String(entry.text)) {
-                action->setShortcut(entry.key);
-                action->setShortcutContext(Qt::WindowShortcut);
-                action->setToolTip(
-                    QStringLiteral("%1 (%2)").arg(action->text(), entry.key.toString(QKeySequence::NativeText)));
-            }
-        }
-    }
-    for (QToolBar *bar : dialog.findChildren<QToolBar *>()) {
-        bar->setAccessibleName(QApplication::translate("QtPrompts", "Preview toolbar"));
-        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
-            if (button->defaultAction() && button->defaultAction()->isVisible()) {
-                button->setFocusPolicy(Qt::TabFocus);
-                button->setAccessibleName(button->defaultAction()->text());
-            }
-        }
-        for (QComboBox *zoom : bar->findChildren<QComboBox *>())
-            zoom->setAccessibleName(QApplication::translate("QtPrompts", "Zoom"));
-        for (QLineEdit *page : bar->findChildren<QLineEdit *>()) {
-            if (!qobject_cast<QComboBox *>(page->parentWidget()))
-                page->setAccessibleName(QApplication::translate("QtPrompts", "Page number"));
-        }
-    }
-    if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
-        pages->setAccessibleName(QApplication::translate("QtPrompts", "Pages"));
-    for (QGraphicsView *view : dialog.findChildren<QGraphicsView *>())
-        view->setAccessibleName(QApplication::translate("QtPrompts", "Pages"));
 }
 
 // Where a dialog that names no folder opens before any file was chosen: the user's documents, not the
@@ -370,45 +313,18 @@ bool QtPrompts::printerSetup(QPrinter &printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start)
+void QtPrompts::printPreview(
+    QPrinter &printer, const PreviewPainter &paint, const PreviewPages &pages, const PreviewStart &start)
 {
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    // The caller's painting sets the page; the preview's own orientation and page set-up would be undone.
-    for (QAction *action : dialog.findChildren<QAction *>()) {
-        const QString text = action->text();
-        if (text == QLatin1String("Portrait") || text == QLatin1String("Landscape")
-            || text == QLatin1String("Page setup"))
-            action->setVisible(false);
-    }
-    makePreviewKeyboardReachable(dialog);
-    // Qt's own 640 by 480 shows a page too small to read.
-    if (const QScreen *screen = dialog.screen())
-        dialog.resize(screen->availableGeometry().size() * 0.85);
-    QObject::connect(
-        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(target); });
+    PreviewWindow window(printer, pages, QApplication::activeWindow());
     if (start) {
-        // The pages still coming are told in the toolbar, beside the page number.
-        auto *progress = new QLabel(&dialog);
-        progress->setObjectName(QStringLiteral("PreviewProgress"));
-        progress->setContentsMargins(12, 0, 12, 0);
-        progress->hide();
-        auto *toolBar = dialog.findChild<QToolBar *>();
-        QAction *shown = toolBar ? toolBar->addWidget(progress) : nullptr;
-        if (shown)
-            shown->setVisible(false);
-        auto *pages = dialog.findChild<QPrintPreviewWidget *>();
         // Queued behind the show, which paints the first pages.
-        QTimer::singleShot(0, &dialog, [&start, progress, shown, pages] {
-            start([progress, shown, pages](const QString &line) {
-                progress->setText(line);
-                if (shown)
-                    shown->setVisible(!line.isEmpty());
-                if (line.isEmpty() && pages)
-                    pages->updatePreview();
-            });
-        });
+        QTimer::singleShot(
+            0, &window, [&start, &window] { start([&window](const QString &line) { window.showProgress(line); }); });
     }
-    dialog.exec();
+    window.exec();
+    if (window.printChosen())
+        paint(&printer);
 }
 
 int QtPrompts::showModal(QDialog *dialog)

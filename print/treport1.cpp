@@ -335,24 +335,29 @@ void TReport1::paintPages(QPrinter &printer, int pages, LongWork *work)
                                                  : QStringLiteral("Unable to print to \"%1\"").arg(name))
                                      .toStdString());
     }
-    const QSizeF body = m_layout->body();
-    // The header in the printer's own pixels, the memo in those of its layout.
-    const double scale = printer.logicalDpiY() / m_layout->dpi();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer.newPage();
-        paintHeader(painter, printer.width(), page + 1);
-        const QRectF slice(QPointF(0, page * body.height()), body);
-        painter.save();
-        painter.scale(scale, scale);
-        painter.translate(0, m_layout->header() - slice.top());
-        painter.setClipRect(slice);
-        paintSlice(*m_memo, painter, slice);
-        painter.restore();
+        paintPage(painter, printer, page);
         if (work)
             work->advance(page + 1, pages);
     }
     painter.end();
+}
+
+void TReport1::paintPage(QPainter &painter, const QPaintDevice &printer, int page) const
+{
+    const QSizeF body = m_layout->body();
+    // The header in the printer's own pixels, the memo in those of its layout.
+    const double scale = printer.logicalDpiY() / m_layout->dpi();
+    paintHeader(painter, printer.width(), page + 1);
+    const QRectF slice(QPointF(0, page * body.height()), body);
+    painter.save();
+    painter.scale(scale, scale);
+    painter.translate(0, m_layout->header() - slice.top());
+    painter.setClipRect(slice, Qt::IntersectClip);
+    paintSlice(*m_memo, painter, slice);
+    painter.restore();
 }
 
 int TReport1::Print(QPrinter &printer)
@@ -397,7 +402,7 @@ void TReport1::Preview(QPrinter &printer)
             return;
         }
     }
-    // The preview paints the pages laid out when it opens, and all of them once the slices below are done.
+    // The preview shows the pages laid out when it opens, and more as the slices below lay them out.
     bool opened = false;
     QTimer slices;
     PreviewUpdate update;
@@ -429,11 +434,19 @@ void TReport1::Preview(QPrinter &printer)
                     return;
                 }
             }
-            // No events while the preview takes its pages: it still shows those it is replacing.
             paintPages(*target, m_layout->pages(), nullptr);
         });
     };
-    prompts().printPreview(printer, paint, [&](const PreviewUpdate &previewUpdate) {
+    // The preview paints the pages it shows itself, each when it comes into view.
+    PreviewPages pages;
+    pages.count = [&] { return m_layout->pages(); };
+    pages.paint = [&](QPainter &painter, int page) {
+        runGuarded([&] {
+            if (page < m_layout->pages())
+                paintPage(painter, printer, page);
+        });
+    };
+    prompts().printPreview(printer, paint, pages, [&](const PreviewUpdate &previewUpdate) {
         opened = true;
         update = previewUpdate;
         if (m_layout->finished())

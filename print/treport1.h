@@ -8,6 +8,7 @@
 #include <memory>
 
 class LongWork;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 class QTextDocument;
@@ -63,6 +64,8 @@ private:
     void layOutFor(QPrinter &printer);
     // Paints the first `pages` pages; throws std::runtime_error when the printer cannot be started.
     void paintPages(QPrinter &printer, int pages, LongWork *work);
+    // Paints one laid-out page (from 0) on a painter of the printer's resolution.
+    void paintPage(QPainter &painter, const QPaintDevice &printer, int page) const;
     void paintHeader(QPainter &painter, double width, int pageNumber) const;
 
     QDate m_startDate;

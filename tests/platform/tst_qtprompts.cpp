@@ -1,3 +1,4 @@
+#include "platform/previewwindow.h"
 #include "platform/qtprompts.h"
 #include "support/keyboardwalk.h"
 
@@ -15,11 +16,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +43,15 @@ struct SeenBox
     bool linesWhole = false;
     bool onScreen = false;
 };
+
+// A preview of `count` blank pages.
+PreviewPages pagesOf(int count)
+{
+    PreviewPages pages;
+    pages.count = [count] { return count; };
+    pages.paint = [](QPainter &, int) {};
+    return pages;
+}
 
 // Once the box is up, notes what it shows and presses the button.
 void pressWhenShown(QMessageBox::StandardButton press, SeenBox &seen)
@@ -421,14 +430,14 @@ private Q_SLOTS:
         QStringList reached;
         QString unnamed;
         QTimer::singleShot(0, qApp, [&] {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            auto *window = qobject_cast<PreviewWindow *>(QApplication::activeModalWidget());
+            if (!window)
                 return;
-            auto *preview = dialog->findChild<QPrintPreviewWidget *>();
-            dialog->activateWindow();
-            [&] { QVERIFY(QTest::qWaitForWindowActive(dialog)); }();
+            PreviewPageView *preview = window->pageView();
+            window->activateWindow();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(window)); }();
             for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home}) {
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
                 pages << preview->currentPage();
             }
             const KeyboardWalk walk = walkTabs();
@@ -438,16 +447,13 @@ private Q_SLOTS:
                     unnamed += stop->metaObject()->className() + QStringLiteral(" ");
                 reached << name;
             }
-            dialog->reject();
+            window->reject();
         });
-        qt.printPreview(printer, [&](QPrinter *target) {
-            QPainter painter(target);
-            for (int page = 1; page < 3; ++page)
-                target->newPage();
-        });
+        qt.printPreview(
+            printer, [](QPrinter *) {}, pagesOf(3));
         QCOMPARE(pages, QList<int>({2, 3, 2, 1}));
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed));
-        for (const char *command : {"Next page", "Last page", "Zoom in", "Print"})
+        for (const char *command : {"Next page", "Last page", "Zoom in", "Print", "Page number", "Pages"})
             QVERIFY2(reached.contains(QLatin1String(command)), qPrintable(reached.join(u',')));
     }
 
@@ -455,31 +461,78 @@ private Q_SLOTS:
     {
         QtPrompts qt;
         QPrinter printer(QPrinter::HighResolution);
-        int painted = 0;
+        QList<double> dpi;
         QStringList shownActions;
         QSize size;
         QTimer::singleShot(0, qApp, [&] {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            auto *window = qobject_cast<PreviewWindow *>(QApplication::activeModalWidget());
+            if (!window)
                 return;
-            for (const QAction *action : dialog->findChildren<QAction *>()) {
+            for (const QAction *action : window->findChildren<QAction *>()) {
                 if (action->isVisible() && !action->text().isEmpty())
                     shownActions << action->text();
             }
-            size = dialog->size();
-            dialog->reject();
+            size = window->size();
+            [&] { QVERIFY(QTest::qWaitForWindowExposed(window)); }();
+            window->pageView()->viewport()->repaint();
+            window->reject();
         });
-        qt.printPreview(printer, [&](QPrinter *target) {
-            QCOMPARE(target, &printer);
-            ++painted;
-        });
-        QVERIFY(painted >= 1);
+        PreviewPages pages = pagesOf(1);
+        // A page is painted at the printer's resolution, whatever the zoom.
+        pages.paint = [&](QPainter &painter, int) { dpi << painter.device()->logicalDpiY(); };
+        qt.printPreview(
+            printer, [](QPrinter *) { QFAIL("printed without being asked to"); }, pages);
+        QVERIFY(!dpi.isEmpty());
+        QCOMPARE(dpi.first(), double(printer.logicalDpiY()));
         QVERIFY2(shownActions.contains(QStringLiteral("Print")), qPrintable(shownActions.join(u',')));
         for (const char *hidden : {"Portrait", "Landscape", "Page setup"})
             QVERIFY2(!shownActions.contains(QLatin1String(hidden)), hidden);
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
         QVERIFY2(size.width() >= screen.width() * 0.8 && size.height() >= screen.height() * 0.8,
             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // A preview of thousands of pages paints only those in view: when the last of them is laid out, the
+    // window goes on handling events at once, and going to the end paints the end only.
+    void aTallPreviewPaintsOnlyThePagesInView()
+    {
+        QtPrompts qt;
+        QPrinter printer(QPrinter::HighResolution);
+        int count = 1;
+        QSet<int> painted;
+        PreviewPages pages;
+        pages.count = [&] { return count; };
+        pages.paint = [&](QPainter &painter, int page) {
+            painter.drawText(QPointF(100, 100), QString::number(page + 1));
+            painted << page;
+        };
+        bool deliveredWhileOpen = false;
+        QSet<int> paintedAtEnd;
+        QString progressShown;
+        qt.printPreview(
+            printer, [](QPrinter *) {}, pages,
+            [&](const PreviewUpdate &update) {
+                auto *window = qobject_cast<PreviewWindow *>(QApplication::activeModalWidget());
+                QVERIFY(window);
+                update(QStringLiteral("Laying out page 2..."));
+                progressShown = window->findChild<QLabel *>(QStringLiteral("PreviewProgress"))->text();
+                count = 5000;
+                QTimer::singleShot(0, window, [&] { deliveredWhileOpen = true; });
+                update(QString());
+                window->pageView()->viewport()->repaint();
+                QTRY_VERIFY(deliveredWhileOpen);
+                QTest::keyClick(window->pageView(), Qt::Key_End);
+                window->pageView()->viewport()->repaint();
+                QCOMPARE(window->pageView()->currentPage(), 5000);
+                paintedAtEnd = painted;
+                window->reject();
+            });
+        QCOMPARE(progressShown, QStringLiteral("Laying out page 2..."));
+        QVERIFY(deliveredWhileOpen);
+        QVERIFY(painted.contains(0));
+        QVERIFY(painted.contains(4999));
+        for (int page : std::as_const(paintedAtEnd))
+            QVERIFY2(page < 5 || page >= 4995, qPrintable(QString::number(page)));
     }
 };
 

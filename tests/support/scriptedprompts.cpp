@@ -239,7 +239,8 @@ bool ScriptedPrompts::printerSetup(QPrinter &printer)
     return answer && answer->yes;
 }
 
-void ScriptedPrompts::printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start)
+void ScriptedPrompts::printPreview(
+    QPrinter &printer, const PreviewPainter &paint, const PreviewPages &, const PreviewStart &start)
 {
     const auto answer
         = take(makeRecord(PromptKind::PrintPreview, MessageIcon::None, MessageButtons::Ok, QString(), QString()));

@@ -97,7 +97,8 @@ public:
     QFont getFont(const QFont &initial, bool *ok) override;
     bool printerSetup(QPrinter &printer) override;
     using Prompts::printPreview;
-    void printPreview(QPrinter &printer, const PreviewPainter &paint, const PreviewStart &start) override;
+    void printPreview(
+        QPrinter &printer, const PreviewPainter &paint, const PreviewPages &pages, const PreviewStart &start) override;
     int showModal(QDialog *dialog) override;
 
 private:
