@@ -256,7 +256,9 @@ private Q_SLOTS:
         QCOMPARE(error.isEmpty(), agree);
         QCOMPARE(db.Connected(), agree);
         if (agree) {
-            QCOMPARE(db.tableNames(), (QStringList {"Illustrations", "Sermons", "tblIllTopics"}));
+            QCOMPARE(db.tableNames(),
+                (QStringList {
+                    "Illustrations", "Sermons", "tblDeletedIllustrations", "tblDeletedSermons", "tblIllTopics"}));
             // Opened again, it is a collection already: nothing is asked.
             db.Close();
             db.Open();
