@@ -80,6 +80,23 @@ QString columnList(const QStringList &columns)
     return quotedColumns.join(QStringLiteral(", "));
 }
 
+// A set of keys bound as one value, which each engine reads as the rows of one column: many records move in
+// one statement.
+QString keySet(EngineDatabase &db, int parameter)
+{
+    return db.isServer() ? QStringLiteral("SELECT unnest(CAST($%1 AS bigint[]))").arg(parameter)
+                         : QStringLiteral("SELECT value FROM json_each($%1)").arg(parameter);
+}
+
+QString keySetValue(EngineDatabase &db, const QList<qint64> &keys)
+{
+    QStringList numbers;
+    for (const qint64 key : keys)
+        numbers.append(QString::number(key));
+    const QString list = numbers.join(QLatin1Char(','));
+    return db.isServer() ? QLatin1Char('{') + list + QLatin1Char('}') : QLatin1Char('[') + list + QLatin1Char(']');
+}
+
 QString whyName(DeletedRecords::Why why)
 {
     switch (why) {
@@ -161,23 +178,17 @@ int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, con
         return 0;
     ensureTables(db);
     const QString columns = columnList(movedColumns(db, kind));
-    EngineStatement copy
-        = db.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, CAST($1 AS TEXT), CAST($2 AS TEXT), "
-                                    "CAST($3 AS TEXT) FROM %6 WHERE %7 = $4")
-                         .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn),
-                             quoted(detailColumn), quoted(recordTableName(kind)), quoted(keyOf(kind))));
-    const QString when = Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime());
-    int copied = 0;
-    for (const qint64 key : keys) {
-        copy.reset();
-        copy.bind(1, when);
-        copy.bind(2, whyName(mark.why));
-        copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
-        copy.bind(4, key);
-        copy.step();
-        copied += int(db.changes());
-    }
-    return copied;
+    EngineStatement copy = db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, CAST($1 AS TEXT), CAST($2 AS TEXT), CAST($3 AS "
+                       "TEXT) FROM %6 WHERE %7 IN (%8)")
+            .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn), quoted(detailColumn),
+                quoted(recordTableName(kind)), quoted(keyOf(kind)), keySet(db, 4)));
+    copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
+    copy.bind(2, whyName(mark.why));
+    copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
+    copy.bind(4, keySetValue(db, keys));
+    copy.step();
+    return int(db.changes());
 }
 
 QList<Entry> entries(EngineDatabase &db)
@@ -228,21 +239,15 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
         = kind == RecordKind::Illustrations ? quoted(QStringLiteral("Topics")) : QStringLiteral("NULL");
 
     EngineTransaction transaction(db);
+    // Whole sets of rows at a time: restoring many records costs little more than moving them.
     EngineStatement read = db.prepare(
-        QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN %2 IN (SELECT %2 FROM %5) THEN 1 ELSE 0 END FROM %6 "
-                       "WHERE %1 = $1")
-            .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table));
+        QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %5.%2 = %6.%2) THEN 1 "
+                       "ELSE 0 END FROM %6 WHERE %1 IN (%7) ORDER BY %1")
+            .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, keySet(db, 1)));
+    read.bind(1, keySetValue(db, ids));
     QSet<qint64> keysBack;
     QList<qint64> ownKeys;
-    // In the order they went, so that of two records with one key the first deleted takes it back.
-    QList<qint64> chosen = ids;
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    for (const qint64 id : chosen) {
-        read.reset();
-        read.bind(1, id);
-        if (!read.step())
-            continue;
+    while (read.step()) {
         Restored done {read.int64(0), read.int64(1), read.int64(1), read.text(2), read.text(3)};
         // A key that another chosen record takes back first is taken too.
         if (read.int64(4) != 0 || keysBack.contains(done.oldKey)) {
@@ -256,29 +261,27 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
     if (restored.isEmpty())
         return restored;
     // The records under their own keys first, so that a new key is never one of theirs.
-    EngineStatement putBack = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = $1")
-                                             .arg(records, columnList(columns), table, quoted(idColumn)));
-    for (const qint64 id : ownKeys) {
-        putBack.reset();
-        putBack.bind(1, id);
-        putBack.step();
-    }
+    EngineStatement putBack
+        = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 IN (%5)")
+                         .arg(records, columnList(columns), table, quoted(idColumn), keySet(db, 1)));
+    putBack.bind(1, keySetValue(db, ownKeys));
+    putBack.step();
     EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = $1")
                                                    .arg(records, columnList(withoutKey), table, quoted(idColumn)));
-    for (Restored &done : restored) {
-        if (done.newKey != 0)
+    QList<qint64> done;
+    for (Restored &record : restored) {
+        done.append(record.id);
+        if (record.newKey != 0)
             continue;
         putBackNewKey.reset();
-        putBackNewKey.bind(1, done.id);
+        putBackNewKey.bind(1, record.id);
         putBackNewKey.step();
-        done.newKey = db.lastInsertRowId();
+        record.newKey = db.lastInsertRowId();
     }
-    EngineStatement remove = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(table, quoted(idColumn)));
-    for (const Restored &done : restored) {
-        remove.reset();
-        remove.bind(1, done.id);
-        remove.step();
-    }
+    EngineStatement remove
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), keySet(db, 1)));
+    remove.bind(1, keySetValue(db, done));
+    remove.step();
     transaction.commit();
     return restored;
 }
