@@ -177,7 +177,7 @@ void ImportRun::runStatements(
     if (!statements.deletedKeysQuery.isEmpty()) {
         const QString supplement
             = QFileInfo(m_supplementName.isEmpty() ? m_supplementPath : m_supplementName).fileName();
-        DeletedRecords::keep(m_collection.engineDatabase(), destination, translateJetSql(statements.deletedKeysQuery),
+        DeletedRecords::keep(m_collection.engineDatabase(), destination, statements.deletedKeysQuery,
             {DeletedRecords::Why::Withdrawn, supplement, QDateTime::currentDateTime()});
     }
     m_tableMain.setSQL({statements.mainStatement});

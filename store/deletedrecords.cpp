@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "schema.h"
+#include "serverengine.h"
 
 #include <QSet>
 
@@ -21,9 +22,7 @@ QString quoted(const QString &name)
     return sqliteQuoteIdentifier(name);
 }
 
-// The record's columns as plain values: the key is a number like any other, and nothing is required, so
-// that whatever the record table held is kept.
-const TableDef &deletedTable(RecordKind kind)
+const TableDef &makeDeletedTable(RecordKind kind)
 {
     static const auto make = [](RecordKind k) {
         const TableDef &records = Schema::recordTable(k);
@@ -81,6 +80,23 @@ QString columnList(const QStringList &columns)
     return quotedColumns.join(QStringLiteral(", "));
 }
 
+// A set of keys bound as one value, which each engine reads as the rows of one column: many records move in
+// one statement.
+QString keySet(EngineDatabase &db, int parameter)
+{
+    return db.isServer() ? QStringLiteral("SELECT unnest(CAST($%1 AS bigint[]))").arg(parameter)
+                         : QStringLiteral("SELECT value FROM json_each($%1)").arg(parameter);
+}
+
+QString keySetValue(EngineDatabase &db, const QList<qint64> &keys)
+{
+    QStringList numbers;
+    for (const qint64 key : keys)
+        numbers.append(QString::number(key));
+    const QString list = numbers.join(QLatin1Char(','));
+    return db.isServer() ? QLatin1Char('{') + list + QLatin1Char('}') : QLatin1Char('[') + list + QLatin1Char(']');
+}
+
 QString whyName(DeletedRecords::Why why)
 {
     switch (why) {
@@ -107,6 +123,13 @@ DeletedRecords::Why whyOf(const QString &name)
 
 namespace DeletedRecords {
 
+// The record's columns as plain values: the key is a number like any other, and nothing is required, so
+// that whatever the record table held is kept.
+const TableDef &tableDef(RecordKind kind)
+{
+    return makeDeletedTable(kind);
+}
+
 QString tableName(RecordKind kind)
 {
     return kind == RecordKind::Illustrations ? QStringLiteral("tblDeletedIllustrations")
@@ -121,61 +144,55 @@ bool isDeletedTable(const QString &name)
 
 bool hasTable(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return false;
     return db.hasTable(tableName(kind)) && !db.isLinkedTable(tableName(kind));
 }
 
 void ensureTables(EngineDatabase &db)
 {
-    // A server collection keeps no deleted records: they are deleted as they are.
-    if (db.isServer())
-        return;
+    // The server adds its tables, with the triggers that tell other desks of changes, as the collection's are.
+    if (ServerConnection *server = db.server())
+        return server->addDeletedRecordTables();
     for (const RecordKind kind : recordKinds) {
         const QString records = recordTableName(kind);
         if (hasTable(db, kind) || !db.hasTable(records) || db.isLinkedTable(records))
             continue;
         EngineTransaction transaction(db);
-        for (const QString &statement : Schema::createStatements(deletedTable(kind)))
+        for (const QString &statement : Schema::createStatements(tableDef(kind)))
             db.executeNative(statement);
         transaction.commit();
     }
 }
 
-int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectSql, const Mark &mark)
+int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectJetSql, const Mark &mark)
 {
-    if (db.isServer())
-        return 0;
-    ensureTables(db);
-    const QString columns = columnList(movedColumns(db, kind));
-    EngineStatement copy
-        = db.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, ?1, ?2, ?3 FROM %6 "
-                                    "WHERE %7 IN (%8)")
-                         .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn),
-                             quoted(detailColumn), quoted(recordTableName(kind)), quoted(keyOf(kind)), keySelectSql));
-    copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
-    copy.bind(2, whyName(mark.why));
-    copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
-    copy.step();
-    return int(db.changes());
+    QList<qint64> keys;
+    EngineStatement select = db.prepareJet(keySelectJetSql);
+    while (select.step())
+        keys.append(select.int64(0));
+    return keepKeys(db, kind, keys, mark);
 }
 
 int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, const Mark &mark)
 {
-    if (db.isServer())
+    if (keys.isEmpty())
         return 0;
-    QStringList numbers;
-    for (const qint64 key : keys)
-        numbers.append(QString::number(key));
-    return keep(db, kind,
-        QStringLiteral("VALUES ") + numbers.join(QStringLiteral("), (")).prepend(QLatin1Char('(')) + QLatin1Char(')'),
-        mark);
+    ensureTables(db);
+    const QString columns = columnList(movedColumns(db, kind));
+    EngineStatement copy = db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, CAST($1 AS TEXT), CAST($2 AS TEXT), CAST($3 AS "
+                       "TEXT) FROM %6 WHERE %7 IN (%8)")
+            .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn), quoted(detailColumn),
+                quoted(recordTableName(kind)), quoted(keyOf(kind)), keySet(db, 4)));
+    copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
+    copy.bind(2, whyName(mark.why));
+    copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
+    copy.bind(4, keySetValue(db, keys));
+    copy.step();
+    return int(db.changes());
 }
 
 QList<Entry> entries(EngineDatabase &db)
 {
-    if (db.isServer())
-        return {};
     QList<Entry> all;
     for (const RecordKind kind : recordKinds) {
         if (!hasTable(db, kind))
@@ -221,19 +238,15 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
     const QString topics
         = kind == RecordKind::Illustrations ? quoted(QStringLiteral("Topics")) : QStringLiteral("NULL");
 
-    QStringList idNumbers;
-    for (const qint64 id : ids)
-        idNumbers.append(QString::number(id));
-    const QString chosen = idNumbers.join(QLatin1Char(','));
-
     EngineTransaction transaction(db);
     // Whole sets of rows at a time: restoring many records costs little more than moving them.
-    EngineStatement read
-        = db.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %2 IN (SELECT %2 FROM %5) FROM %6 WHERE "
-                                    "%1 IN (%7) ORDER BY %1")
-                         .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, chosen));
+    EngineStatement read = db.prepare(
+        QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %5.%2 = %6.%2) THEN 1 "
+                       "ELSE 0 END FROM %6 WHERE %1 IN (%7) ORDER BY %1")
+            .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, keySet(db, 1)));
+    read.bind(1, keySetValue(db, ids));
     QSet<qint64> keysBack;
-    QStringList ownKeys;
+    QList<qint64> ownKeys;
     while (read.step()) {
         Restored done {read.int64(0), read.int64(1), read.int64(1), read.text(2), read.text(3)};
         // A key that another chosen record takes back first is taken too.
@@ -241,25 +254,34 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
             done.newKey = 0;
         } else {
             keysBack.insert(done.oldKey);
-            ownKeys.append(QString::number(done.id));
+            ownKeys.append(done.id);
         }
         restored.append(done);
     }
     if (restored.isEmpty())
         return restored;
-    db.executeNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 IN (%5)")
-                         .arg(records, columnList(columns), table, quoted(idColumn), ownKeys.join(QLatin1Char(','))));
-    EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = ?1")
+    // The records under their own keys first, so that a new key is never one of theirs.
+    EngineStatement putBack
+        = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 IN (%5)")
+                         .arg(records, columnList(columns), table, quoted(idColumn), keySet(db, 1)));
+    putBack.bind(1, keySetValue(db, ownKeys));
+    putBack.step();
+    EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = $1")
                                                    .arg(records, columnList(withoutKey), table, quoted(idColumn)));
-    for (Restored &done : restored) {
-        if (done.newKey != 0)
+    QList<qint64> done;
+    for (Restored &record : restored) {
+        done.append(record.id);
+        if (record.newKey != 0)
             continue;
         putBackNewKey.reset();
-        putBackNewKey.bind(1, done.id);
+        putBackNewKey.bind(1, record.id);
         putBackNewKey.step();
-        done.newKey = db.lastInsertRowId();
+        record.newKey = db.lastInsertRowId();
     }
-    db.executeNative(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), chosen));
+    EngineStatement remove
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), keySet(db, 1)));
+    remove.bind(1, keySetValue(db, done));
+    remove.step();
     transaction.commit();
     return restored;
 }
@@ -270,7 +292,7 @@ int deleteForGood(EngineDatabase &db, RecordKind kind, const QList<qint64> &ids)
         return 0;
     EngineTransaction transaction(db);
     EngineStatement remove
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoted(tableName(kind)), quoted(idColumn)));
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(quoted(tableName(kind)), quoted(idColumn)));
     int removed = 0;
     for (const qint64 id : ids) {
         remove.reset();
@@ -284,8 +306,6 @@ int deleteForGood(EngineDatabase &db, RecordKind kind, const QList<qint64> &ids)
 
 int purge(EngineDatabase &db, int days, const QDateTime &now)
 {
-    if (db.isServer())
-        return 0;
     if (days <= 0)
         return 0;
     const QString cutoff = Schema::dateTimeText(now.addDays(-days));
@@ -295,7 +315,7 @@ int purge(EngineDatabase &db, int days, const QDateTime &now)
         if (!hasTable(db, kind))
             continue;
         EngineStatement remove = db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 < ?1").arg(quoted(tableName(kind)), quoted(whenColumn)));
+            QStringLiteral("DELETE FROM %1 WHERE %2 < $1").arg(quoted(tableName(kind)), quoted(whenColumn)));
         remove.bind(1, cutoff);
         remove.step();
         removed += int(db.changes());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recordkind.h"
+#include "schema.h"
 
 #include <QDateTime>
 #include <QList>
@@ -9,10 +10,10 @@
 
 class EngineDatabase;
 
-// The deleted records of a collection: a table beside each record table, in the same file, holding every
-// column of the deleted rows (the key as a plain number) and why and when they went. A record comes back
-// from there by an INSERT into its record table, so every index the record table's triggers keep (the text
-// index and any other) takes it back as it took a new record.
+// The deleted records of a collection: a table beside each record table, in the same file or server database, holding
+// every column of the deleted rows (the key as a plain number) and why and when they went. A record comes back from
+// there by an INSERT into its record table, so every index the record table's triggers keep (the text index and any
+// other) takes it back as it took a new record.
 namespace DeletedRecords {
 
 enum class Why
@@ -32,14 +33,16 @@ struct Mark
 // "tblDeletedIllustrations" or "tblDeletedSermons".
 QString tableName(RecordKind kind);
 bool isDeletedTable(const QString &name);
+// The table's definition: the record table's columns, then why and when the record went.
+const TableDef &tableDef(RecordKind kind);
 
 // Makes the tables that are missing; a record table the file lacks gets none. Throws EEngineError.
 void ensureTables(EngineDatabase &db);
 bool hasTable(EngineDatabase &db, RecordKind kind);
 
-// Copies the records whose keys `keySelectSql` (SQLite SQL, one column) gives into the deleted records,
+// Copies the records whose keys `keySelectJetSql` (a Jet statement, one column) gives into the deleted records,
 // marked; the caller then deletes them in the same transaction. Returns the rows copied.
-int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectSql, const Mark &mark);
+int keep(EngineDatabase &db, RecordKind kind, const QString &keySelectJetSql, const Mark &mark);
 int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, const Mark &mark);
 
 struct Entry

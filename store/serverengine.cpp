@@ -1,5 +1,6 @@
 #include "serverengine.h"
 
+#include "deletedrecords.h"
 #include "engine.h"
 #include "errors.h"
 #include "schema.h"
@@ -236,10 +237,45 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
             }
         }
         refreshCatalog();
+        if (collection && !readOnly)
+            addDeletedRecordTables();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void ServerConnection::addDeletedRecordTables()
+{
+    const auto missing = [this] {
+        const QStringList names = tableNames();
+        QList<RecordKind> kinds;
+        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            if (names.contains(Schema::recordTable(kind).name, Qt::CaseInsensitive)
+                && !names.contains(DeletedRecords::tableName(kind), Qt::CaseInsensitive))
+                kinds.append(kind);
+        }
+        return kinds;
+    };
+    const QList<RecordKind> kinds = missing();
+    if (kinds.isEmpty())
+        return;
+    beginTransaction();
+    try {
+        for (const RecordKind kind : kinds) {
+            for (const QString &statement : ServerSchema::watchedTableStatements(DeletedRecords::tableDef(kind)))
+                run(statement);
+        }
+        commit();
+    } catch (const EEngineError &) {
+        rollback();
+        // Another desk may have added them meanwhile.
+        refreshCatalog();
+        if (!missing().isEmpty())
+            throw;
+        return;
+    }
+    refreshCatalog();
 }
 
 void ServerConnection::connect(const QString &address, ServerPrompts *prompts)

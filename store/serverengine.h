@@ -100,6 +100,8 @@ public:
 
     const ServerCatalog &catalog() const { return m_catalog; }
     void refreshCatalog();
+    // Adds the deleted records' tables that a collection made before them lacks, in one transaction.
+    void addDeletedRecordTables();
 
     // Runs native SQL with values bound to $1..; throws on failure.
     ServerResult run(const QString &sql, const QVariantList &values = {});

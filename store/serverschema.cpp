@@ -1,5 +1,6 @@
 #include "serverschema.h"
 
+#include "deletedrecords.h"
 #include "textcollation.h"
 #include "textindex.h"
 
@@ -296,16 +297,22 @@ QStringList collectionStatements()
     statements << QStringLiteral("CREATE OR REPLACE FUNCTION nuv_note_change() RETURNS trigger LANGUAGE plpgsql AS "
                                  "$nuv$ BEGIN PERFORM pg_notify('%1', TG_TABLE_SCHEMA); RETURN NULL; END $nuv$")
                       .arg(QLatin1String(changeChannel));
-    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()}) {
-        statements += tableStatements(*table);
-        const QString name = quotedName(table->name);
-        statements << QStringLiteral("CREATE TRIGGER nuv_row_changed AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH "
-                                     "ROW EXECUTE FUNCTION nuv_note_change()")
-                          .arg(name)
-                   << QStringLiteral("CREATE TRIGGER nuv_emptied AFTER TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE "
-                                     "FUNCTION nuv_note_change()")
-                          .arg(name);
-    }
+    for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics(),
+             &DeletedRecords::tableDef(RecordKind::Illustrations), &DeletedRecords::tableDef(RecordKind::Sermons)})
+        statements += watchedTableStatements(*table);
+    return statements;
+}
+
+QStringList watchedTableStatements(const TableDef &table)
+{
+    QStringList statements = tableStatements(table);
+    const QString name = quotedName(table.name);
+    statements << QStringLiteral("CREATE TRIGGER nuv_row_changed AFTER INSERT OR UPDATE OR DELETE ON %1 FOR EACH "
+                                 "ROW EXECUTE FUNCTION nuv_note_change()")
+                      .arg(name)
+               << QStringLiteral("CREATE TRIGGER nuv_emptied AFTER TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE "
+                                 "FUNCTION nuv_note_change()")
+                      .arg(name);
     return statements;
 }
 

@@ -28,8 +28,11 @@ QStringList functionStatements();
 // CREATE TABLE, its indexes and its column comments for one table.
 QStringList tableStatements(const TableDef &table, const QString &tableName = QString());
 
+// A table of the collection: its statements and the triggers that tell other desks of changes to it.
+QStringList watchedTableStatements(const TableDef &table);
+
 // Everything an empty database needs to become a collection, in order: the trigram extension, the functions,
-// the three collection tables with their indexes and the triggers that tell other desks of changes.
+// the collection tables with their indexes and the triggers that tell other desks of changes.
 QStringList collectionStatements();
 
 // How the fold functions map one code point, stage by stage as the SQL applies them: used to prove that the

@@ -54,6 +54,9 @@ inline QStringList topicNames(const QString &path)
 // Files attached to the collection connection: none once every link is gone.
 inline int attachedFiles(TDaoDatabase &db)
 {
+    // A server copies a supplement's tables in: it attaches no file.
+    if (db.engineDatabase().isServer())
+        return 0;
     EngineStatement statement = db.engineDatabase().prepare(
         QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')"));
     return statement.step() ? int(statement.int64(0)) : -1;

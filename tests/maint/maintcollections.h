@@ -33,7 +33,7 @@ inline TestCollection smallCollection()
 
 inline qint64 countRows(const QString &file, const QString &table)
 {
-    return queryFile(file, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).value(0).value(0).toLongLong();
+    return queryFile(file, QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).value(0).value(0).toLongLong();
 }
 
 // Files in a folder besides the ones named, e.g. temporary files left behind.

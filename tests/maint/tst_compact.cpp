@@ -110,8 +110,8 @@ private Q_SLOTS:
         const ServerResult vacuumed = stats.run(QStringLiteral(
             "SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_stat_user_tables WHERE schemaname = "
             "current_schema() AND last_vacuum IS NOT NULL AND last_analyze IS NOT NULL"));
-        QCOMPARE(
-            QString::fromUtf8(PQgetvalue(vacuumed.get(), 0, 0)), QStringLiteral("Illustrations,Sermons,tblIllTopics"));
+        QCOMPARE(QString::fromUtf8(PQgetvalue(vacuumed.get(), 0, 0)),
+            QStringLiteral("Illustrations,Sermons,tblDeletedIllustrations,tblDeletedSermons,tblIllTopics"));
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 

@@ -1,6 +1,7 @@
 #include "maintcollections.h"
 #include "support/keyboardwalk.h"
 #include "support/mainwindowhost.h"
+#include "support/servertest.h"
 
 #include "maint/deletedrecordcommands.h"
 #include "maint/tdialogdeletedrecords.h"
@@ -25,7 +26,7 @@ void deleteIllustration(EngineDatabase &db, qint64 key, const QDateTime &when = 
 {
     EngineTransaction transaction(db);
     DeletedRecords::keepKeys(db, RecordKind::Illustrations, {key}, {DeletedRecords::Why::Deleted, {}, when});
-    db.executeNative(u"DELETE FROM Illustrations WHERE Number = %1"_s.arg(key));
+    db.execute(u"DELETE FROM [Illustrations] WHERE [Number] = %1"_s.arg(key));
     transaction.commit();
 }
 
@@ -96,14 +97,18 @@ private Q_SLOTS:
         PassageIndex::attach(db, PassageSearch::recordSpans);
         QVERIFY(PassageIndex::build(db));
         DeletedRecords::ensureTables(db);
-        db.executeNative(u"DELETE FROM tblIllTopics WHERE Name = 'Sacrifice'"_s);
+        db.execute(u"DELETE FROM [tblIllTopics] WHERE [Name] = 'Sacrifice'"_s);
         const QDateTime now = QDateTime::currentDateTime();
         deleteIllustration(db, 4, now.addDays(-daysAgo));
-        QVERIFY(foundByText(db, u"quietly"_s).isEmpty());
-        QVERIFY(foundByPassage(db, u"John 1"_s).isEmpty());
+        // A server keeps its text index inside its tables and has no passage index.
+        const bool indexed = !testsOnServer();
+        if (indexed) {
+            QVERIFY(foundByText(db, u"quietly"_s).isEmpty());
+            QVERIFY(foundByPassage(db, u"John 1"_s).isEmpty());
+        }
         QCOMPARE(host.rows(u"SELECT count(*) FROM Illustrations"_s), QList<QVariantList>({{3}}));
         if (keyTaken)
-            db.executeNative(u"INSERT INTO Illustrations (Number, Title, MorvaneID) VALUES (4, 'Owl', 15)"_s);
+            db.execute(u"INSERT INTO [Illustrations] ([Number], [Title], [MorvaneID]) VALUES (4, 'Owl', 15)"_s);
 
         QCOMPARE(DeletedRecords::purge(db, keepDays, now), purged ? 1 : 0);
         const QList<qint64> ids = deletedIds(db);
@@ -117,8 +122,10 @@ private Q_SLOTS:
         QCOMPARE(key == 4, !keyTaken);
         QCOMPARE(host.rows(u"SELECT Title, MorvaneID, Topics FROM Illustrations WHERE Number = %1"_s.arg(key)),
             QList<QVariantList>({{u"Lamb"_s, 14, u"Sacrifice, Pets"_s}}));
-        QCOMPARE(foundByText(db, u"quietly"_s), QList<qint64> {key});
-        QCOMPARE(foundByPassage(db, u"John 1"_s), QList<qint64> {key});
+        if (indexed) {
+            QCOMPARE(foundByText(db, u"quietly"_s), QList<qint64> {key});
+            QCOMPARE(foundByPassage(db, u"John 1"_s), QList<qint64> {key});
+        }
         QCOMPARE(
             host.rows(u"SELECT count(*) FROM tblIllTopics WHERE Name = 'Sacrifice'"_s), QList<QVariantList>({{1}}));
         QCOMPARE(takenKeysText(RecordKind::Illustrations, restored).isEmpty(), !keyTaken);
@@ -135,7 +142,7 @@ private Q_SLOTS:
         DeletedRecords::ensureTables(db);
         for (const qint64 key : {1, 2, 3})
             deleteIllustration(db, key);
-        db.executeNative(u"INSERT INTO Illustrations (Number, Title, MorvaneID) VALUES (2, 'Owl', 15)"_s);
+        db.execute(u"INSERT INTO [Illustrations] ([Number], [Title], [MorvaneID]) VALUES (2, 'Owl', 15)"_s);
         TDialogDeletedRecords dialog(host.db, host);
         dialog.refresh();
         QCOMPARE(dialog.ListDeletedRecords->topLevelItemCount(), 3);

@@ -1,5 +1,6 @@
 #include "maintcollections.h"
 #include "support/mainwindowhost.h"
+#include "support/servertest.h"
 
 #include "maint/emptycommands.h"
 #include "store/deletedrecords.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
 
     void aFullDiskLeavesEveryRowAndSaysSo()
     {
+        NUV_FILE_ONLY("the disk of a file fills");
         QFETCH(bool, indexed);
         TestCollection collection = smallCollection();
         for (int i = 0; i < 60; ++i)
@@ -134,6 +136,7 @@ private Q_SLOTS:
 
     void aFailedEmptyingLeavesEveryRow()
     {
+        NUV_FILE_ONLY("the trigger that refuses is written for a file");
         MainWindowHost host(smallCollection());
         // The topics cannot be emptied: the illustrations emptied before them come back.
         host.db.engineDatabase().executeNative(QStringLiteral(

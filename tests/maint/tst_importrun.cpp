@@ -12,6 +12,7 @@
 #include "store/passageindex.h"
 #include "store/schema.h"
 #include "store/textindex.h"
+#include "support/servertest.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,14 @@ TableDef recordTableWithout(RecordKind tableType, const QString &column)
     table.columns.removeAt(table.indexOf(column));
     table.indexed.removeAll(column);
     return table;
+}
+
+// The tables of a collection besides its deleted records, which a server holds from the start.
+QStringList collectionTables(TDaoDatabase &db)
+{
+    QStringList names = db.tableNames();
+    names.removeIf(DeletedRecords::isDeletedTable);
+    return names;
 }
 
 } // namespace
@@ -181,6 +190,7 @@ private Q_SLOTS:
     // scan finds, for the texts taken away and for those brought in.
     void importKeepsTheTextIndexInStep()
     {
+        NUV_FILE_ONLY("a server keeps its text index inside its tables");
         auto withBody = [](int morvaneId, const QString &title, const QString &body) {
             QVariantMap values = illustration(morvaneId, title);
             values.insert(u"Illustration"_s, body);
@@ -232,6 +242,7 @@ private Q_SLOTS:
     // Added, updated and withdrawn records are found by passage at once on the program's own connection.
     void importKeepsThePassageIndexInStep()
     {
+        NUV_FILE_ONLY("a server has no passage index");
         auto withText = [](int id, const QString &title, const QString &text) {
             QVariantMap values = illustration(id, title);
             values.insert(u"Text"_s, text);
@@ -400,7 +411,7 @@ private Q_SLOTS:
         db.Open();
         runImport(db, write(supplement), true);
         QCOMPARE(m_log, QStringList({line}));
-        QCOMPARE(db.tableNames(), QStringList({u"Illustrations"_s, u"Sermons"_s, u"tblIllTopics"_s}));
+        QCOMPARE(collectionTables(db), QStringList({u"Illustrations"_s, u"Sermons"_s, u"tblIllTopics"_s}));
         QCOMPARE(attachedFiles(db), 0);
         QCOMPARE(countIn(path, u"SELECT count(*) FROM Illustrations"_s), 1);
         QCOMPARE(topicNames(path), QStringList({u"Love"_s}));
@@ -444,7 +455,7 @@ private Q_SLOTS:
         for (const QVariantList &row : queryFile(path, u"SELECT Title FROM Illustrations ORDER BY Title"_s))
             kept << row.value(0).toString();
         QCOMPARE(kept, titles);
-        QCOMPARE(db.tableNames(), QStringList({u"Illustrations"_s, u"Sermons"_s, u"tblIllTopics"_s}));
+        QCOMPARE(collectionTables(db), QStringList({u"Illustrations"_s, u"Sermons"_s, u"tblIllTopics"_s}));
         QCOMPARE(attachedFiles(db), 0);
     }
 

@@ -550,9 +550,7 @@ void TestRecordCommands::deleteAsksAndDeletesTheCurrentRecord()
     QCOMPARE(queryFile(f.host.path, "SELECT Title FROM Illustrations ORDER BY Number"),
         (QList<QVariantList> {{"One"}, {"Two"}}));
     QCOMPARE(table.RecordCount(), 2);
-    // It went to the deleted records, the No before it did not; a server collection keeps none.
-    if (testsOnServer())
-        return;
+    // It went to the deleted records, the No before it did not.
     const QList<DeletedRecords::Entry> deleted = DeletedRecords::entries(f.host.db.engineDatabase());
     QCOMPARE(deleted.size(), 1);
     QCOMPARE(deleted[0].title, QStringLiteral("Three"));

@@ -1,5 +1,6 @@
 // Runs both engines itself: it needs the test server and compares the server with the file.
 #include "store/databasebackup.h"
+#include "store/deletedrecords.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/serverengine.h"
@@ -256,7 +257,9 @@ private Q_SLOTS:
         QCOMPARE(error.isEmpty(), agree);
         QCOMPARE(db.Connected(), agree);
         if (agree) {
-            QCOMPARE(db.tableNames(), (QStringList {"Illustrations", "Sermons", "tblIllTopics"}));
+            QCOMPARE(db.tableNames(),
+                (QStringList {
+                    "Illustrations", "Sermons", "tblDeletedIllustrations", "tblDeletedSermons", "tblIllTopics"}));
             // Opened again, it is a collection already: nothing is asked.
             db.Close();
             db.Open();
@@ -266,6 +269,34 @@ private Q_SLOTS:
             plain.open(address, nullptr, true, false);
             QVERIFY(plain.catalog().tables.isEmpty());
         }
+    }
+
+    // A collection made before the deleted records gets their tables when it is opened for writing; opened
+    // read-only it is left as it is.
+    void anOlderCollectionGetsTheDeletedRecordTables()
+    {
+        const QString address = createServerDatabase();
+        ScriptedServerPrompts prompts;
+        {
+            ServerConnection made;
+            made.open(address, &prompts, false);
+            made.run(QStringLiteral("DROP TABLE \"tblDeletedIllustrations\", \"tblDeletedSermons\""));
+        }
+        const auto deletedTables = [](const ServerConnection &connection) {
+            QStringList names = connection.tableNames();
+            names.removeIf([](const QString &name) { return !DeletedRecords::isDeletedTable(name); });
+            return names;
+        };
+        ServerConnection reader;
+        reader.open(address, &prompts, true);
+        QCOMPARE(deletedTables(reader), QStringList());
+        ServerConnection writer;
+        writer.open(address, &prompts, false);
+        const QStringList both {QStringLiteral("tblDeletedIllustrations"), QStringLiteral("tblDeletedSermons")};
+        QCOMPARE(deletedTables(writer), both);
+        QCOMPARE(writer.columnNames(both[0]), DeletedRecords::tableDef(RecordKind::Illustrations).columnNames());
+        reader.refreshCatalog();
+        QCOMPARE(deletedTables(reader), both);
     }
 
     // The indexes serve the statements: Like reads the trigram index, a topic its folded name, a matching key
