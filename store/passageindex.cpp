@@ -1,6 +1,7 @@
 #include "passageindex.h"
 
 #include "engine.h"
+#include "indexbuild.h"
 #include "schema.h"
 
 #include <QHash>
@@ -258,13 +259,6 @@ void deleteReader(void *reader)
     delete static_cast<PassageIndex::Reader *>(reader);
 }
 
-qint64 countRows(EngineDatabase &db, RecordKind kind)
-{
-    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(tableOf(kind))));
-    count.step();
-    return count.int64(0);
-}
-
 // Indexes the table's records in steps of keys; false when cancelled.
 bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, const PassageIndex::Progress &progress)
 {
@@ -365,14 +359,10 @@ bool build(EngineDatabase &db, const Progress &progress)
 {
     if (db.isServer())
         return true;
-    std::vector<RecordKind> pending;
-    qint64 total = 0;
-    for (const RecordKind kind : recordKinds) {
-        if (hasColumns(db, kind) && !isWhole(db, kind)) {
-            pending.push_back(kind);
-            total += countRows(db, kind);
-        }
-    }
+    const PendingIndexBuild plan
+        = pendingIndexBuild(db, [&db](RecordKind kind) { return hasColumns(db, kind) && !isWhole(db, kind); });
+    const std::vector<RecordKind> &pending = plan.kinds;
+    const qint64 total = plan.rows;
     if (pending.empty())
         return true;
     if (!isAttached(db))

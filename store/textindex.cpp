@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "fieldcatalogue.h"
+#include "indexbuild.h"
 #include "schema.h"
 #include "storelog.h"
 
@@ -157,13 +158,6 @@ void dropParts(EngineDatabase &db, const QString &namePrefix)
     }
 }
 
-qint64 countRows(EngineDatabase &db, RecordKind kind)
-{
-    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(tableOf(kind))));
-    count.step();
-    return count.int64(0);
-}
-
 // Indexes the table's rows in steps of keys; false when cancelled.
 bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, const TextIndex::Progress &progress)
 {
@@ -305,14 +299,10 @@ bool build(EngineDatabase &db, const Progress &progress)
 {
     if (db.isServer())
         return true;
-    std::vector<RecordKind> pending;
-    qint64 total = 0;
-    for (const RecordKind kind : recordKinds) {
-        if (hasColumns(db, kind) && !isWhole(db, kind)) {
-            pending.push_back(kind);
-            total += countRows(db, kind);
-        }
-    }
+    const PendingIndexBuild plan
+        = pendingIndexBuild(db, [&db](RecordKind kind) { return hasColumns(db, kind) && !isWhole(db, kind); });
+    const std::vector<RecordKind> &pending = plan.kinds;
+    const qint64 total = plan.rows;
     if (pending.empty())
         return true;
     qCDebug(lcStore) << "building the text index of" << pending.size() << "tables," << total << "records";

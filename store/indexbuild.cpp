@@ -1,0 +1,20 @@
+#include "indexbuild.h"
+
+#include "engine.h"
+#include "jetsql.h"
+#include "schema.h"
+
+PendingIndexBuild pendingIndexBuild(EngineDatabase &db, const std::function<bool(RecordKind)> &needsBuild)
+{
+    PendingIndexBuild pending;
+    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        if (!needsBuild(kind))
+            continue;
+        pending.kinds.push_back(kind);
+        EngineStatement count = db.prepare(
+            QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(Schema::recordTable(kind).name)));
+        count.step();
+        pending.rows += count.int64(0);
+    }
+    return pending;
+}
