@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "schema.h"
+#include "serverengine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -178,12 +179,12 @@ QString keyOf(RecordKind kind)
 
 QString bodyOf(RecordKind kind)
 {
-    return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
+    return DuplicateIndex::bodyColumn(kind);
 }
 
 QString objectName(RecordKind kind, const char *part)
 {
-    return prefix + tableOf(kind) + QLatin1String(part);
+    return DuplicateIndex::objectName(kind, part);
 }
 
 QString signatures(RecordKind kind)
@@ -294,6 +295,12 @@ private:
     std::vector<int> m_parent;
 };
 
+// The lock under which one desk at a time brings the kind's index up to date.
+QString updateWork(RecordKind kind)
+{
+    return QStringLiteral("duplicate index of ") + tableOf(kind);
+}
+
 struct Stored
 {
     DuplicateIndex::Signature signature;
@@ -303,6 +310,16 @@ struct Stored
 } // namespace
 
 namespace DuplicateIndex {
+
+QString objectName(RecordKind kind, const char *part)
+{
+    return prefix + tableOf(kind) + QLatin1String(part);
+}
+
+QString bodyColumn(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
+}
 
 bool isIndexObject(const QString &name)
 {
@@ -371,8 +388,8 @@ double similarity(const Signature &a, const Signature &b)
 
 bool isPresent(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return false;
+    if (const ServerConnection *server = db.server())
+        return server->hasDuplicateIndex(kind);
     EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE name IN "
                                                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     const QStringList names = objectNames(kind);
@@ -384,9 +401,9 @@ bool isPresent(EngineDatabase &db, RecordKind kind)
 
 void ensure(EngineDatabase &db)
 {
-    // The duplicate index is the file's: a server collection has none.
-    if (db.isServer())
-        return;
+    // The server makes it as the collection's other tables, under a lock that keeps two desks from both doing so.
+    if (ServerConnection *server = db.server())
+        return server->addDuplicateIndexTables();
     for (const RecordKind kind : recordKinds) {
         if (!hasRecordTable(db, kind) || isPresent(db, kind))
             continue;
@@ -407,11 +424,10 @@ void ensure(EngineDatabase &db)
 
 void clear(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return;
     if (!isPresent(db, kind))
         return;
     EngineTransaction transaction(db);
+    db.holdCollectionWork(updateWork(kind));
     for (const QString &table : {signatures(kind), buckets(kind), queue(kind), shared(kind)})
         db.executeNative(QStringLiteral("DELETE FROM %1").arg(table));
     transaction.commit();
@@ -419,56 +435,65 @@ void clear(EngineDatabase &db, RecordKind kind)
 
 qint64 pending(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return 0;
     if (!isPresent(db, kind))
         return 0;
-    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(queue(kind)));
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(DISTINCT key) FROM %1").arg(queue(kind)));
     count.step();
     return count.int64(0);
 }
 
 bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
 {
-    if (db.isServer())
-        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
     if (!isPresent(db, kind))
         return true;
     const qint64 total = pending(db, kind);
-    EngineStatement next
-        = db.prepare(QStringLiteral("SELECT key FROM %1 ORDER BY key LIMIT %2").arg(queue(kind)).arg(kRowsPerStep));
+    // A file's queue holds each key once; a server's holds a row per write, done by its own number.
+    const QString ticket = db.isServer() ? QStringLiteral("id") : QStringLiteral("key");
+    EngineStatement next = db.prepare(
+        QStringLiteral("SELECT %1, key FROM %2 ORDER BY %1 LIMIT %3").arg(ticket, queue(kind)).arg(kRowsPerStep));
     EngineStatement oldSignature
-        = db.prepare(QStringLiteral("SELECT sig FROM %1 WHERE key = ?1").arg(signatures(kind)));
-    EngineStatement dropSignature = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(signatures(kind)));
+        = db.prepare(QStringLiteral("SELECT sig FROM %1 WHERE key = $1").arg(signatures(kind)));
+    EngineStatement dropSignature = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = $1").arg(signatures(kind)));
     EngineStatement dropBucket
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND key = ?2").arg(buckets(kind)));
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = $1 AND key = $2").arg(buckets(kind)));
     EngineStatement record = db.prepare(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1")
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = $1")
             .arg(quoted(QStringLiteral("Title")), quoted(bodyOf(kind)), quoted(tableOf(kind)), quoted(keyOf(kind))));
     EngineStatement addSignature = db.prepare(
-        QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES (?1, ?2, ?3, ?4)").arg(signatures(kind)));
-    EngineStatement addBucket
-        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (bucket, key) VALUES (?1, ?2)").arg(buckets(kind)));
-    EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(queue(kind)));
+        QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES ($1, $2, $3, $4)").arg(signatures(kind)));
+    EngineStatement addBucket = db.prepare(
+        QStringLiteral("INSERT INTO %1 (bucket, key) VALUES ($1, $2) ON CONFLICT DO NOTHING").arg(buckets(kind)));
+    EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(queue(kind), ticket));
     // Keep a bucket among the shared ones exactly while more than one record is in it.
     const QString members
-        = QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = ?1 LIMIT 2))").arg(buckets(kind));
-    EngineStatement share
-        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 SELECT ?1 WHERE %2 > 1").arg(shared(kind), members));
+        = QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = $1 LIMIT 2) AS m)").arg(buckets(kind));
+    EngineStatement share = db.prepare(
+        QStringLiteral("INSERT INTO %1 (bucket) SELECT CAST($1 AS BIGINT) WHERE %2 > 1 ON CONFLICT DO NOTHING")
+            .arg(shared(kind), members));
     EngineStatement unshare
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND %2 < 2").arg(shared(kind), members));
-    auto noteMembers = [](EngineStatement &change, qint64 bucket) {
-        change.reset();
-        change.bind(1, bucket);
-        change.step();
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = $1 AND %2 < 2").arg(shared(kind), members));
+    auto run = [](EngineStatement &statement, const QVariantList &values) {
+        statement.reset();
+        for (int i = 0; i < values.size(); ++i)
+            statement.bind(i + 1, values[i]);
+        statement.step();
     };
     qint64 doneRows = 0;
     while (true) {
         EngineTransaction transaction(db);
+        // Another desk bringing the same index up to date finishes its step first; its rows are gone then.
+        db.holdCollectionWork(updateWork(kind));
+        QList<qint64> tickets;
         QList<qint64> keys;
+        QSet<qint64> seen;
         next.reset();
-        while (next.step())
-            keys.append(next.int64(0));
+        while (next.step()) {
+            tickets.append(next.int64(0));
+            if (!seen.contains(next.int64(1))) {
+                seen.insert(next.int64(1));
+                keys.append(next.int64(1));
+            }
+        }
         if (keys.isEmpty())
             return true;
         for (const qint64 key : keys) {
@@ -477,51 +502,36 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
             if (oldSignature.step()) {
                 const std::vector<std::uint32_t> old = minHashesOf(oldSignature.bytes(0));
                 for (int band = 0; band < kBands && old.size() == size_t(kHashes); ++band) {
-                    dropBucket.reset();
-                    dropBucket.bind(1, qint64(bucketOf(old, band)));
-                    dropBucket.bind(2, key);
-                    dropBucket.step();
-                    noteMembers(unshare, bucketOf(old, band));
+                    run(dropBucket, {qint64(bucketOf(old, band)), key});
+                    run(unshare, {qint64(bucketOf(old, band))});
                 }
-                dropSignature.reset();
-                dropSignature.bind(1, key);
-                dropSignature.step();
+                run(dropSignature, {key});
             }
             record.reset();
             record.bind(1, key);
             if (record.step()) {
                 const Signature signature = signatureOf(bodyWords(record.text(1)));
                 if (!signature.minHashes.empty()) {
-                    addSignature.reset();
-                    addSignature.bind(1, key);
-                    addSignature.bind(2, qint64(signature.exact));
-                    addSignature.bind(3, titleWords(record.text(0)));
-                    addSignature.bind(4, blobOf(signature.minHashes));
-                    addSignature.step();
+                    run(addSignature,
+                        {key, qint64(signature.exact), titleWords(record.text(0)), blobOf(signature.minHashes)});
                     for (int band = 0; band < kBands; ++band) {
-                        addBucket.reset();
-                        addBucket.bind(1, qint64(bucketOf(signature.minHashes, band)));
-                        addBucket.bind(2, key);
-                        addBucket.step();
-                        noteMembers(share, bucketOf(signature.minHashes, band));
+                        run(addBucket, {qint64(bucketOf(signature.minHashes, band)), key});
+                        run(share, {qint64(bucketOf(signature.minHashes, band))});
                     }
                 }
             }
-            done.reset();
-            done.bind(1, key);
-            done.step();
         }
+        for (const qint64 t : std::as_const(tickets))
+            run(done, {t});
         transaction.commit();
         doneRows += keys.size();
-        if (progress && !progress(doneRows, total))
+        if (progress && !progress(std::min(doneRows, total), total))
             return false;
     }
 }
 
 QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
     QList<Group> groups;
     if (!isPresent(db, kind))
         return groups;
@@ -552,7 +562,7 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 
     EngineStatement read
-        = db.prepare(QStringLiteral("SELECT exact, title, sig FROM %1 WHERE key = ?1").arg(signatures(kind)));
+        = db.prepare(QStringLiteral("SELECT exact, title, sig FROM %1 WHERE key = $1").arg(signatures(kind)));
     QHash<qint64, Stored> stored;
     auto storedOf = [&](qint64 key) -> const Stored & {
         auto found = stored.find(key);

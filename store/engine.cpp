@@ -1004,10 +1004,7 @@ void EngineDatabase::holdCollectionWork(const QString &work)
 {
     if (!m_server)
         return;
-    if (m_transactionDepth == 0)
-        throw EEngineError(QStringLiteral("cannot hold collection work - no transaction is active"));
-    // Collections may be schemas of one database: the lock is the collection's own.
-    m_server->run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ':' || $1))"), {work});
+    m_server->holdCollectionWork(work);
 }
 
 void EngineDatabase::commit()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jetsql.h"
+#include "recordkind.h"
 #include "serverlogin.h"
 
 #include <QByteArray>
@@ -102,6 +103,14 @@ public:
     void refreshCatalog();
     // Adds the deleted records' tables that a collection made before them lacks, in one transaction.
     void addDeletedRecordTables();
+    // Adds the duplicate index that a collection made before it lacks, in one transaction, and queues every
+    // record for it.
+    void addDuplicateIndexTables();
+    // True when the kind's record table has its duplicate index.
+    bool hasDuplicateIndex(RecordKind kind) const;
+    // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from
+    // starting until the transaction ends.
+    void holdCollectionWork(const QString &work);
 
     // Runs native SQL with values bound to $1..; throws on failure.
     ServerResult run(const QString &sql, const QVariantList &values = {});
