@@ -314,7 +314,8 @@ QStringList duplicateIndexStatements(RecordKind kind)
     const auto object = [&](const char *part) { return quotedName(DuplicateIndex::objectName(kind, part)); };
     const QString queue = object("_queue");
     QStringList statements {
-        QStringLiteral("CREATE TABLE %1 (key bigint PRIMARY KEY, exact bigint NOT NULL, title text, sig bytea NOT NULL)")
+        QStringLiteral(
+            "CREATE TABLE %1 (key bigint PRIMARY KEY, exact bigint NOT NULL, title text, sig bytea NOT NULL)")
             .arg(object("")),
         QStringLiteral("CREATE TABLE %1 (bucket bigint NOT NULL, key bigint NOT NULL, PRIMARY KEY (bucket, key))")
             .arg(object("_buckets")),

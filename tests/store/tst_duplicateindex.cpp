@@ -63,10 +63,9 @@ QList<QList<qint64>> groupKeys(EngineDatabase &db, RecordKind kind)
 QList<QVariantList> indexRows(EngineDatabase &db)
 {
     QList<QVariantList> rows;
-    for (const QString &sql :
-        {u"SELECT key, exact, title, sig FROM \"nuvdup_Illustrations\" ORDER BY key"_s,
-            u"SELECT bucket, key, 0, '' FROM \"nuvdup_Illustrations_buckets\" ORDER BY bucket, key"_s,
-            u"SELECT bucket, 0, 0, '' FROM \"nuvdup_Illustrations_shared\" ORDER BY bucket"_s}) {
+    for (const QString &sql : {u"SELECT key, exact, title, sig FROM \"nuvdup_Illustrations\" ORDER BY key"_s,
+             u"SELECT bucket, key, 0, '' FROM \"nuvdup_Illustrations_buckets\" ORDER BY bucket, key"_s,
+             u"SELECT bucket, 0, 0, '' FROM \"nuvdup_Illustrations_shared\" ORDER BY bucket"_s}) {
         EngineStatement statement = db.prepare(sql);
         while (statement.step())
             rows.append({statement.int64(0), statement.int64(1), statement.text(2), statement.bytes(3)});
@@ -198,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{1, 2}}));
         db.executeNative(
-            u"INSERT INTO \"Illustrations\" (\"Number\", \"Title\", \"Illustration\") VALUES (7, 'Lamb', '%1')"_s.arg(a));
+            u"INSERT INTO \"Illustrations\" (\"Number\", \"Title\", \"Illustration\") VALUES (7, 'Lamb', '%1')"_s.arg(
+                a));
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{1, 2, 7}}));
         db.executeNative(u"UPDATE \"Illustrations\" SET \"Number\" = 8 WHERE \"Number\" = 7"_s);
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{1, 2, 8}}));
@@ -232,8 +232,8 @@ private Q_SLOTS:
 
         EngineDatabase other;
         other.open(address);
-        other.executeNative(u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(
-            withSentenceChanged(a)));
+        other.executeNative(
+            u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(withSentenceChanged(a)));
         QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>> {});
         QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
         QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
