@@ -299,7 +299,7 @@ private Q_SLOTS:
         gate.beginTransaction();
         gate.holdCollectionWork(u"duplicate index of Illustrations"_s);
         QStringList failures;
-        std::atomic<int> failed {0};
+        std::atomic<int> ended {0};
         std::mutex failuresLock;
         QList<QThread *> desks;
         for (int d = 0; d < 2; ++d) {
@@ -311,8 +311,8 @@ private Q_SLOTS:
                 } catch (const EEngineError &e) {
                     const std::lock_guard lock(failuresLock);
                     failures.append(e.message());
-                    ++failed;
                 }
+                ++ended;
             }));
             desks.last()->start();
         }
@@ -324,7 +324,8 @@ private Q_SLOTS:
             count.step();
             return count.int64(0);
         };
-        while (waiting() < 2 && failed == 0)
+        // A desk that ends before the gate opens did not wait for the lock.
+        while (waiting() < 2 && ended == 0)
             QThread::yieldCurrentThread();
         gate.commit();
         for (QThread *desk : std::as_const(desks)) {
