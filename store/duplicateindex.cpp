@@ -447,10 +447,11 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
     if (!isPresent(db, kind))
         return true;
     const qint64 total = pending(db, kind);
-    // A file's queue holds each key once; a server's holds a row per write, done by its own number.
-    const QString ticket = db.isServer() ? QStringLiteral("id") : QStringLiteral("key");
-    EngineStatement next = db.prepare(
-        QStringLiteral("SELECT %1, key FROM %2 ORDER BY %1 LIMIT %3").arg(ticket, queue(kind)).arg(kRowsPerStep));
+    // A file's queue holds each key once; a server's holds a row per write, done by its place in the table, which
+    // stays put while the step's transaction reads it.
+    const QString ticket = db.isServer() ? QStringLiteral("ctid") : QStringLiteral("key");
+    EngineStatement next
+        = db.prepare(QStringLiteral("SELECT %1, key FROM %2 LIMIT %3").arg(ticket, queue(kind)).arg(kRowsPerStep));
     EngineStatement oldSignature
         = db.prepare(QStringLiteral("SELECT sig FROM %1 WHERE key = $1").arg(signatures(kind)));
     EngineStatement dropSignature = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = $1").arg(signatures(kind)));
@@ -483,12 +484,12 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
         EngineTransaction transaction(db);
         // Another desk bringing the same index up to date finishes its step first; its rows are gone then.
         db.holdCollectionWork(updateWork(kind));
-        QList<qint64> tickets;
+        QVariantList tickets;
         QList<qint64> keys;
         QSet<qint64> seen;
         next.reset();
         while (next.step()) {
-            tickets.append(next.int64(0));
+            tickets.append(next.value(0));
             if (!seen.contains(next.int64(1))) {
                 seen.insert(next.int64(1));
                 keys.append(next.int64(1));
@@ -521,7 +522,7 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
                 }
             }
         }
-        for (const qint64 t : std::as_const(tickets))
+        for (const QVariant &t : std::as_const(tickets))
             run(done, {t});
         transaction.commit();
         doneRows += keys.size();

@@ -321,9 +321,9 @@ QStringList duplicateIndexStatements(RecordKind kind)
             .arg(object("_buckets")),
         QStringLiteral("CREATE TABLE %1 (bucket bigint PRIMARY KEY)").arg(object("_shared")),
         // Each write adds a row of its own, never one that a desk bringing the index up to date may be reading:
-        // a key written again meanwhile stays queued.
-        QStringLiteral("CREATE TABLE %1 (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, key bigint NOT NULL)")
-            .arg(queue)};
+        // a key written again meanwhile stays queued. No sequence numbers them, which would take the place of the
+        // record's new key as the session's last value.
+        QStringLiteral("CREATE TABLE %1 (key bigint NOT NULL)").arg(queue)};
     // Once per statement, over the rows it wrote: a bulk load queues its keys in one insert. A failure (the queue
     // dropped, a role that may not write it) is set aside, so that the write itself goes through.
     const auto trigger = [&](const char *part, const char *event, const char *transition, const QString &keys) {
@@ -346,7 +346,7 @@ QStringList duplicateIndexStatements(RecordKind kind)
         QStringLiteral("SELECT o.%1 FROM old_rows o LEFT JOIN new_rows n ON n.%1 = o.%1 WHERE n.%1 IS NULL OR %2 "
                        "UNION SELECT n.%1 FROM new_rows n LEFT JOIN old_rows o ON o.%1 = n.%1 WHERE o.%1 IS NULL")
             .arg(key, changed));
-    statements << QStringLiteral("INSERT INTO %1 (key) SELECT %2 FROM %3 ORDER BY %2").arg(queue, key, name);
+    statements << QStringLiteral("INSERT INTO %1 (key) SELECT %2 FROM %3").arg(queue, key, name);
     return statements;
 }
 
