@@ -447,83 +447,95 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
     if (!isPresent(db, kind))
         return true;
     const qint64 total = pending(db, kind);
-    // A file's queue holds each key once; a server's holds a row per write, done by its place in the table, which
-    // stays put while the step's transaction reads it.
-    const QString ticket = db.isServer() ? QStringLiteral("ctid") : QStringLiteral("key");
-    EngineStatement next
-        = db.prepare(QStringLiteral("SELECT %1, key FROM %2 LIMIT %3").arg(ticket, queue(kind)).arg(kRowsPerStep));
-    EngineStatement oldSignature
-        = db.prepare(QStringLiteral("SELECT sig FROM %1 WHERE key = $1").arg(signatures(kind)));
-    EngineStatement dropSignature = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = $1").arg(signatures(kind)));
-    EngineStatement dropBucket
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = $1 AND key = $2").arg(buckets(kind)));
-    EngineStatement record = db.prepare(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = $1")
-            .arg(quoted(QStringLiteral("Title")), quoted(bodyOf(kind)), quoted(tableOf(kind)), quoted(keyOf(kind))));
+    // A file's queue holds each key once; a server's holds a row per write, done by its place in the table (its
+    // ctid), which stays put while the step's transaction reads it.
+    EngineStatement next = db.prepare(QStringLiteral("SELECT key%1 FROM %2 LIMIT %3")
+                                          .arg(db.isServer() ? QStringLiteral(", ctid") : QString(), queue(kind))
+                                          .arg(kRowsPerStep));
+    EngineStatement oldSignatures = db.prepare(
+        QStringLiteral("SELECT key, sig FROM %1 WHERE key IN (%2)").arg(signatures(kind), db.keySetSql(1)));
+    EngineStatement dropSignatures
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key IN (%2)").arg(signatures(kind), db.keySetSql(1)));
+    EngineStatement dropBuckets = db.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE key = $1 AND bucket IN (%2)").arg(buckets(kind), db.keySetSql(2)));
+    EngineStatement records = db.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
+                                             .arg(quoted(keyOf(kind)), quoted(QStringLiteral("Title")),
+                                                 quoted(bodyOf(kind)), quoted(tableOf(kind)), db.keySetSql(1)));
     EngineStatement addSignature = db.prepare(
         QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES ($1, $2, $3, $4)").arg(signatures(kind)));
-    EngineStatement addBucket = db.prepare(
-        QStringLiteral("INSERT INTO %1 (bucket, key) VALUES ($1, $2) ON CONFLICT DO NOTHING").arg(buckets(kind)));
-    EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(queue(kind), ticket));
-    // Keep a bucket among the shared ones exactly while more than one record is in it.
-    const QString members
-        = QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = $1 LIMIT 2) AS m)").arg(buckets(kind));
-    EngineStatement share = db.prepare(
-        QStringLiteral("INSERT INTO %1 (bucket) SELECT CAST($1 AS BIGINT) WHERE %2 > 1 ON CONFLICT DO NOTHING")
-            .arg(shared(kind), members));
+    EngineStatement addBuckets
+        = db.prepare(QStringLiteral("INSERT INTO %1 (bucket, key) SELECT b.*, CAST($1 AS BIGINT) FROM (%2) AS b "
+                                    "WHERE true ON CONFLICT DO NOTHING")
+                         .arg(buckets(kind), db.keySetSql(2)));
+    EngineStatement done = db.prepare(db.isServer()
+            ? QStringLiteral("DELETE FROM %1 WHERE ctid = ANY(CAST($1 AS tid[]))").arg(queue(kind))
+            : QStringLiteral("DELETE FROM %1 WHERE key IN (%2)").arg(queue(kind), db.keySetSql(1)));
+    // The shared buckets are those that more than one record is in: made again for the buckets a step touched.
     EngineStatement unshare
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = $1 AND %2 < 2").arg(shared(kind), members));
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket IN (%2)").arg(shared(kind), db.keySetSql(1)));
+    EngineStatement share = db.prepare(
+        QStringLiteral("INSERT INTO %1 (bucket) SELECT bucket FROM %2 WHERE bucket IN (%3) GROUP BY bucket HAVING "
+                       "count(*) > 1")
+            .arg(shared(kind), buckets(kind), db.keySetSql(1)));
     auto run = [](EngineStatement &statement, const QVariantList &values) {
         statement.reset();
         for (int i = 0; i < values.size(); ++i)
             statement.bind(i + 1, values[i]);
         statement.step();
     };
+    auto bandsOf = [](const std::vector<std::uint32_t> &minHashes) {
+        QList<qint64> bands;
+        for (int band = 0; band < kBands && minHashes.size() == size_t(kHashes); ++band)
+            bands.append(qint64(bucketOf(minHashes, band)));
+        return bands;
+    };
     qint64 doneRows = 0;
     while (true) {
         EngineTransaction transaction(db);
         // Another desk bringing the same index up to date finishes its step first; its rows are gone then.
         db.holdCollectionWork(updateWork(kind));
-        QVariantList tickets;
+        QStringList tickets;
         QList<qint64> keys;
         QSet<qint64> seen;
         next.reset();
         while (next.step()) {
-            tickets.append(next.value(0));
-            if (!seen.contains(next.int64(1))) {
-                seen.insert(next.int64(1));
-                keys.append(next.int64(1));
+            if (db.isServer())
+                tickets.append(QLatin1Char('"') + next.text(1) + QLatin1Char('"'));
+            if (!seen.contains(next.int64(0))) {
+                seen.insert(next.int64(0));
+                keys.append(next.int64(0));
             }
         }
         if (keys.isEmpty())
             return true;
-        for (const qint64 key : keys) {
-            oldSignature.reset();
-            oldSignature.bind(1, key);
-            if (oldSignature.step()) {
-                const std::vector<std::uint32_t> old = minHashesOf(oldSignature.bytes(0));
-                for (int band = 0; band < kBands && old.size() == size_t(kHashes); ++band) {
-                    run(dropBucket, {qint64(bucketOf(old, band)), key});
-                    run(unshare, {qint64(bucketOf(old, band))});
-                }
-                run(dropSignature, {key});
-            }
-            record.reset();
-            record.bind(1, key);
-            if (record.step()) {
-                const Signature signature = signatureOf(bodyWords(record.text(1)));
-                if (!signature.minHashes.empty()) {
-                    run(addSignature,
-                        {key, qint64(signature.exact), titleWords(record.text(0)), blobOf(signature.minHashes)});
-                    for (int band = 0; band < kBands; ++band) {
-                        run(addBucket, {qint64(bucketOf(signature.minHashes, band)), key});
-                        run(share, {qint64(bucketOf(signature.minHashes, band))});
-                    }
-                }
-            }
+        const QString keySet = db.keySetValue(keys);
+        QSet<qint64> touched;
+        QHash<qint64, QList<qint64>> oldBands;
+        oldSignatures.reset();
+        oldSignatures.bind(1, keySet);
+        while (oldSignatures.step())
+            oldBands.insert(oldSignatures.int64(0), bandsOf(minHashesOf(oldSignatures.bytes(1))));
+        for (auto old = oldBands.cbegin(); old != oldBands.cend(); ++old) {
+            run(dropBuckets, {old.key(), db.keySetValue(old.value())});
+            touched.unite(QSet<qint64>(old.value().begin(), old.value().end()));
         }
-        for (const QVariant &t : std::as_const(tickets))
-            run(done, {t});
+        run(dropSignatures, {keySet});
+        records.reset();
+        records.bind(1, keySet);
+        while (records.step()) {
+            const Signature signature = signatureOf(bodyWords(records.text(2)));
+            if (signature.minHashes.empty())
+                continue;
+            const qint64 key = records.int64(0);
+            run(addSignature, {key, qint64(signature.exact), titleWords(records.text(1)), blobOf(signature.minHashes)});
+            const QList<qint64> bands = bandsOf(signature.minHashes);
+            run(addBuckets, {key, db.keySetValue(bands)});
+            touched.unite(QSet<qint64>(bands.begin(), bands.end()));
+        }
+        const QString touchedSet = db.keySetValue(QList<qint64>(touched.begin(), touched.end()));
+        run(unshare, {touchedSet});
+        run(share, {touchedSet});
+        run(done, {db.isServer() ? QLatin1Char('{') + tickets.join(QLatin1Char(',')) + QLatin1Char('}') : keySet});
         transaction.commit();
         doneRows += keys.size();
         if (progress && !progress(std::min(doneRows, total), total))
