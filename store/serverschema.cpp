@@ -313,7 +313,11 @@ QStringList duplicateIndexStatements(RecordKind kind)
     const QString key = quotedName(table.keyColumn());
     const auto object = [&](const char *part) { return quotedName(DuplicateIndex::objectName(kind, part)); };
     const QString queue = object("_queue");
-    QStringList statements {
+    // What is left of a broken index goes first: it is made whole again.
+    QStringList statements {QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3, %4")
+                                .arg(object(""), object("_buckets"), object("_shared"), queue),
+        QStringLiteral("DROP FUNCTION IF EXISTS %1, %2, %3 CASCADE")
+            .arg(object("_insert"), object("_delete"), object("_update")),
         QStringLiteral(
             "CREATE TABLE %1 (key bigint PRIMARY KEY, exact bigint NOT NULL, title text, sig bytea NOT NULL)")
             .arg(object("")),

@@ -339,6 +339,34 @@ private Q_SLOTS:
         QCOMPARE(groupKeys(gate, RecordKind::Illustrations).size(), 250);
     }
 
+    // A write goes through when the index cannot take its keys (here its queue is gone); the next desk to open
+    // the collection for writing makes the index whole again.
+    void aWriteNeverFailsForTheIndex()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: the file's triggers are plain SQL that cannot fail");
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, story(1)}});
+        QTemporaryDir dir;
+        const QString address = collection.write(dir);
+        EngineDatabase db;
+        db.open(address);
+        db.executeNative(u"DROP TABLE \"nuvdup_Illustrations_queue\""_s);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Illustration\" = 'Changed' WHERE \"Number\" = 1"_s);
+        db.executeNative(u"INSERT INTO \"Illustrations\" (\"Title\", \"Illustration\") VALUES ('Lamb', 'Changed')"_s);
+        db.executeNative(u"DELETE FROM \"Illustrations\" WHERE \"Number\" = 1"_s);
+        QCOMPARE(queryServer(address, u"SELECT Number, Illustration FROM Illustrations"_s),
+            QList<QVariantList>({{2, u"Changed"_s}}));
+        db.close();
+        db.open(address);
+        QVERIFY(DuplicateIndex::isPresent(db, RecordKind::Illustrations));
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Title\" = 'Sheep'"_s);
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
+        QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 0);
+    }
+
     // A collection made before the index gets it when it is opened for writing, with every record queued;
     // opened read-only it is left as it is and finds nothing.
     void anOlderServerCollectionGetsTheIndex()
