@@ -177,42 +177,34 @@ QString keyOf(RecordKind kind)
     return Schema::recordTable(kind).keyColumn();
 }
 
-QString bodyOf(RecordKind kind)
-{
-    return DuplicateIndex::bodyColumn(kind);
-}
-
-QString objectName(RecordKind kind, const char *part)
-{
-    return DuplicateIndex::objectName(kind, part);
-}
-
 QString signatures(RecordKind kind)
 {
-    return quoted(objectName(kind, ""));
+    return quoted(DuplicateIndex::objectName(kind, ""));
 }
 
 QString buckets(RecordKind kind)
 {
-    return quoted(objectName(kind, "_buckets"));
+    return quoted(DuplicateIndex::objectName(kind, "_buckets"));
 }
 
 QString queue(RecordKind kind)
 {
-    return quoted(objectName(kind, "_queue"));
+    return quoted(DuplicateIndex::objectName(kind, "_queue"));
 }
 
 QString shared(RecordKind kind)
 {
-    return quoted(objectName(kind, "_shared"));
+    return quoted(DuplicateIndex::objectName(kind, "_shared"));
 }
 
 // The tables first, then the triggers.
 constexpr int kTables = 4;
 QStringList objectNames(RecordKind kind)
 {
-    return {objectName(kind, ""), objectName(kind, "_buckets"), objectName(kind, "_queue"), objectName(kind, "_shared"),
-        objectName(kind, "_insert"), objectName(kind, "_delete"), objectName(kind, "_update")};
+    return {DuplicateIndex::objectName(kind, ""), DuplicateIndex::objectName(kind, "_buckets"),
+        DuplicateIndex::objectName(kind, "_queue"), DuplicateIndex::objectName(kind, "_shared"),
+        DuplicateIndex::objectName(kind, "_insert"), DuplicateIndex::objectName(kind, "_delete"),
+        DuplicateIndex::objectName(kind, "_update")};
 }
 
 QStringList createSql(RecordKind kind)
@@ -230,12 +222,13 @@ QStringList createSql(RecordKind kind)
         // The buckets that more than one record shares: what a search reads.
         QStringLiteral("CREATE TABLE %1 (bucket INTEGER PRIMARY KEY)").arg(shared(kind)),
         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
-            .arg(quoted(objectName(kind, "_insert")), table, note.arg(QStringLiteral("new"), key)),
+            .arg(quoted(DuplicateIndex::objectName(kind, "_insert")), table, note.arg(QStringLiteral("new"), key)),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
-            .arg(quoted(objectName(kind, "_delete")), table, note.arg(QStringLiteral("old"), key)),
+            .arg(quoted(DuplicateIndex::objectName(kind, "_delete")), table, note.arg(QStringLiteral("old"), key)),
         QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, %3, %4 ON %5 BEGIN %6 %7 END")
-            .arg(quoted(objectName(kind, "_update")), key, quoted(bodyOf(kind)), quoted(QStringLiteral("Title")), table,
-                note.arg(QStringLiteral("old"), key), note.arg(QStringLiteral("new"), key))};
+            .arg(quoted(DuplicateIndex::objectName(kind, "_update")), key, quoted(DuplicateIndex::bodyColumn(kind)),
+                quoted(QStringLiteral("Title")), table, note.arg(QStringLiteral("old"), key),
+                note.arg(QStringLiteral("new"), key))};
 }
 
 bool hasRecordTable(EngineDatabase &db, RecordKind kind)
@@ -244,7 +237,7 @@ bool hasRecordTable(EngineDatabase &db, RecordKind kind)
     if (!db.hasTable(table) || db.isLinkedTable(table))
         return false;
     const QStringList columns = db.columnNames(table);
-    return columns.contains(bodyOf(kind), Qt::CaseInsensitive)
+    return columns.contains(DuplicateIndex::bodyColumn(kind), Qt::CaseInsensitive)
         && columns.contains(QStringLiteral("Title"), Qt::CaseInsensitive);
 }
 
@@ -460,7 +453,7 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
         QStringLiteral("DELETE FROM %1 WHERE key = $1 AND bucket IN (%2)").arg(buckets(kind), db.keySetSql(2)));
     EngineStatement records = db.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
                                              .arg(quoted(keyOf(kind)), quoted(QStringLiteral("Title")),
-                                                 quoted(bodyOf(kind)), quoted(tableOf(kind)), db.keySetSql(1)));
+                                                 quoted(bodyColumn(kind)), quoted(tableOf(kind)), db.keySetSql(1)));
     EngineStatement addSignature = db.prepare(
         QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES ($1, $2, $3, $4)").arg(signatures(kind)));
     EngineStatement addBuckets
