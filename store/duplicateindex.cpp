@@ -499,8 +499,15 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
                 keys.append(next.int64(0));
             }
         }
-        if (keys.isEmpty())
+        if (keys.isEmpty()) {
+            transaction.commit();
+            // After a large catch-up the server's planner would read the tables by sizes it no longer has until
+            // its autovacuum comes by, and take the search's join for a walk through every bucket.
+            if (db.isServer() && doneRows >= kRowsPerStep)
+                db.executeNative(
+                    QStringLiteral("ANALYZE %1, %2, %3").arg(signatures(kind), buckets(kind), shared(kind)));
             return true;
+        }
         const QString keySet = db.keySetValue(keys);
         QSet<qint64> touched;
         QHash<qint64, QList<qint64>> oldBands;
@@ -567,24 +574,21 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 
-    EngineStatement read
-        = db.prepare(QStringLiteral("SELECT exact, title, sig FROM %1 WHERE key = $1").arg(signatures(kind)));
+    // The signatures of every record of a pair, read in one statement: on a server each statement is a round trip.
+    QList<qint64> candidates;
+    for (const auto &[a, b] : pairs)
+        candidates << a << b;
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    EngineStatement read = db.prepare(QStringLiteral("SELECT key, exact, title, sig FROM %1 WHERE key IN (%2)")
+                                          .arg(signatures(kind), db.keySetSql(1)));
+    read.bind(1, db.keySetValue(candidates));
     QHash<qint64, Stored> stored;
-    auto storedOf = [&](qint64 key) -> const Stored & {
-        auto found = stored.find(key);
-        if (found == stored.end()) {
-            read.reset();
-            read.bind(1, key);
-            Stored s;
-            if (read.step())
-                s = {{read.int64(0), minHashesOf(read.bytes(2))}, read.text(1)};
-            found = stored.insert(key, s);
-        }
-        return *found;
-    };
+    while (read.step())
+        stored.insert(read.int64(0), {{read.int64(1), minHashesOf(read.bytes(3))}, read.text(2)});
+    const auto storedOf = [&](qint64 key) { return stored.value(key); };
     Groups union_;
     for (const auto &[a, b] : pairs) {
-        // Copies: reading the second may move the first in the hash.
         const Stored first = storedOf(a);
         const Stored second = storedOf(b);
         const bool titlesAgree = first.title.isEmpty() || second.title.isEmpty() || first.title == second.title;
@@ -596,7 +600,7 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
     for (const auto &[firstKey, keys] : union_.components()) {
         Group group {keys, true};
         for (const qint64 key : keys)
-            group.exact = group.exact && storedOf(key).signature.exact == stored.value(keys.first()).signature.exact;
+            group.exact = group.exact && storedOf(key).signature.exact == storedOf(keys.first()).signature.exact;
         groups.append(group);
     }
     return groups;
