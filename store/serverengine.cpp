@@ -220,9 +220,9 @@ QString lostConnectionText(const QString &where, const QString &libpqMessage, Co
                               "command again once the server is back.")
             .arg(where, connectionReason(libpqMessage, false), kept);
     case ConnectionLoss::WorkUndone:
-        return QStringLiteral("The connection to the %1 was lost: %2. The server has undone what the command "
-                              "had begun, so nothing of it is half done. %3 Give the command again: NUV connects "
-                              "anew.")
+        return QStringLiteral("The connection to the %1 was lost: %2. The server undoes what the command had "
+                              "begun and not yet finished, so nothing of it is half done. %3 Give the command again: "
+                              "NUV connects anew.")
             .arg(where, lossReason(libpqMessage), kept);
     case ConnectionLoss::Dropped:
         break;

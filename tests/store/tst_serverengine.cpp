@@ -591,11 +591,9 @@ private Q_SLOTS:
             << "could not receive data from server: Connection reset by peer\n"
             << int(ConnectionLoss::WorkUndone)
             << lost
-                + "the network between this computer and the server dropped it. The server has undone what the "
-                  "command had begun, so nothing of it is half done."
-                + kept
-                + " Give the command again: NUV "
-                  "connects anew.";
+                + "the network between this computer and the server dropped it. The server undoes what the command "
+                  "had begun and not yet finished, so nothing of it is half done."
+                + kept + " Give the command again: NUV connects anew.";
         QTest::newRow("closed without a word")
             << "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n"
             << int(ConnectionLoss::Dropped) << lost + "the server closed it, perhaps to restart." + kept + again;
@@ -657,8 +655,7 @@ private Q_SLOTS:
         endDesksConnection();
         const QString undone = errorOf([&] { db.execute(insert.arg(QStringLiteral("Lost"))); });
         QVERIFY2(undone.startsWith(restarted), qPrintable(undone));
-        QVERIFY2(
-            undone.contains(QStringLiteral("The server has undone what the command had begun")), qPrintable(undone));
+        QVERIFY2(undone.contains(QStringLiteral("The server undoes what the command had begun")), qPrintable(undone));
         db.rollback();
         db.execute(insert.arg(QStringLiteral("Again")));
         QCOMPARE(queryServer(address, QStringLiteral("SELECT Title FROM Illustrations ORDER BY Number")),
