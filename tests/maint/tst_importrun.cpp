@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -240,6 +242,59 @@ private Q_SLOTS:
         QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title, Rating FROM tblDeletedIllustrations"_s),
             QList<QVariantList>({{2, u"Gone"_s, 2}}));
         QCOMPARE(topicNames(path), QStringList({u"Faith"_s, u"Grace"_s, u"Hope"_s}));
+    }
+
+    // The server ends the import's connection inside a task: that task is undone whole and says why, the tasks
+    // before it stay, and the import given again connects anew and does the rest.
+    void aConnectionLostInsideATaskUndoesThatTask()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a file has no connection to lose");
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s)).addIllustration(illustration(2, u"Gone"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()));
+        const QString path = write(collection);
+        const QString supplementPath = write(supplement);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        ServerConnection admin;
+        admin.open(path, nullptr, false, false);
+        m_onLogLine = [&](const QString &line) {
+            if (line != u"EVENT: Deleting records"_s)
+                return;
+            // Returns once the import's server process has ended.
+            admin.run(
+                u"SELECT pg_terminate_backend($1, 60000)"_s, {PQbackendPID(db.engineDatabase().server()->handle())});
+        };
+        QString failure;
+        try {
+            runImport(db, supplementPath);
+        } catch (const EDatabaseError &e) {
+            failure = e.message();
+        }
+        QVERIFY2(failure.startsWith(u"The connection to the %1 was lost: the server was stopped or restarted. The "
+                                    "server undoes what the command had begun and not yet finished"_s.arg(
+                                        db.engineDatabase().server()->where())),
+            qPrintable(failure));
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Changed"_s}, {2, u"Gone"_s}}));
+
+        m_onLogLine = {};
+        m_log.clear();
+        runImport(db, supplementPath);
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s,
+                u"RESULT: Deleted 1 records"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Changed"_s}}));
+        QVERIFY(!db.engineDatabase().isLinkedTable(u"OldIll"_s));
     }
 
     void tasksRunUpdatesThenDeletionsThenAdditions()
