@@ -64,7 +64,9 @@ bool holdsNoRecords(ServerConnection &server)
 bool serverCollectionIsEmpty(const QString &address, ServerPrompts *prompts)
 {
     ServerConnection server;
-    server.open(address, prompts, true);
+    // Taken as it is: a database that is no collection yet holds no records, and asking leave to make it one
+    // is for the connect that writes.
+    server.open(address, prompts, true, false);
     return holdsNoRecords(server);
 }
 

@@ -19,5 +19,6 @@ using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 bool copyCollectionToServer(
     const QString &path, const QString &address, ServerPrompts *prompts, const CopyProgress &progress = {});
 
-// True when the server collection at `address` holds no record of any kind; connects as opening does.
+// True when the server database at `address` holds no record of any kind, also when it is no collection yet, which
+// it leaves as it is; asks `prompts` only for a password.
 bool serverCollectionIsEmpty(const QString &address, ServerPrompts *prompts);
