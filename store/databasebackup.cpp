@@ -228,7 +228,8 @@ void backupDatabase(EngineDatabase &source, const QString &target)
     if (!source.isOpen())
         throw backupFailure(target, QStringLiteral("no database is open"));
     if (source.isServer())
-        throw backupFailure(target, QStringLiteral("the collection is on a database server"));
+        throw backupFailure(
+            target, QStringLiteral("the collection is on a database server, which has no pages to copy as a file"));
     try {
         TemporaryFileBeside file(target);
         copyInto(source, file.path());
