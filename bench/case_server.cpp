@@ -1,11 +1,10 @@
 #include "benchcase.h"
-#include "gen/collectiongen.h"
+#include "benchserver.h"
 
 #include "store/daorecordset.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/serverengine.h"
-#include "store/serverschema.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "support/servertest.h"
@@ -30,61 +29,6 @@ namespace {
 constexpr int illustrations = 100000;
 constexpr int repeats = 5;
 
-// The generated collection of 100,000 illustrations on the server, copied once and kept while the server runs.
-QString serverCollection()
-{
-    const QString address = serverSchemaAddress(QStringLiteral("nuv_bench_%1").arg(illustrations));
-    ScriptedServerPrompts yes;
-    EngineDatabase server;
-    server.setServerPrompts(&yes);
-    server.open(address);
-    ServerConnection &connection = *server.server();
-    if (QByteArray(PQgetvalue(connection.run(QStringLiteral("SELECT count(*) FROM \"Illustrations\"")).get(), 0, 0))
-            .toInt()
-        == illustrations)
-        return address;
-    QTextStream(stdout) << "copying the collection to the server (once while it runs)...\n" << Qt::flush;
-    const QString file = cachedCollection(illustrations, 0);
-    EngineDatabase source;
-    source.open(file, false, true);
-    EngineTransaction transaction(server);
-    // The trigram indexes are made after the rows, in one pass each, as a server's bulk load is done.
-    connection.runScript(QStringLiteral("TRUNCATE \"Illustrations\""));
-    const ServerResult indexes = connection.run(QStringLiteral(
-        "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname LIKE 'nuvindex%'"));
-    for (int r = 0; r < PQntuples(indexes.get()); ++r)
-        connection.runScript(QStringLiteral("DROP INDEX %1")
-                                 .arg(sqliteQuoteIdentifier(QString::fromUtf8(PQgetvalue(indexes.get(), r, 0)))));
-    const QStringList columns = Schema::illustrations().columnNames();
-    QStringList quoted;
-    QStringList marks;
-    for (const QString &c : columns) {
-        quoted << sqliteQuoteIdentifier(c);
-        marks << QStringLiteral("$%1").arg(marks.size() + 1);
-    }
-    EngineStatement rows = source.prepare(
-        QStringLiteral("SELECT %1 FROM Illustrations ORDER BY Number").arg(quoted.join(QLatin1Char(','))));
-    EngineStatement insert = server.prepare(QStringLiteral("INSERT INTO \"Illustrations\" (%1) OVERRIDING SYSTEM VALUE "
-                                                           "VALUES (%2)")
-                                                .arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    while (rows.step()) {
-        for (int c = 0; c < columns.size(); ++c)
-            insert.bind(c + 1, rows.value(c));
-        insert.step();
-        insert.reset();
-    }
-    connection.runScript(QStringLiteral("SET maintenance_work_mem = '256MB'"));
-    for (const QString &statement : ServerSchema::tableStatements(Schema::illustrations())) {
-        if (statement.contains(QLatin1String("gin_trgm_ops")))
-            connection.run(statement);
-    }
-    connection.runScript(QStringLiteral("SELECT setval(pg_get_serial_sequence('\"Illustrations\"', 'Number'), "
-                                        "(SELECT max(\"Number\") FROM \"Illustrations\"))"));
-    transaction.commit();
-    connection.runScript(QStringLiteral("VACUUM ANALYZE \"Illustrations\""));
-    return address;
-}
-
 qint64 firstNumber(ServerConnection &connection, const QString &sql)
 {
     return QByteArray(PQgetvalue(connection.run(sql).get(), 0, 0)).toLongLong();
@@ -107,7 +51,7 @@ int openCountAndFirstPage(TDaoTable &table)
 double runServerSearch(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(
@@ -132,7 +76,7 @@ double runServerSearch(const QStringList &)
 double runServerOpenKeyset(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(db, table, address, QStringLiteral("SELECT * FROM [Illustrations]"));
@@ -157,7 +101,7 @@ double runServerEdit(const QStringList &)
 {
     QTextStream out(stdout);
     constexpr int edits = 1000;
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(db, table, address, QStringLiteral("SELECT * FROM [Illustrations]"));
@@ -200,7 +144,7 @@ double runServerDesks(const QStringList &)
     constexpr int desks = 8;
     constexpr int editsPerDesk = 500;
     constexpr int sharedRecords = 40;
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     ServerConnection reference;
     reference.open(address, nullptr, false);
     const ServerResult keys = reference.run(QStringLiteral("SELECT \"Number\" FROM \"Illustrations\" ORDER BY 1"));
