@@ -2,6 +2,7 @@
 #include "gen/collectiongen.h"
 
 #include "store/engine.h"
+#include "store/jetsql.h"
 #include "store/schema.h"
 #include "store/serverengine.h"
 #include "store/serverschema.h"
