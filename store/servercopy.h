@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "collectioncopy.h"
 
-#include <functional>
+#include <QString>
 
 class ServerPrompts;
 
 // Moves a collection onto a server: the rows of a collection file copied into an empty server collection.
-
-// Told the rows copied so far and the rows in all; returns false to cancel.
-using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Copies every record table of the collection file at `path` into the server collection at `address` (made a
 // collection on connect, after `prompts` allows it), in one transaction: the rows go by COPY, the key

@@ -828,6 +828,14 @@ void ServerConnection::beginTransaction()
     ++m_depth;
 }
 
+void ServerConnection::beginReadSnapshot()
+{
+    if (m_depth > 0)
+        throw EEngineError(QStringLiteral("cannot start a snapshot within a transaction"));
+    runScript(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    ++m_depth;
+}
+
 void ServerConnection::commit()
 {
     if (m_depth == 0)

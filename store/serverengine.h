@@ -145,6 +145,9 @@ public:
     void dropTable(const QString &quotedName);
 
     void beginTransaction();
+    // Begins a transaction that writes nothing and reads one snapshot of the database, taken at its first
+    // statement: what other connections commit meanwhile stays unseen until it ends (commit or rollback).
+    void beginReadSnapshot();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }

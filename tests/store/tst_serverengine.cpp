@@ -566,8 +566,8 @@ private Q_SLOTS:
         db.open(createServerDatabase());
         QTemporaryDir dir;
         QCOMPARE(errorOf([&] { backupDatabase(db, dir.filePath(QStringLiteral("copy.mdb"))); }),
-            QStringLiteral("Unable to backup database to '%1': the collection is on a database server, which keeps "
-                           "its own backups (pg_dump)")
+            QStringLiteral("Unable to backup database to '%1': the collection is on a database server, which has no "
+                           "pages to copy as a file")
                 .arg(dir.filePath(QStringLiteral("copy.mdb"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copy.mdb"))));
     }
