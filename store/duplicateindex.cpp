@@ -288,12 +288,6 @@ private:
     std::vector<int> m_parent;
 };
 
-// The lock under which one desk at a time brings the kind's index up to date.
-QString updateWork(RecordKind kind)
-{
-    return QStringLiteral("duplicate index of ") + tableOf(kind);
-}
-
 struct Stored
 {
     DuplicateIndex::Signature signature;
@@ -312,6 +306,11 @@ QString objectName(RecordKind kind, const char *part)
 QString bodyColumn(RecordKind kind)
 {
     return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
+}
+
+QString updateWork(RecordKind kind)
+{
+    return QStringLiteral("duplicate index of ") + tableOf(kind);
 }
 
 bool isIndexObject(const QString &name)

@@ -60,6 +60,9 @@ void clear(EngineDatabase &db, RecordKind kind);
 // Rows waiting in the queue.
 qint64 pending(EngineDatabase &db, RecordKind kind);
 
+// The work (EngineDatabase::holdCollectionWork) under which one desk at a time brings the kind's index up to date.
+QString updateWork(RecordKind kind);
+
 // Called with the rows done and the rows to do; false cancels (what is done stays done).
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Brings the signatures of the queued rows up to date, in one transaction per step of rows. False when

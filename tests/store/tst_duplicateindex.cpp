@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(DuplicateIndex::pending(gate, RecordKind::Illustrations), 2500);
         // The gate holds the desks' lock until both wait for it.
         gate.beginTransaction();
-        gate.holdCollectionWork(u"duplicate index of Illustrations"_s);
+        gate.holdCollectionWork(DuplicateIndex::updateWork(RecordKind::Illustrations));
         QStringList failures;
         std::atomic<int> ended {0};
         std::mutex failuresLock;
