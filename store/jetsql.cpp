@@ -732,25 +732,86 @@ bool isTextKind(std::optional<ColumnKind> kind)
 
 bool isFunctionName(const Tokens &t, qsizetype i)
 {
-    return t[i].kind == Token::Word && i + 1 < qsizetype(t.size()) && t[i + 1].kind == Token::Open;
+    // INSERT INTO table (columns) names a table, not a call.
+    return t[i].kind == Token::Word && i + 1 < qsizetype(t.size()) && t[i + 1].kind == Token::Open
+        && !(i > 0 && t[i - 1].isWord(QLatin1StringView("INTO")));
+}
+
+// Words that end a FROM item, so that a word after a table that is none of them is the table's alias.
+bool endsFromItem(const Token &t)
+{
+    for (const char *word : {"INNER", "LEFT", "RIGHT", "OUTER", "FULL", "CROSS", "JOIN", "GROUP", "ORDER", "LIMIT",
+             "INTERSECT", "EXCEPT"}) {
+        if (t.isWord(QLatin1StringView(word)))
+            return true;
+    }
+    return isReservedWord(t);
+}
+
+// A name the statement gives itself: a column's or a table's alias, with the table it stands for.
+struct StatementAlias
+{
+    QString name;
+    const ServerTable *table = nullptr;
+};
+
+QList<StatementAlias> statementAliases(const Tokens &t, const ServerCatalog &catalog)
+{
+    QList<StatementAlias> aliases;
+    const qsizetype n = t.size();
+    const auto tableAt = [&](qsizetype i) -> const ServerTable * {
+        if (i < 0 || !t[i].isName() || isFunctionName(t, i) || (i >= 1 && t[i - 1].kind == Token::Dot))
+            return nullptr;
+        return catalog.table(unbracketed(t[i]));
+    };
+    for (qsizetype i = 1; i < n; ++i) {
+        if (!t[i].isName() || (i + 1 < n && (t[i + 1].kind == Token::Dot || t[i + 1].kind == Token::Open)))
+            continue;
+        if (t[i - 1].isWord(QLatin1StringView("AS"))) {
+            aliases.append({unbracketed(t[i]), tableAt(i - 2)});
+            continue;
+        }
+        const Token &before = i >= 2 ? t[i - 2] : t[0];
+        const bool inFrom = before.isWord(QLatin1StringView("FROM")) || before.isWord(QLatin1StringView("JOIN"))
+            || before.isWord(QLatin1StringView("UPDATE")) || before.kind == Token::Comma;
+        if (inFrom && !(t[i].kind == Token::Word && endsFromItem(t[i]))) {
+            if (const ServerTable *table = tableAt(i - 1))
+                aliases.append({unbracketed(t[i]), table});
+        }
+    }
+    return aliases;
 }
 
 // Jet names are matched without regard to case; the server's quoted names are the spelling it keeps. An
-// unqualified column is looked for first in the tables the statement names, then in `preferred`, then anywhere.
+// unqualified column is looked for first in the tables the statement names, then among the statement's own
+// aliases, then in `preferred`, then anywhere. An alias keeps the spelling of its declaration at every use.
 void resolveServerNames(Tokens &t, const ServerCatalog &catalog, const QString &preferred = QString())
 {
     const qsizetype n = t.size();
+    const QList<StatementAlias> aliases = statementAliases(t, catalog);
+    const auto aliasOf = [&](const QString &name) -> const StatementAlias * {
+        for (const StatementAlias &alias : aliases) {
+            if (alias.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &alias;
+        }
+        return nullptr;
+    };
     QList<const ServerTable *> named;
-    if (const ServerTable *table = catalog.table(preferred))
-        named << table;
     for (qsizetype i = 0; i < n; ++i) {
         if (t[i].isName() && !isFunctionName(t, i)) {
             if (const ServerTable *table = catalog.table(unbracketed(t[i])))
                 named << table;
         }
     }
-    const auto findColumn = [&](const QString &name) -> const ServerColumn * {
+    const auto namedColumn = [&](const QString &name) -> const ServerColumn * {
         for (const ServerTable *table : named) {
+            if (const ServerColumn *c = table->column(name))
+                return c;
+        }
+        return nullptr;
+    };
+    const auto anyColumn = [&](const QString &name) -> const ServerColumn * {
+        if (const ServerTable *table = catalog.table(preferred)) {
             if (const ServerColumn *c = table->column(name))
                 return c;
         }
@@ -768,9 +829,12 @@ void resolveServerNames(Tokens &t, const ServerCatalog &catalog, const QString &
         const bool qualifier = i + 2 < n && t[i + 1].kind == Token::Dot && t[i + 2].isName();
         const bool qualified = i >= 2 && t[i - 1].kind == Token::Dot && t[i - 2].isName();
         const ServerTable *table = qualified ? nullptr : catalog.table(name);
+        const StatementAlias *alias = table ? nullptr : aliasOf(name);
         if (qualifier || table) {
             if (table)
                 token.text = sqliteQuoteIdentifier(table->name);
+            else if (alias)
+                token.text = sqliteQuoteIdentifier(alias->name);
             else if (token.kind == Token::Bracketed)
                 token.text = sqliteQuoteIdentifier(name);
             token.kind = Token::Bracketed;
@@ -778,18 +842,26 @@ void resolveServerNames(Tokens &t, const ServerCatalog &catalog, const QString &
         }
         const ServerColumn *column = nullptr;
         if (qualified) {
-            // The qualifier has been resolved already: its text is the quoted table name.
-            if (const ServerTable *owner = catalog.table(unbracketed(t[i - 2])))
-                column = owner->column(name);
+            // The qualifier has been resolved already: its text is the quoted table name or alias.
+            const QString owner = unbracketed(t[i - 2]);
+            if (const ServerTable *ownerTable = catalog.table(owner))
+                column = ownerTable->column(name);
+            else if (const StatementAlias *ownerAlias = aliasOf(owner); ownerAlias && ownerAlias->table)
+                column = ownerAlias->table->column(name);
         }
         if (!column)
-            column = findColumn(name);
+            column = namedColumn(name);
+        if (!column && !(alias && !qualified))
+            column = anyColumn(name);
         if (column) {
             token.text = sqliteQuoteIdentifier(column->name);
             token.kind = Token::Bracketed;
             token.columnKind = column->kind;
-        } else if (token.kind == Token::Bracketed || (i > 0 && t[i - 1].isWord(QLatin1StringView("AS")))) {
-            // A name of the statement's own, such as an alias, keeps its spelling, as a bracketed use of it does.
+        } else if (alias && !qualified) {
+            token.text = sqliteQuoteIdentifier(alias->name);
+            token.kind = Token::Bracketed;
+        } else if (token.kind == Token::Bracketed) {
+            // A name of the statement's own keeps its spelling, as a bracketed use of it does.
             token.text = sqliteQuoteIdentifier(name);
             token.kind = Token::Bracketed;
         }
@@ -987,36 +1059,6 @@ void serverInLists(Tokens &t)
     }
 }
 
-// GROUP BY a text column groups its folded texts.
-void serverGroupBy(Tokens &t)
-{
-    const qsizetype n = t.size();
-    qsizetype group = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("GROUP")); });
-    if (group < 0 || group + 1 >= n || !t[group + 1].isWord(QLatin1StringView("BY")))
-        return;
-    qsizetype end = findTopLevel(t, group + 2, n, [](const Token &k) {
-        return k.isWord(QLatin1StringView("HAVING")) || k.isWord(QLatin1StringView("ORDER"))
-            || k.isWord(QLatin1StringView("LIMIT"));
-    });
-    if (end < 0)
-        end = n;
-    Tokens out;
-    qsizetype itemStart = group + 2;
-    while (itemStart < end) {
-        qsizetype itemEnd = findTopLevel(t, itemStart, end, [](const Token &k) { return k.kind == Token::Comma; });
-        if (itemEnd < 0)
-            itemEnd = end;
-        const Tokens item = isTextKind(spanKind(t, itemStart, itemEnd))
-            ? folded(t, itemStart, itemEnd)
-            : Tokens(t.begin() + itemStart, t.begin() + itemEnd);
-        out.insert(out.end(), item.begin(), item.end());
-        if (itemEnd < end)
-            out.push_back(t[itemEnd]);
-        itemStart = itemEnd + 1;
-    }
-    replaceSpan(t, group + 2, end, out);
-}
-
 // ORDER BY terms [start, end): a text term sorts by its base letters, then by its folded text, in code point
 // order; nulls come first, as in the file.
 Tokens serverOrderTerms(const Tokens &t, qsizetype start, qsizetype end)
@@ -1083,6 +1125,231 @@ void serverOrderBy(Tokens &t)
         end = t.size();
     const Tokens terms = serverOrderTerms(t, order + 2, end);
     replaceSpan(t, order + 2, end, terms);
+}
+
+// True when token `at` stands inside a call of a function that begins after `from`, as in Count([Title]).
+bool insideCall(const Tokens &t, qsizetype from, qsizetype at)
+{
+    int depth = 0;
+    for (qsizetype i = at - 1; i >= from; --i) {
+        if (t[i].kind == Token::Close) {
+            ++depth;
+        } else if (t[i].kind == Token::Open && depth-- == 0) {
+            if (i > 0 && t[i - 1].kind == Token::Word && !isReservedWord(t[i - 1]))
+                return true;
+            depth = 0;
+        }
+    }
+    return false;
+}
+
+// GROUP BY a text column groups its folded texts, as the file groups them under its rule. Where the statement
+// shows the column itself, the file shows the text of the group's first row by key, and without an order it
+// gives the groups in the collection's order of their texts, nulls first; the server is told the same.
+void serverGroupBy(Tokens &t, const ServerCatalog &catalog)
+{
+    const qsizetype n = t.size();
+    const qsizetype group
+        = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("GROUP")); });
+    if (group < 0 || group + 1 >= n || !t[group + 1].isWord(QLatin1StringView("BY")))
+        return;
+    qsizetype end = findTopLevel(t, group + 2, n, [](const Token &k) {
+        return k.isWord(QLatin1StringView("HAVING")) || k.isWord(QLatin1StringView("ORDER"))
+            || k.isWord(QLatin1StringView("LIMIT"));
+    });
+    if (end < 0)
+        end = n;
+    std::vector<Tokens> textColumns;
+    Tokens items;
+    Tokens order;
+    qsizetype itemStart = group + 2;
+    while (itemStart < end) {
+        qsizetype itemEnd = findTopLevel(t, itemStart, end, [](const Token &k) { return k.kind == Token::Comma; });
+        if (itemEnd < 0)
+            itemEnd = end;
+        const bool text = isTextKind(spanKind(t, itemStart, itemEnd));
+        const Tokens item = text ? folded(t, itemStart, itemEnd) : Tokens(t.begin() + itemStart, t.begin() + itemEnd);
+        items.insert(items.end(), item.begin(), item.end());
+        if (itemEnd < end)
+            items.push_back(t[itemEnd]);
+        if (!order.empty())
+            order.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+        if (text) {
+            textColumns.emplace_back(t.begin() + itemStart, t.begin() + itemEnd);
+            const Tokens base = calledOn(QStringLiteral("nuv_base"), item, 0, qsizetype(item.size()), true);
+            order.insert(order.end(), base.begin(), base.end());
+            order.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+            const Tokens fold = folded(t, itemStart, itemEnd, true);
+            order.insert(order.end(), fold.begin(), fold.end());
+        } else {
+            order.insert(order.end(), t.begin() + itemStart, t.begin() + itemEnd);
+        }
+        itemStart = itemEnd + 1;
+    }
+    if (textColumns.empty()) {
+        replaceSpan(t, group + 2, end, items);
+        return;
+    }
+
+    // The first row by key of one table, as DISTINCT takes it; over a join, the least text.
+    const qsizetype from = findTopLevel(t, 0, group, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
+    const ServerTable *table = nullptr;
+    if (from >= 0 && from + 1 < group) {
+        qsizetype after = from + 2;
+        if (after < group && t[after].isWord(QLatin1StringView("AS")))
+            ++after;
+        if (after < group && t[after].isName() && !t[after].isWord(QLatin1StringView("WHERE")))
+            ++after;
+        if (after == group || t[after].isWord(QLatin1StringView("WHERE")))
+            table = catalog.table(unbracketed(t[from + 1]));
+    }
+    const auto representative = [&](const Tokens &column) {
+        Tokens out;
+        if (table) {
+            out.insert(out.end(),
+                {makeToken(Token::Open, QStringLiteral("(")), word(QStringLiteral("array_agg"), QString()),
+                    makeToken(Token::Open, QStringLiteral("("), QString())});
+            out.insert(out.end(), column.begin(), column.end());
+            out[3].space.clear();
+            out.insert(out.end(),
+                {word(QStringLiteral("ORDER")), word(QStringLiteral("BY")),
+                    table->key.isEmpty() ? word(QStringLiteral("ctid"))
+                                         : makeToken(Token::Bracketed, sqliteQuoteIdentifier(table->key)),
+                    makeToken(Token::Close, QStringLiteral(")"), QString()),
+                    makeToken(Token::Close, QStringLiteral(")"), QString()),
+                    makeToken(Token::Operator, QStringLiteral("["), QString()),
+                    makeToken(Token::Number, QStringLiteral("1"), QString()),
+                    makeToken(Token::Operator, QStringLiteral("]"), QString())});
+        } else {
+            out.insert(out.end(),
+                {word(QStringLiteral("min")), makeToken(Token::Open, QStringLiteral("("), QString())});
+            out.insert(out.end(), column.begin(), column.end());
+            out[2].space.clear();
+            out.insert(out.end(),
+                {word(QStringLiteral("COLLATE")), word(QStringLiteral("\"C\"")),
+                    makeToken(Token::Close, QStringLiteral(")"), QString())});
+        }
+        out.front().space = column.front().space;
+        return out;
+    };
+    // The length of the reference to a grouped text column at `i`, with or without its table, or 0.
+    const auto groupedAt = [&](qsizetype i, qsizetype limit, const Tokens **column) -> qsizetype {
+        if (!t[i].isName() || (i >= 1 && t[i - 1].kind == Token::Dot))
+            return 0;
+        const qsizetype length = i + 2 < limit && t[i + 1].kind == Token::Dot ? 3 : 1;
+        if (i + length > limit || (i + length < limit && t[i + length].kind == Token::Dot))
+            return 0;
+        for (const Tokens &c : textColumns) {
+            if (t[i + length - 1].text == c.back().text && (length == 1 || c.size() == 1 || t[i].text == c[0].text)) {
+                *column = &c;
+                return length;
+            }
+        }
+        return 0;
+    };
+    // The terms of the order that name a grouped text, by itself or by its place in the list, sort by its
+    // folded text.
+    const qsizetype orderAt = topLevelOrderBy(t);
+    Tokens tail;
+    if (orderAt >= 0) {
+        qsizetype limit
+            = findTopLevel(t, orderAt, n, [](const Token &k) { return k.isWord(QLatin1StringView("LIMIT")); });
+        if (limit < 0)
+            limit = n;
+        std::vector<std::pair<qsizetype, qsizetype>> selected;
+        for (qsizetype start = 1; from >= 0 && start < from;) {
+            qsizetype stop = findTopLevel(t, start, from, [](const Token &k) { return k.kind == Token::Comma; });
+            if (stop < 0)
+                stop = from;
+            selected.emplace_back(start, stop);
+            start = stop + 1;
+        }
+        tail.insert(tail.end(), t.begin() + orderAt, t.begin() + orderAt + 2);
+        for (qsizetype termStart = orderAt + 2; termStart < limit;) {
+            qsizetype termEnd
+                = findTopLevel(t, termStart, limit, [](const Token &k) { return k.kind == Token::Comma; });
+            if (termEnd < 0)
+                termEnd = limit;
+            qsizetype exprEnd = termEnd;
+            if (exprEnd - 1 > termStart
+                && (t[exprEnd - 1].isWord(QLatin1StringView("DESC"))
+                    || t[exprEnd - 1].isWord(QLatin1StringView("ASC"))))
+                --exprEnd;
+            qsizetype columnStart = termStart;
+            qsizetype columnEnd = exprEnd;
+            if (exprEnd == termStart + 1 && t[termStart].kind == Token::Number) {
+                const qsizetype place = t[termStart].text.toLongLong() - 1;
+                if (place >= 0 && place < qsizetype(selected.size()))
+                    std::tie(columnStart, columnEnd) = selected[size_t(place)];
+            }
+            const Tokens *column = nullptr;
+            if (columnStart < columnEnd && columnStart + groupedAt(columnStart, columnEnd, &column) == columnEnd) {
+                const Tokens fold = folded(*column, 0, qsizetype(column->size()));
+                Tokens base = calledOn(QStringLiteral("nuv_base"), fold, 0, qsizetype(fold.size()), true);
+                base.insert(base.end(), t.begin() + exprEnd, t.begin() + termEnd);
+                base.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+                base.front().space = t[termStart].space;
+                const Tokens byFold = folded(*column, 0, qsizetype(column->size()), true);
+                base.insert(base.end(), byFold.begin(), byFold.end());
+                base.insert(base.end(), t.begin() + exprEnd, t.begin() + termEnd);
+                tail.insert(tail.end(), base.begin(), base.end());
+            } else {
+                tail.insert(tail.end(), t.begin() + termStart, t.begin() + termEnd);
+            }
+            if (termEnd < limit)
+                tail.push_back(t[termEnd]);
+            termStart = termEnd + 1;
+        }
+        tail.insert(tail.end(), t.begin() + limit, t.end());
+    } else {
+        tail = {word(QStringLiteral("ORDER")), word(QStringLiteral("BY"))};
+        tail.insert(tail.end(), order.begin(), order.end());
+        tail[2].space = QStringLiteral(" ");
+    }
+
+    // The grouped texts that the list and HAVING show stand for their group's text.
+    const qsizetype having
+        = findTopLevel(t, end, n, [](const Token &k) { return k.isWord(QLatin1StringView("HAVING")); });
+    const qsizetype havingEnd = orderAt >= 0 ? orderAt : n;
+    Tokens out;
+    const auto copyShowing = [&](qsizetype start, qsizetype stop, bool list) {
+        qsizetype itemBegin = start;
+        int depth = 0;
+        for (qsizetype i = start; i < stop;) {
+            const Tokens *column = nullptr;
+            const qsizetype length = insideCall(t, start, i) ? 0 : groupedAt(i, stop, &column);
+            if (length == 0) {
+                if (t[i].kind == Token::Open)
+                    ++depth;
+                else if (t[i].kind == Token::Close)
+                    --depth;
+                else if (t[i].kind == Token::Comma && depth == 0)
+                    itemBegin = i + 1;
+                out.push_back(t[i++]);
+                continue;
+            }
+            const Tokens shown = representative(*column);
+            out.insert(out.end(), shown.begin(), shown.end());
+            // The file names a column shown by itself after the column.
+            if (list && itemBegin == i && (i + length == stop || t[i + length].kind == Token::Comma)) {
+                Token name = t[i + length - 1];
+                name.space = QStringLiteral(" ");
+                out.insert(out.end(), {word(QStringLiteral("AS")), name});
+            }
+            i += length;
+        }
+    };
+    out.push_back(t[0]);
+    copyShowing(1, from < 0 ? group : from, true);
+    if (from >= 0)
+        out.insert(out.end(), t.begin() + from, t.begin() + group + 2);
+    out.insert(out.end(), items.begin(), items.end());
+    if (having >= 0) {
+        out.push_back(t[having]);
+        copyShowing(having + 1, havingEnd, false);
+    }
+    out.insert(out.end(), tail.begin(), tail.end());
+    t = std::move(out);
 }
 
 // SELECT DISTINCT columns FROM table [WHERE w] [ORDER BY o]: the file keeps, of each group of texts that are
@@ -1221,7 +1488,7 @@ ServerSql translateJetSqlForServer(const QString &jetSql, const ServerCatalog &c
     serverLike(tokens);
     serverComparisons(tokens);
     serverInLists(tokens);
-    serverGroupBy(tokens);
+    serverGroupBy(tokens, catalog);
     serverDistinct(tokens, catalog);
     serverOrderBy(tokens);
     return renderServer(tokens);
