@@ -1026,19 +1026,35 @@ void serverComparisons(Tokens &t)
     }
 }
 
-// x [NOT] IN (a, b, ...) over a text column compares folded texts; a list that is a subquery stays as it is.
+// x [NOT] IN (a, b, ...) over a text column compares folded texts; so does x [NOT] IN (SELECT y ...) when y is a
+// text column too.
 void serverInLists(Tokens &t)
 {
     for (qsizetype i = 1; i + 1 < qsizetype(t.size()); ++i) {
         if (!t[i].isWord(QLatin1StringView("IN")) || t[i + 1].kind != Token::Open)
             continue;
         const qsizetype close = matchingClose(t, i + 1);
-        if (i + 2 < close && t[i + 2].isWord(QLatin1StringView("SELECT")))
-            continue;
         const qsizetype operatorStart = t[i - 1].isWord(QLatin1StringView("NOT")) ? i - 1 : i;
         const qsizetype lhsStart = operandBackward(t, operatorStart - 1);
         if (!isTextKind(spanKind(t, lhsStart, operatorStart)))
             continue;
+        if (i + 2 < close && t[i + 2].isWord(QLatin1StringView("SELECT"))) {
+            qsizetype first = i + 3;
+            if (first < close && t[first].isWord(QLatin1StringView("DISTINCT")))
+                ++first;
+            const qsizetype from
+                = findTopLevel(t, first, close, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
+            if (from < 0 || !isTextKind(spanKind(t, first, from)))
+                continue;
+            Tokens out = folded(t, lhsStart, operatorStart);
+            out.insert(out.end(), t.begin() + operatorStart, t.begin() + first);
+            const Tokens item = folded(t, first, from);
+            out.insert(out.end(), item.begin(), item.end());
+            const qsizetype grown = qsizetype(out.size()) - (from - lhsStart);
+            replaceSpan(t, lhsStart, from, out);
+            i = close + grown;
+            continue;
+        }
         Tokens out = folded(t, lhsStart, operatorStart);
         out.insert(out.end(), t.begin() + operatorStart, t.begin() + i + 2);
         qsizetype itemStart = i + 2;
@@ -1127,6 +1143,213 @@ void serverOrderBy(Tokens &t)
     replaceSpan(t, order + 2, end, terms);
 }
 
+// x [NOT] BETWEEN a AND b over text compares in the collection's order.
+void serverBetween(Tokens &t)
+{
+    for (qsizetype i = 1; i + 1 < qsizetype(t.size()); ++i) {
+        if (!t[i].isWord(QLatin1StringView("BETWEEN")))
+            continue;
+        const qsizetype operatorStart = t[i - 1].isWord(QLatin1StringView("NOT")) ? i - 1 : i;
+        qsizetype lhsStart = 0;
+        qsizetype lowEnd = 0;
+        qsizetype highEnd = 0;
+        try {
+            lhsStart = operandBackward(t, operatorStart - 1);
+            lowEnd = operandForward(t, i + 1);
+            if (lowEnd >= qsizetype(t.size()) || !t[lowEnd].isWord(QLatin1StringView("AND")))
+                continue;
+            highEnd = operandForward(t, lowEnd + 1);
+        } catch (const EEngineError &) {
+            // A malformed BETWEEN is left to the server, which says what is wrong with it.
+            continue;
+        }
+        if (!isTextKind(spanKind(t, lhsStart, operatorStart)) && !isTextKind(spanKind(t, i + 1, lowEnd))
+            && !isTextKind(spanKind(t, lowEnd + 1, highEnd)))
+            continue;
+        Tokens out = orderKey(t, lhsStart, operatorStart);
+        out.insert(out.end(), t.begin() + operatorStart, t.begin() + i + 1);
+        const Tokens low = orderKey(t, i + 1, lowEnd);
+        out.insert(out.end(), low.begin(), low.end());
+        out.push_back(t[lowEnd]);
+        const Tokens high = orderKey(t, lowEnd + 1, highEnd);
+        out.insert(out.end(), high.begin(), high.end());
+        replaceSpan(t, lhsStart, highEnd, out);
+        i = lhsStart + qsizetype(out.size()) - 1;
+    }
+}
+
+// The one table of a statement that reads no other: the rows of its aggregates come in the order of its key.
+const ServerTable *soleTable(const Tokens &t, const ServerCatalog &catalog)
+{
+    const qsizetype n = t.size();
+    if (std::count_if(t.begin(), t.end(), [](const Token &k) { return k.isWord(QLatin1StringView("SELECT")); }) != 1)
+        return nullptr;
+    const qsizetype from = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
+    if (from < 0 || from + 1 >= n)
+        return nullptr;
+    qsizetype after = from + 2;
+    if (after < n && t[after].isWord(QLatin1StringView("AS")))
+        ++after;
+    if (after < n && t[after].isName() && !endsFromItem(t[after]))
+        ++after;
+    if (after < n && !t[after].isWord(QLatin1StringView("WHERE")) && !t[after].isWord(QLatin1StringView("GROUP"))
+        && !t[after].isWord(QLatin1StringView("HAVING")) && !t[after].isWord(QLatin1StringView("ORDER")))
+        return nullptr;
+    return catalog.table(unbracketed(t[from + 1]));
+}
+
+Token keyToken(const ServerTable &table)
+{
+    // A table without a key is read in the order its rows lie in, as the file reads one by its rowids.
+    return table.key.isEmpty() ? word(QStringLiteral("ctid"))
+                               : makeToken(Token::Bracketed, sqliteQuoteIdentifier(table.key));
+}
+
+// (array_agg(x ORDER BY order) FILTER (WHERE x IS NOT NULL))[1]: the first of the texts in that order.
+Tokens firstOf(const Tokens &column, const Tokens &order, const QString &space)
+{
+    Tokens out {makeToken(Token::Open, QStringLiteral("("), space), word(QStringLiteral("array_agg"), QString()),
+        makeToken(Token::Open, QStringLiteral("("), QString())};
+    const size_t first = out.size();
+    out.insert(out.end(), column.begin(), column.end());
+    out[first].space.clear();
+    out.insert(out.end(), {word(QStringLiteral("ORDER")), word(QStringLiteral("BY"))});
+    const size_t orderFirst = out.size();
+    out.insert(out.end(), order.begin(), order.end());
+    out[orderFirst].space = QStringLiteral(" ");
+    out.insert(out.end(),
+        {makeToken(Token::Close, QStringLiteral(")"), QString()), word(QStringLiteral("FILTER")),
+            makeToken(Token::Open, QStringLiteral("(")), word(QStringLiteral("WHERE"), QString())});
+    const size_t whereFirst = out.size();
+    out.insert(out.end(), column.begin(), column.end());
+    out[whereFirst].space = QStringLiteral(" ");
+    out.insert(out.end(),
+        {word(QStringLiteral("IS")), word(QStringLiteral("NOT")), word(QStringLiteral("NULL")),
+            makeToken(Token::Close, QStringLiteral(")"), QString()),
+            makeToken(Token::Close, QStringLiteral(")"), QString()),
+            makeToken(Token::Operator, QStringLiteral("["), QString()),
+            makeToken(Token::Number, QStringLiteral("1"), QString()),
+            makeToken(Token::Operator, QStringLiteral("]"), QString())});
+    return out;
+}
+
+// Aggregates of a text column under the collection's rule: Count(DISTINCT x) counts folded texts; Min and Max
+// take the least and greatest in its order, of equal ones the first read, as the file's do.
+void serverTextAggregates(Tokens &t, const ServerCatalog &catalog)
+{
+    const ServerTable *table = soleTable(t, catalog);
+    for (qsizetype i = 0; i + 3 < qsizetype(t.size()); ++i) {
+        if (t[i].kind != Token::Word || t[i + 1].kind != Token::Open)
+            continue;
+        const bool count = t[i].isWord(QLatin1StringView("COUNT")) && t[i + 2].isWord(QLatin1StringView("DISTINCT"));
+        const bool min = t[i].isWord(QLatin1StringView("MIN"));
+        if (!count && !min && !t[i].isWord(QLatin1StringView("MAX")))
+            continue;
+        const qsizetype close = matchingClose(t, i + 1);
+        const qsizetype argument = count ? i + 3 : i + 2;
+        if (!isTextKind(spanKind(t, argument, close)))
+            continue;
+        if (count) {
+            const Tokens fold = folded(t, argument, close);
+            replaceSpan(t, argument, close, fold);
+            i = argument + qsizetype(fold.size());
+            continue;
+        }
+        const Tokens column(t.begin() + argument, t.begin() + close);
+        const QString direction = min ? QStringLiteral("ASC") : QStringLiteral("DESC");
+        Tokens order = calledOn(QStringLiteral("nuv_base"), t, argument, close, true);
+        order.push_back(word(direction));
+        order.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+        const Tokens fold = folded(t, argument, close, true);
+        order.insert(order.end(), fold.begin(), fold.end());
+        order.push_back(word(direction));
+        if (table)
+            order.insert(order.end(), {makeToken(Token::Comma, QStringLiteral(","), QString()), keyToken(*table)});
+        const Tokens out = firstOf(column, order, t[i].space);
+        replaceSpan(t, i, close + 1, out);
+        i += qsizetype(out.size()) - 1;
+    }
+}
+
+// ORDER BY 2 or ORDER BY alias stand for that text column of the list (of a table's columns for "*"), so that
+// it sorts as the column does.
+void orderBySelection(Tokens &t, const ServerCatalog &catalog)
+{
+    const qsizetype n = t.size();
+    const qsizetype order = topLevelOrderBy(t);
+    const qsizetype from = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
+    if (order < 0 || from < 0 || t.empty() || !t[0].isWord(QLatin1StringView("SELECT"))
+        || findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("UNION")); }) >= 0)
+        return;
+    struct Item
+    {
+        qsizetype start;
+        qsizetype end;
+        QString alias;
+    };
+    std::vector<Item> items;
+    qsizetype start = t.size() > 1 && (t[1].isWord(QLatin1StringView("DISTINCT")) || t[1].isWord(QLatin1StringView("ALL")))
+        ? 2
+        : 1;
+    while (start < from) {
+        qsizetype end = findTopLevel(t, start, from, [](const Token &k) { return k.kind == Token::Comma; });
+        if (end < 0)
+            end = from;
+        Item item {start, end, QString()};
+        if (end - start >= 3 && t[end - 2].isWord(QLatin1StringView("AS"))) {
+            item.alias = t[end - 1].text;
+            item.end = end - 2;
+        }
+        items.push_back(item);
+        start = end + 1;
+    }
+    Tokens out;
+    for (qsizetype termStart = order + 2; termStart < n;) {
+        qsizetype termEnd = findTopLevel(t, termStart, n, [](const Token &k) { return k.kind == Token::Comma; });
+        if (termEnd < 0)
+            termEnd = n;
+        const Item *chosen = nullptr;
+        std::optional<Token> tableColumn;
+        if (t[termStart].kind == Token::Number) {
+            const qsizetype place = t[termStart].text.toLongLong() - 1;
+            const ServerTable *table = items.size() == 1 && items[0].end == items[0].start + 1
+                    && t[items[0].start].isOperator(QLatin1StringView("*"))
+                ? soleTable(t, catalog)
+                : nullptr;
+            if (table && place >= 0 && place < table->columns.size()) {
+                const ServerColumn &column = table->columns.at(place);
+                tableColumn = makeToken(Token::Bracketed, sqliteQuoteIdentifier(column.name), t[termStart].space);
+                tableColumn->columnKind = column.kind;
+            } else if (place >= 0 && place < qsizetype(items.size())) {
+                chosen = &items[size_t(place)];
+            }
+        } else if (t[termStart].kind == Token::Bracketed) {
+            for (const Item &item : items) {
+                if (!item.alias.isEmpty() && item.alias == t[termStart].text)
+                    chosen = &item;
+            }
+        }
+        const bool alone = termEnd == termStart + 1
+            || (termEnd == termStart + 2
+                && (t[termStart + 1].isWord(QLatin1StringView("ASC")) || t[termStart + 1].isWord(QLatin1StringView("DESC"))));
+        if (tableColumn && alone && isTextKind(tableColumn->columnKind)) {
+            out.push_back(*tableColumn);
+            out.insert(out.end(), t.begin() + termStart + 1, t.begin() + termEnd);
+        } else if (chosen && alone && isTextKind(spanKind(t, chosen->start, chosen->end))) {
+            const size_t first = out.size();
+            out.insert(out.end(), t.begin() + chosen->start, t.begin() + chosen->end);
+            out[first].space = t[termStart].space;
+            out.insert(out.end(), t.begin() + termStart + 1, t.begin() + termEnd);
+        } else {
+            out.insert(out.end(), t.begin() + termStart, t.begin() + termEnd);
+        }
+        if (termEnd < n)
+            out.push_back(t[termEnd]);
+        termStart = termEnd + 1;
+    }
+    replaceSpan(t, order + 2, n, out);
+}
+
 // True when token `at` stands inside a call of a function that begins after `from`, as in Count([Title]).
 bool insideCall(const Tokens &t, qsizetype from, qsizetype at)
 {
@@ -1193,43 +1416,17 @@ void serverGroupBy(Tokens &t, const ServerCatalog &catalog)
 
     // The first row by key of one table, as DISTINCT takes it; over a join, the least text.
     const qsizetype from = findTopLevel(t, 0, group, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
-    const ServerTable *table = nullptr;
-    if (from >= 0 && from + 1 < group) {
-        qsizetype after = from + 2;
-        if (after < group && t[after].isWord(QLatin1StringView("AS")))
-            ++after;
-        if (after < group && t[after].isName() && !t[after].isWord(QLatin1StringView("WHERE")))
-            ++after;
-        if (after == group || t[after].isWord(QLatin1StringView("WHERE")))
-            table = catalog.table(unbracketed(t[from + 1]));
-    }
+    const ServerTable *table = soleTable(t, catalog);
     const auto representative = [&](const Tokens &column) {
-        Tokens out;
-        if (table) {
-            out.insert(out.end(),
-                {makeToken(Token::Open, QStringLiteral("(")), word(QStringLiteral("array_agg"), QString()),
-                    makeToken(Token::Open, QStringLiteral("("), QString())});
-            out.insert(out.end(), column.begin(), column.end());
-            out[3].space.clear();
-            out.insert(out.end(),
-                {word(QStringLiteral("ORDER")), word(QStringLiteral("BY")),
-                    table->key.isEmpty() ? word(QStringLiteral("ctid"))
-                                         : makeToken(Token::Bracketed, sqliteQuoteIdentifier(table->key)),
-                    makeToken(Token::Close, QStringLiteral(")"), QString()),
-                    makeToken(Token::Close, QStringLiteral(")"), QString()),
-                    makeToken(Token::Operator, QStringLiteral("["), QString()),
-                    makeToken(Token::Number, QStringLiteral("1"), QString()),
-                    makeToken(Token::Operator, QStringLiteral("]"), QString())});
-        } else {
-            out.insert(out.end(),
-                {word(QStringLiteral("min")), makeToken(Token::Open, QStringLiteral("("), QString())});
-            out.insert(out.end(), column.begin(), column.end());
-            out[2].space.clear();
-            out.insert(out.end(),
-                {word(QStringLiteral("COLLATE")), word(QStringLiteral("\"C\"")),
-                    makeToken(Token::Close, QStringLiteral(")"), QString())});
-        }
-        out.front().space = column.front().space;
+        if (table)
+            return firstOf(column, {keyToken(*table)}, column.front().space);
+        Tokens out {word(QStringLiteral("min"), column.front().space),
+            makeToken(Token::Open, QStringLiteral("("), QString())};
+        out.insert(out.end(), column.begin(), column.end());
+        out[2].space.clear();
+        out.insert(out.end(),
+            {word(QStringLiteral("COLLATE")), word(QStringLiteral("\"C\"")),
+                makeToken(Token::Close, QStringLiteral(")"), QString())});
         return out;
     };
     // The length of the reference to a grouped text column at `i`, with or without its table, or 0.
@@ -1387,9 +1584,7 @@ void serverDistinct(Tokens &t, const ServerCatalog &catalog)
         return;
     const qsizetype order = topLevelOrderBy(t);
     const qsizetype whereEnd = order < 0 ? n : order;
-    // A table without a key is read in the order its rows lie in, as the file reads one by its rowids.
-    const Token key = table->key.isEmpty() ? word(QStringLiteral("ctid"))
-                                           : makeToken(Token::Bracketed, sqliteQuoteIdentifier(table->key));
+    const Token key = keyToken(*table);
 
     Tokens groups;
     Tokens outerList;
@@ -1488,8 +1683,11 @@ ServerSql translateJetSqlForServer(const QString &jetSql, const ServerCatalog &c
     serverLike(tokens);
     serverComparisons(tokens);
     serverInLists(tokens);
+    serverBetween(tokens);
+    serverTextAggregates(tokens, catalog);
     serverGroupBy(tokens, catalog);
     serverDistinct(tokens, catalog);
+    orderBySelection(tokens, catalog);
     serverOrderBy(tokens);
     return renderServer(tokens);
 }
