@@ -1288,9 +1288,8 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         QString alias;
     };
     std::vector<Item> items;
-    qsizetype start = t.size() > 1 && (t[1].isWord(QLatin1StringView("DISTINCT")) || t[1].isWord(QLatin1StringView("ALL")))
-        ? 2
-        : 1;
+    qsizetype start
+        = t.size() > 1 && (t[1].isWord(QLatin1StringView("DISTINCT")) || t[1].isWord(QLatin1StringView("ALL"))) ? 2 : 1;
     while (start < from) {
         qsizetype end = findTopLevel(t, start, from, [](const Token &k) { return k.kind == Token::Comma; });
         if (end < 0)
@@ -1331,7 +1330,8 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         }
         const bool alone = termEnd == termStart + 1
             || (termEnd == termStart + 2
-                && (t[termStart + 1].isWord(QLatin1StringView("ASC")) || t[termStart + 1].isWord(QLatin1StringView("DESC"))));
+                && (t[termStart + 1].isWord(QLatin1StringView("ASC"))
+                    || t[termStart + 1].isWord(QLatin1StringView("DESC"))));
         if (tableColumn && alone && isTextKind(tableColumn->columnKind)) {
             out.push_back(*tableColumn);
             out.insert(out.end(), t.begin() + termStart + 1, t.begin() + termEnd);
@@ -1372,8 +1372,7 @@ bool insideCall(const Tokens &t, qsizetype from, qsizetype at)
 void serverGroupBy(Tokens &t, const ServerCatalog &catalog)
 {
     const qsizetype n = t.size();
-    const qsizetype group
-        = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("GROUP")); });
+    const qsizetype group = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("GROUP")); });
     if (group < 0 || group + 1 >= n || !t[group + 1].isWord(QLatin1StringView("BY")))
         return;
     qsizetype end = findTopLevel(t, group + 2, n, [](const Token &k) {
@@ -1415,13 +1414,14 @@ void serverGroupBy(Tokens &t, const ServerCatalog &catalog)
     }
 
     // The first row by key of one table, as DISTINCT takes it; over a join, the least text.
-    const qsizetype from = findTopLevel(t, 0, group, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
+    const qsizetype from
+        = findTopLevel(t, 0, group, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
     const ServerTable *table = soleTable(t, catalog);
     const auto representative = [&](const Tokens &column) {
         if (table)
             return firstOf(column, {keyToken(*table)}, column.front().space);
-        Tokens out {word(QStringLiteral("min"), column.front().space),
-            makeToken(Token::Open, QStringLiteral("("), QString())};
+        Tokens out {
+            word(QStringLiteral("min"), column.front().space), makeToken(Token::Open, QStringLiteral("("), QString())};
         out.insert(out.end(), column.begin(), column.end());
         out[2].space.clear();
         out.insert(out.end(),
