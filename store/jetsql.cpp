@@ -764,14 +764,14 @@ QList<StatementAlias> statementAliases(const Tokens &t, const ServerCatalog &cat
             return nullptr;
         return catalog.table(unbracketed(t[i]));
     };
-    for (qsizetype i = 1; i < n; ++i) {
+    for (qsizetype i = 2; i < n; ++i) {
         if (!t[i].isName() || (i + 1 < n && (t[i + 1].kind == Token::Dot || t[i + 1].kind == Token::Open)))
             continue;
         if (t[i - 1].isWord(QLatin1StringView("AS"))) {
             aliases.append({unbracketed(t[i]), tableAt(i - 2)});
             continue;
         }
-        const Token &before = i >= 2 ? t[i - 2] : t[0];
+        const Token &before = t[i - 2];
         const bool inFrom = before.isWord(QLatin1StringView("FROM")) || before.isWord(QLatin1StringView("JOIN"))
             || before.isWord(QLatin1StringView("UPDATE")) || before.kind == Token::Comma;
         if (inFrom && !(t[i].kind == Token::Word && endsFromItem(t[i]))) {
@@ -1271,8 +1271,13 @@ void serverTextAggregates(Tokens &t, const ServerCatalog &catalog)
     }
 }
 
-// ORDER BY 2 or ORDER BY alias stand for that text column of the list (of a table's columns for "*"), so that
-// it sorts as the column does.
+bool isColumnSpan(const Tokens &t, qsizetype start, qsizetype end)
+{
+    return (end - start == 1 && t[start].isName()) || (end - start == 3 && t[start + 1].kind == Token::Dot);
+}
+
+// ORDER BY 2 or ORDER BY alias stand for that column of the list (of a table's columns for "*"): a text column
+// then sorts as the column does, and the order still holds where the list is read for its keys alone.
 void orderBySelection(Tokens &t, const ServerCatalog &catalog)
 {
     const qsizetype n = t.size();
@@ -1332,10 +1337,10 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
             || (termEnd == termStart + 2
                 && (t[termStart + 1].isWord(QLatin1StringView("ASC"))
                     || t[termStart + 1].isWord(QLatin1StringView("DESC"))));
-        if (tableColumn && alone && isTextKind(tableColumn->columnKind)) {
+        if (tableColumn && alone) {
             out.push_back(*tableColumn);
             out.insert(out.end(), t.begin() + termStart + 1, t.begin() + termEnd);
-        } else if (chosen && alone && isTextKind(spanKind(t, chosen->start, chosen->end))) {
+        } else if (chosen && alone && isColumnSpan(t, chosen->start, chosen->end)) {
             const size_t first = out.size();
             out.insert(out.end(), t.begin() + chosen->start, t.begin() + chosen->end);
             out[first].space = t[termStart].space;
