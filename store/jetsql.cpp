@@ -1283,7 +1283,9 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
     const qsizetype n = t.size();
     const qsizetype order = topLevelOrderBy(t);
     const qsizetype from = findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
-    if (order < 0 || from < 0 || t.empty() || !t[0].isWord(QLatin1StringView("SELECT"))
+    // A SELECT DISTINCT left as it is sorts only by what it shows.
+    if (order < 0 || from < 0 || t.size() < 2 || !t[0].isWord(QLatin1StringView("SELECT"))
+        || t[1].isWord(QLatin1StringView("DISTINCT"))
         || findTopLevel(t, 0, n, [](const Token &k) { return k.isWord(QLatin1StringView("UNION")); }) >= 0)
         return;
     struct Item
@@ -1328,8 +1330,10 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
                 chosen = &items[size_t(place)];
             }
         } else if (t[termStart].kind == Token::Bracketed) {
+            // An alias, or a name the list shows, as the outer select of a DISTINCT does.
             for (const Item &item : items) {
-                if (!item.alias.isEmpty() && item.alias == t[termStart].text)
+                if (item.alias.isEmpty() ? item.end == item.start + 1 && t[item.start].text == t[termStart].text
+                                         : item.alias == t[termStart].text)
                     chosen = &item;
             }
         }
@@ -1418,13 +1422,35 @@ void serverGroupBy(Tokens &t, const ServerCatalog &catalog)
         return;
     }
 
-    // The first row by key of one table, as DISTINCT takes it; over a join, the least text.
+    // The first row by key of one table, as DISTINCT takes it; over a join, the least text. With one Min or Max in
+    // the list, the file shows the row that holds that least or greatest value.
     const qsizetype from
         = findTopLevel(t, 0, group, [](const Token &k) { return k.isWord(QLatin1StringView("FROM")); });
     const ServerTable *table = soleTable(t, catalog);
+    Tokens rowOrder;
+    int extremes = 0;
+    for (qsizetype i = 1; i + 1 < from; ++i) {
+        const bool max = t[i].isWord(QLatin1StringView("MAX"));
+        if ((!max && !t[i].isWord(QLatin1StringView("MIN"))) || t[i + 1].kind != Token::Open)
+            continue;
+        ++extremes;
+        const qsizetype close = matchingClose(t, i + 1);
+        const Tokens direction {word(max ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+            word(QStringLiteral("NULLS")), word(QStringLiteral("LAST"))};
+        rowOrder = isTextKind(spanKind(t, i + 2, close)) ? orderKey(t, i + 2, close)
+                                                         : Tokens(t.begin() + i + 2, t.begin() + close);
+        rowOrder.insert(rowOrder.end(), direction.begin(), direction.end());
+    }
+    if (extremes != 1)
+        rowOrder.clear();
+    if (table) {
+        if (!rowOrder.empty())
+            rowOrder.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+        rowOrder.push_back(keyToken(*table));
+    }
     const auto representative = [&](const Tokens &column) {
-        if (table)
-            return firstOf(column, {keyToken(*table)}, column.front().space);
+        if (!rowOrder.empty())
+            return firstOf(column, rowOrder, column.front().space);
         Tokens out {
             word(QStringLiteral("min"), column.front().space), makeToken(Token::Open, QStringLiteral("("), QString())};
         out.insert(out.end(), column.begin(), column.end());
@@ -1572,17 +1598,24 @@ void serverDistinct(Tokens &t, const ServerCatalog &catalog)
     const ServerTable *table = tail == from + 2 ? catalog.table(unbracketed(t[from + 1])) : nullptr;
     if (!table)
         return;
-    std::vector<std::pair<qsizetype, qsizetype>> items;
+    struct Item
+    {
+        qsizetype start;
+        qsizetype end; // of the expression, before an alias
+        qsizetype name; // the alias, or the column's own name
+    };
+    std::vector<Item> items;
     bool anyText = false;
     for (qsizetype start = 2; start < from;) {
         qsizetype end = findTopLevel(t, start, from, [](const Token &k) { return k.kind == Token::Comma; });
         if (end < 0)
             end = from;
-        const std::optional<ColumnKind> kind = spanKind(t, start, end);
+        const qsizetype expressionEnd = end - start >= 3 && t[end - 2].isWord(QLatin1StringView("AS")) ? end - 2 : end;
+        const std::optional<ColumnKind> kind = spanKind(t, start, expressionEnd);
         if (!kind)
             return;
         anyText = anyText || isTextKind(kind);
-        items.emplace_back(start, end);
+        items.push_back({start, expressionEnd, end - 1});
         start = end + 1;
     }
     if (!anyText)
@@ -1593,16 +1626,18 @@ void serverDistinct(Tokens &t, const ServerCatalog &catalog)
 
     Tokens groups;
     Tokens outerList;
-    for (const auto &[start, end] : items) {
+    for (const Item &item : items) {
         if (!groups.empty()) {
             groups.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
             outerList.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
         }
+        const std::optional<ColumnKind> kind = spanKind(t, item.start, item.end);
         const Tokens group
-            = isTextKind(spanKind(t, start, end)) ? folded(t, start, end) : Tokens(t.begin() + start, t.begin() + end);
+            = isTextKind(kind) ? folded(t, item.start, item.end) : Tokens(t.begin() + item.start, t.begin() + item.end);
         groups.insert(groups.end(), group.begin(), group.end());
-        Token name = t[end - 1];
+        Token name = t[item.name];
         name.space = QStringLiteral(" ");
+        name.columnKind = kind;
         outerList.push_back(name);
     }
     Tokens out {t[0]};
@@ -1625,7 +1660,16 @@ void serverDistinct(Tokens &t, const ServerCatalog &catalog)
         {makeToken(Token::Close, QStringLiteral(")")), word(QStringLiteral("AS")),
             word(QStringLiteral("nuv_distinct"))});
     if (order >= 0) {
-        out.insert(out.end(), t.begin() + order, t.end());
+        // The outer select reads the columns by their names alone.
+        for (qsizetype i = order; i < n; ++i) {
+            if (i + 2 < n && t[i].isName() && t[i + 1].kind == Token::Dot && t[i + 2].isName()) {
+                out.push_back(t[i + 2]);
+                out.back().space = t[i].space;
+                i += 2;
+            } else {
+                out.push_back(t[i]);
+            }
+        }
     } else {
         out.insert(
             out.end(), {word(QStringLiteral("ORDER")), word(QStringLiteral("BY")), word(QStringLiteral("nuv_key"))});
@@ -1689,8 +1733,8 @@ ServerSql translateJetSqlForServer(const QString &jetSql, const ServerCatalog &c
     serverComparisons(tokens);
     serverInLists(tokens);
     serverBetween(tokens);
-    serverTextAggregates(tokens, catalog);
     serverGroupBy(tokens, catalog);
+    serverTextAggregates(tokens, catalog);
     serverDistinct(tokens, catalog);
     orderBySelection(tokens, catalog);
     serverOrderBy(tokens);

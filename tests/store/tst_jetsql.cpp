@@ -219,6 +219,14 @@ private Q_SLOTS:
         QTest::newRow("GROUP BY ordered by an aliased count, then the text")
             << "SELECT Title, Count(*) AS N FROM Sermons GROUP BY Title ORDER BY n DESC, Title" << 0 << none
             << "Salt and light|2;The vine|2;NULL|1;apple|1";
+        QTest::newRow("GROUP BY shows the text of the row of its one Max")
+            << "SELECT Title, Max(SermAuto) FROM Sermons GROUP BY Title ORDER BY 2" << 0 << none
+            << "the VINE|3;SALT AND LIGHT|4;apple|5;NULL|6";
+        QTest::newRow("DISTINCT ordered by an alias") << "SELECT DISTINCT Title AS T FROM Sermons ORDER BY t DESC" << 0
+                                                      << none << "The vine;Salt and light;apple;NULL";
+        QTest::newRow("DISTINCT ordered by a qualified column")
+            << "SELECT DISTINCT Sermons.Title FROM Sermons ORDER BY Sermons.Title" << 0 << none
+            << "NULL;apple;Salt and light;The vine";
         QTest::newRow("BETWEEN over text")
             << "SELECT SermAuto FROM Sermons WHERE Title Between \"b\" And \"SALT and light\" ORDER BY SermAuto" << 0
             << none << "1;4";
