@@ -175,25 +175,11 @@ QString render(const Tokens &t)
         case Token::Date:
             text = sqliteQuoteText(token.text);
             break;
-        case Token::Operator:
-            // Jet joins text with "&".
-            text = token.text == QLatin1String("&") ? QStringLiteral("||") : token.text;
-            break;
         default:
-            text = token.text;
+            text = renderedText(token);
             break;
         }
-        QString space = token.space;
-        // Jet has no comments: two tokens that would form "--" or "/*" get a blank between them.
-        if (space.isEmpty() && !out.isEmpty() && !text.isEmpty()) {
-            const QChar last = out.back();
-            const QChar first = text.front();
-            if ((last == QLatin1Char('-') && first == QLatin1Char('-'))
-                || (last == QLatin1Char('/') && first == QLatin1Char('*')))
-                space = QStringLiteral(" ");
-        }
-        out += space;
-        out += text;
+        appendRendered(out, token.space, text);
     }
     return out;
 }

@@ -1016,23 +1016,11 @@ ServerSql renderServer(const Tokens &t)
         case Token::Parameter:
             text = slot(token.text, QVariant());
             break;
-        case Token::Operator:
-            text = token.text == QLatin1String("&") ? QStringLiteral("||") : token.text;
-            break;
         default:
-            text = token.text;
+            text = renderedText(token);
             break;
         }
-        QString space = token.space;
-        if (space.isEmpty() && !out.isEmpty() && !text.isEmpty()) {
-            const QChar last = out.back();
-            const QChar first = text.front();
-            if ((last == QLatin1Char('-') && first == QLatin1Char('-'))
-                || (last == QLatin1Char('/') && first == QLatin1Char('*')))
-                space = QStringLiteral(" ");
-        }
-        out += space;
-        out += text;
+        appendRendered(out, token.space, text);
     }
     return result;
 }

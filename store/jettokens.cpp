@@ -337,6 +337,25 @@ qsizetype operandBackward(const Tokens &t, qsizetype last)
     return start;
 }
 
+QString renderedText(const Token &t)
+{
+    return t.isOperator(QLatin1StringView("&")) ? QStringLiteral("||") : t.text;
+}
+
+void appendRendered(QString &out, const QString &space, const QString &text)
+{
+    if (space.isEmpty() && !out.isEmpty() && !text.isEmpty()) {
+        const QChar last = out.back();
+        const QChar first = text.front();
+        if ((last == QLatin1Char('-') && first == QLatin1Char('-'))
+            || (last == QLatin1Char('/') && first == QLatin1Char('*'))) {
+            out += QLatin1Char(' ');
+        }
+    }
+    out += space;
+    out += text;
+}
+
 QString unbracketed(const Token &t)
 {
     if (t.kind == Token::Bracketed)

@@ -56,6 +56,11 @@ bool isReservedWord(const Token &t);
 qsizetype operandForward(const Tokens &t, qsizetype i);
 qsizetype operandBackward(const Tokens &t, qsizetype last);
 QString unbracketed(const Token &t);
+// The text of a token that both engines write alike: names, numbers and operators, with Jet's "&" as "||".
+QString renderedText(const Token &t);
+// Appends a token's text with the space written before it; two tokens that would form "--" or "/*", which Jet
+// does not read as comments, get a blank between them.
+void appendRendered(QString &out, const QString &space, const QString &text);
 // UPDATE a INNER JOIN b ON c SET a.x = b.x, ... [WHERE w]  ->  UPDATE a SET x = b.x, ... FROM b WHERE (c) [AND (w)]
 void translateUpdateJoin(Tokens &t);
 
