@@ -752,8 +752,15 @@ void serverGroupBy(Tokens &t, const ServerCatalog &catalog)
         const qsizetype close = matchingClose(t, i + 1);
         const Tokens direction {word(max ? QStringLiteral("DESC") : QStringLiteral("ASC")),
             word(QStringLiteral("NULLS")), word(QStringLiteral("LAST"))};
-        rowOrder = isTextKind(spanKind(t, i + 2, close)) ? orderKey(t, i + 2, close)
-                                                         : Tokens(t.begin() + i + 2, t.begin() + close);
+        if (isTextKind(spanKind(t, i + 2, close))) {
+            rowOrder = calledOn(QStringLiteral("nuv_base"), t, i + 2, close, true);
+            rowOrder.insert(rowOrder.end(), direction.begin(), direction.end());
+            rowOrder.push_back(makeToken(Token::Comma, QStringLiteral(","), QString()));
+            const Tokens fold = folded(t, i + 2, close, true);
+            rowOrder.insert(rowOrder.end(), fold.begin(), fold.end());
+        } else {
+            rowOrder.assign(t.begin() + i + 2, t.begin() + close);
+        }
         rowOrder.insert(rowOrder.end(), direction.begin(), direction.end());
     }
     if (extremes != 1)

@@ -51,9 +51,9 @@ private Q_SLOTS:
         illustration("\u00C9clair, \u00DCnity", "\u00DCber alles", "D-4", at(2010, 1, 1), 1000005, null, 2);
         illustration("Notes", "[Draft] it's here", null, null, 0, null, 1);
         c.addSermon({{"Title", "Salt and light"}, {"Morv-serm-ID", 7}});
-        c.addSermon({{"Title", "The vine"}, {"Morv-serm-ID", 8}});
+        c.addSermon({{"Title", "The vine"}, {"Morv-serm-ID", 8}, {"Preacher", "a"}});
         // Titles equal to others but for their letter case.
-        c.addSermon({{"Title", "the VINE"}});
+        c.addSermon({{"Title", "the VINE"}, {"Preacher", "B"}});
         c.addSermon({{"Title", "SALT AND LIGHT"}});
         c.addSermon({{"Title", "apple"}});
         c.addSermon({{"Title", QVariant()}});
@@ -222,6 +222,9 @@ private Q_SLOTS:
         QTest::newRow("GROUP BY shows the text of the row of its one Max")
             << "SELECT Title, Max(SermAuto) FROM Sermons GROUP BY Title ORDER BY 2" << 0 << none
             << "the VINE|3;SALT AND LIGHT|4;apple|5;NULL|6";
+        QTest::newRow("GROUP BY shows the text of the row of its one Max of a text")
+            << "SELECT Title, Max(Preacher) FROM Sermons WHERE Preacher IS NOT NULL GROUP BY Title" << 0 << none
+            << "the VINE|B";
         QTest::newRow("DISTINCT ordered by an alias") << "SELECT DISTINCT Title AS T FROM Sermons ORDER BY t DESC" << 0
                                                       << none << "The vine;Salt and light;apple;NULL";
         QTest::newRow("DISTINCT ordered by a qualified column")
