@@ -365,9 +365,9 @@ void serverInLists(Tokens &t)
             out.insert(out.end(), t.begin() + operatorStart, t.begin() + first);
             const Tokens item = folded(t, first, from);
             out.insert(out.end(), item.begin(), item.end());
-            const qsizetype grown = qsizetype(out.size()) - (from - lhsStart);
             replaceSpan(t, lhsStart, from, out);
-            i = close + grown;
+            // The subquery's own conditions are read on from here.
+            i = lhsStart + qsizetype(out.size()) - 1;
             continue;
         }
         Tokens out = folded(t, lhsStart, operatorStart);

@@ -243,6 +243,10 @@ private Q_SLOTS:
             << "SELECT SermAuto FROM Sermons WHERE Title IN (SELECT DISTINCT Title FROM Sermons WHERE SermAuto > 2) "
                "ORDER BY SermAuto"
             << 0 << none << "1;2;3;4;5";
+        QTest::newRow("IN over a subquery with a list of its own")
+            << "SELECT SermAuto FROM Sermons WHERE Title IN (SELECT Title FROM Sermons WHERE Title IN ('APPLE', 'the "
+               "vine')) ORDER BY SermAuto"
+            << 0 << none << "2;3;5";
         QTest::newRow("UPDATE with a date literal")
             << "UPDATE [Illustrations] SET [Last Modified] = #7/8/2009 13:14:15# WHERE [Number] = 2" << 1
             << "SELECT [Last Modified] FROM [Illustrations] WHERE [Number] = 2"
