@@ -418,8 +418,12 @@ void catchUp(EngineDatabase &db)
 void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
 {
     // On a server the records emptied are queued as they go and indexed, as none, before the emptying commits.
-    if (db.isServer())
-        return deleteEveryRow();
+    if (db.isServer()) {
+        EngineTransaction transaction(db);
+        deleteEveryRow();
+        transaction.commit();
+        return;
+    }
     const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {

@@ -207,7 +207,7 @@ QStringList tableStatements(RecordKind kind)
     const QString columns = indexedList(kind);
     // An update queues the keys whose indexed values changed, before and after: a renumbered record under both.
     const QString changed
-        = QStringLiteral("SELECT k FROM ((SELECT %1 FROM nuv_new EXCEPT SELECT %2 FROM nuv_old) UNION ALL "
+        = QStringLiteral("SELECT DISTINCT k FROM ((SELECT %1 FROM nuv_new EXCEPT SELECT %2 FROM nuv_old) UNION ALL "
                          "(SELECT %1 FROM nuv_old EXCEPT SELECT %2 FROM nuv_new)) AS c")
               .arg(indexedList(kind, QStringLiteral("k")), columns);
     QStringList statements {
@@ -309,20 +309,22 @@ void indexOwnQueue(ServerConnection &server)
 
 bool catchUp(ServerConnection &server, const PassageIndex::Progress &progress)
 {
-    std::vector<RecordKind> queued;
+    std::vector<std::pair<RecordKind, qint64>> queued;
     qint64 total = 0;
     for (const RecordKind kind : recordKinds) {
         if (!isWhole(server, kind))
             continue;
         if (const qint64 count = queuedCount(server, kind); count > 0) {
-            queued.push_back(kind);
+            queued.emplace_back(kind, count);
             total += count;
         }
     }
     readerOf(server);
     qint64 done = 0;
-    for (const RecordKind kind : queued) {
-        for (bool more = true; more;) {
+    for (const auto &[kind, count] : queued) {
+        // No more than was queued at the start: a record another desk holds comes back to the queue at once.
+        const qint64 end = done + count;
+        for (bool more = true; more && done < end;) {
             server.beginTransaction();
             try {
                 more = catchUpStep(server, kind, done);
