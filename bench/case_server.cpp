@@ -1,93 +1,27 @@
 #include "benchcase.h"
-#include "gen/collectiongen.h"
+#include "benchserver.h"
 
 #include "scripture/references.h"
 #include "search/passagesearch.h"
 #include "store/passageindex.h"
 
-#include "store/daorecordset.h"
-#include "store/engine.h"
-#include "store/errors.h"
 #include "store/serverengine.h"
-#include "store/serverschema.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
-#include "support/servertest.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
-#include <QThread>
 
 #include <libpq-fe.h>
 
-#include <atomic>
-#include <memory>
 #include <stdexcept>
-#include <vector>
 
-// The cases on a collection on a PostgreSQL server: the test server of scripts/pg-test-server.sh
-// (". scripts/pg-test-server.sh; nuv_pg_start" as root starts one and sets NUV_TEST_PGHOST).
+// Searches, opening and edits on a collection on a PostgreSQL server (see benchserver.h for the server).
 
 namespace {
 
 constexpr int illustrations = 100000;
 constexpr int repeats = 5;
-
-// The generated collection of 100,000 illustrations on the server, copied once and kept while the server runs.
-QString serverCollection()
-{
-    const QString address = serverSchemaAddress(QStringLiteral("nuv_bench_%1").arg(illustrations));
-    ScriptedServerPrompts yes;
-    EngineDatabase server;
-    server.setServerPrompts(&yes);
-    server.open(address);
-    ServerConnection &connection = *server.server();
-    if (QByteArray(PQgetvalue(connection.run(QStringLiteral("SELECT count(*) FROM \"Illustrations\"")).get(), 0, 0))
-            .toInt()
-        == illustrations)
-        return address;
-    QTextStream(stdout) << "copying the collection to the server (once while it runs)...\n" << Qt::flush;
-    const QString file = cachedCollection(illustrations, 0);
-    EngineDatabase source;
-    source.open(file, false, true);
-    EngineTransaction transaction(server);
-    // The trigram indexes are made after the rows, in one pass each, as a server's bulk load is done.
-    connection.runScript(QStringLiteral("TRUNCATE \"Illustrations\""));
-    const ServerResult indexes = connection.run(QStringLiteral(
-        "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname LIKE 'nuvindex%'"));
-    for (int r = 0; r < PQntuples(indexes.get()); ++r)
-        connection.runScript(QStringLiteral("DROP INDEX %1")
-                                 .arg(sqliteQuoteIdentifier(QString::fromUtf8(PQgetvalue(indexes.get(), r, 0)))));
-    const QStringList columns = Schema::illustrations().columnNames();
-    QStringList quoted;
-    QStringList marks;
-    for (const QString &c : columns) {
-        quoted << sqliteQuoteIdentifier(c);
-        marks << QStringLiteral("$%1").arg(marks.size() + 1);
-    }
-    EngineStatement rows = source.prepare(
-        QStringLiteral("SELECT %1 FROM Illustrations ORDER BY Number").arg(quoted.join(QLatin1Char(','))));
-    EngineStatement insert = server.prepare(QStringLiteral("INSERT INTO \"Illustrations\" (%1) OVERRIDING SYSTEM VALUE "
-                                                           "VALUES (%2)")
-                                                .arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    while (rows.step()) {
-        for (int c = 0; c < columns.size(); ++c)
-            insert.bind(c + 1, rows.value(c));
-        insert.step();
-        insert.reset();
-    }
-    connection.runScript(QStringLiteral("SET maintenance_work_mem = '256MB'"));
-    for (const QString &statement : ServerSchema::tableStatements(Schema::illustrations())) {
-        if (statement.contains(QLatin1String("gin_trgm_ops")))
-            connection.run(statement);
-    }
-    connection.runScript(QStringLiteral("SELECT setval(pg_get_serial_sequence('\"Illustrations\"', 'Number'), "
-                                        "(SELECT max(\"Number\") FROM \"Illustrations\"))"));
-    transaction.commit();
-    connection.runScript(QStringLiteral("VACUUM ANALYZE \"Illustrations\""));
-    return address;
-}
 
 qint64 firstNumber(ServerConnection &connection, const QString &sql)
 {
@@ -111,7 +45,7 @@ int openCountAndFirstPage(TDaoTable &table)
 double runServerSearch(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(
@@ -136,7 +70,7 @@ double runServerSearch(const QStringList &)
 double runServerOpenKeyset(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(db, table, address, QStringLiteral("SELECT * FROM [Illustrations]"));
@@ -161,7 +95,7 @@ double runServerEdit(const QStringList &)
 {
     QTextStream out(stdout);
     constexpr int edits = 1000;
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(db, table, address, QStringLiteral("SELECT * FROM [Illustrations]"));
@@ -195,109 +129,12 @@ double runServerEdit(const QStringList &)
     return times.oursMs / times.referenceMs;
 }
 
-// Several desks editing random records at once, some of them the same ones: each edit appends its own mark to
-// the title it read, so a mark missing from a title in the end is an update lost. Each desk is a thread with a
-// connection of its own, as a desk process has; the reference sends the same appends over one connection.
-double runServerDesks(const QStringList &)
-{
-    QTextStream out(stdout);
-    constexpr int desks = 8;
-    constexpr int editsPerDesk = 500;
-    constexpr int sharedRecords = 40;
-    const QString address = serverCollection();
-    ServerConnection reference;
-    reference.open(address, nullptr, false);
-    const ServerResult keys = reference.run(QStringLiteral("SELECT \"Number\" FROM \"Illustrations\" ORDER BY 1"));
-    std::vector<qint64> numbers(size_t(PQntuples(keys.get())));
-    for (size_t i = 0; i < numbers.size(); ++i)
-        numbers[i] = QByteArray(PQgetvalue(keys.get(), int(i), 0)).toLongLong();
-    // Each desk's records: one edit in five goes to a few records that every desk edits.
-    std::vector<std::vector<qint64>> plan(desks);
-    QRandomGenerator random(30);
-    for (auto &records : plan) {
-        for (int e = 0; e < editsPerDesk; ++e)
-            records.push_back(
-                e % 5 == 0 ? numbers[random.bounded(sharedRecords)] : numbers[random.bounded(int(numbers.size()))]);
-    }
-    // Marks of an earlier run go first; a memo takes every mark a record gets.
-    const auto clearMarks = [&] {
-        reference.runScript(QStringLiteral("UPDATE \"Illustrations\" SET \"Text\" = '' WHERE \"Text\" LIKE '%|%'"));
-    };
-    clearMarks();
-
-    std::atomic<int> conflicts {0};
-    std::atomic<int> failures {0};
-    std::vector<QStringList> written(desks);
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int d = 0; d < desks; ++d) {
-        threads.emplace_back(QThread::create([&, d] {
-            TDaoDatabase db;
-            TDaoTable table;
-            benchOpenDataset(db, table, address, QStringLiteral("SELECT * FROM [Illustrations]"));
-            table.Open();
-            for (int e = 0; e < editsPerDesk; ++e) {
-                const QString mark = QStringLiteral("|%1.%2").arg(d).arg(e);
-                table.GotoBookmark(TBookmark(plan[size_t(d)][size_t(e)]));
-                table.Edit();
-                TField &marks = table.FieldByName(QStringLiteral("Text"));
-                marks.setAsString(marks.AsString() + mark);
-                try {
-                    table.Post();
-                    written[size_t(d)] << mark;
-                } catch (const EDatabaseError &error) {
-                    ++(error.message() == DaoRecordset::writeConflictMessage() ? conflicts : failures);
-                    table.Cancel();
-                }
-            }
-        }));
-        threads.back()->start();
-    }
-    for (auto &thread : threads)
-        thread->wait();
-    const double desksMs = double(clock.nsecsElapsed()) / 1e6;
-
-    const ServerResult titles = reference.run(
-        QStringLiteral("SELECT string_agg(\"Text\", '|') FROM \"Illustrations\" WHERE \"Text\" LIKE '%|%'"));
-    const QString all = QString::fromUtf8(PQgetvalue(titles.get(), 0, 0)) + QLatin1Char('|');
-    int lost = 0;
-    int posted = 0;
-    for (const QStringList &marks : written) {
-        for (const QString &mark : marks) {
-            ++posted;
-            if (!all.contains(mark + QLatin1Char('|')))
-                ++lost;
-        }
-    }
-    clearMarks();
-
-    clock.restart();
-    for (int d = 0; d < desks; ++d) {
-        for (int e = 0; e < editsPerDesk; ++e)
-            reference.run(
-                QStringLiteral(
-                    "UPDATE \"Illustrations\" SET \"Text\" = coalesce(\"Text\", '') || $1 WHERE \"Number\" = $2"),
-                {QStringLiteral("|%1.%2").arg(d).arg(e), plan[size_t(d)][size_t(e)]});
-    }
-    const double aloneMs = double(clock.nsecsElapsed()) / 1e6;
-    clearMarks();
-
-    out << "desks: " << desks << " threads, each with its own connection, " << editsPerDesk << " edits each\n";
-    out << "edits posted: " << posted << ", write conflicts reported: " << conflicts.load()
-        << ", lost updates: " << lost << "\n";
-    out << "the desks at once: " << QString::number(desksMs, 'f', 1) << " ms\n";
-    out << "the same appends over one connection: " << QString::number(aloneMs, 'f', 1) << " ms\n";
-    out.flush();
-    return desksMs / aloneMs;
-}
-
 // Find Passage on the server, its count and first page, against the server's ILIKE over every Text. The first run
 // indexes the collection (queued when it was copied), as the first desk that opens it for writing does.
 double runServerPassage(const QStringList &)
 {
     QTextStream out(stdout);
-    const QString address = serverCollection();
+    const QString address = benchServerCollection(illustrations);
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(db, table, address, QString());
@@ -340,10 +177,6 @@ const BenchRegistrar openKeyset(QStringLiteral("pg-open-keyset"),
 const BenchRegistrar edit(QStringLiteral("pg-edit"),
     QStringLiteral("on a server: 1,000 record edits through the dataset, against the same UPDATEs on one connection"),
     runServerEdit);
-const BenchRegistrar desksCase(QStringLiteral("pg-desks"),
-    QStringLiteral("on a server: 8 desks making 500 edits each of random records, some the same, against the same "
-                   "edits over one connection; lost updates and conflicts"),
-    runServerDesks);
 const BenchRegistrar passageCase(QStringLiteral("pg-passage"),
     QStringLiteral("on a server: Find Passage of Luke 15 over 100,000 illustrations, its count and first page, "
                    "against the server's ILIKE '%Luke%' count read from every Text"),
