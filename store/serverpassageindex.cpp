@@ -223,6 +223,7 @@ QStringList tableStatements(RecordKind kind)
         // which would change what lastval() gives after a record is added.
         QStringLiteral("CREATE TABLE %1 (record bigint NOT NULL, xact xid8 NOT NULL DEFAULT pg_current_xact_id())")
             .arg(queue),
+        QStringLiteral("CREATE INDEX %1 ON %2 (xact)").arg(quoted(names.queue + QStringLiteral("_xact")), queue),
         QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $nuv$\n"
                        "BEGIN\n"
                        "    IF TG_OP = 'INSERT' THEN\n"
@@ -294,16 +295,36 @@ bool isWhole(ServerConnection &server, RecordKind kind)
 
 void indexOwnQueue(ServerConnection &server)
 {
+    // One statement for both kinds: it runs before every commit that wrote rows.
+    QStringList parts;
     for (const RecordKind kind : recordKinds) {
         const Names names(kind);
-        if (!server.catalog().table(names.queue))
-            continue;
-        const ServerResult taken
-            = server.run(QStringLiteral("DELETE FROM %1 WHERE xact = pg_current_xact_id() RETURNING record")
-                             .arg(quoted(names.queue)));
+        if (server.catalog().table(names.queue))
+            parts << QStringLiteral("(DELETE FROM %1 WHERE xact = pg_current_xact_id() RETURNING %2, record)")
+                         .arg(quoted(names.queue))
+                         .arg(int(kind));
+    }
+    if (parts.isEmpty())
+        return;
+    QStringList ctes;
+    QStringList selects;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        ctes << QStringLiteral("q%1 AS %2").arg(i).arg(parts[i]);
+        selects << QStringLiteral("SELECT * FROM q%1").arg(i);
+    }
+    const ServerResult taken = server.run(
+        QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL "))));
+    for (const RecordKind kind : recordKinds) {
+        std::vector<qint64> keys;
+        for (int r = 0; r < PQntuples(taken.get()); ++r) {
+            if (QByteArray(PQgetvalue(taken.get(), r, 0)).toInt() == int(kind))
+                keys.push_back(QByteArray(PQgetvalue(taken.get(), r, 1)).toLongLong());
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         // The records this transaction wrote are locked by it already.
-        if (PQntuples(taken.get()) > 0)
-            indexRecords(server, kind, keysOf(taken.get()), true);
+        if (!keys.empty())
+            indexRecords(server, kind, keys, true);
     }
 }
 
