@@ -381,11 +381,15 @@ QString overlapCondition(ServerConnection &server, RecordKind kind, const std::v
     if (!hasQueued(server, kind))
         return indexed;
     if (!server.isReadOnly()) {
-        catchUp(server);
+        try {
+            catchUp(server);
+        } catch (const EEngineError &) {
+            // A role that may not write them: the queued records are read below.
+        }
         if (!hasQueued(server, kind))
             return indexed;
     }
-    // Queued records that cannot be indexed here (a read-only desk, or records another desk holds): read and named.
+    // Queued records that cannot be indexed here (a read-only desk, records another desk holds): read and named.
     const ServerResult rows
         = server.run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (SELECT record FROM %4)")
                          .arg(indexedList(kind), quoted(names.table), quoted(names.key), quoted(names.queue)));

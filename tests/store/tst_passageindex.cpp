@@ -8,6 +8,7 @@
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -347,6 +348,23 @@ private Q_SLOTS:
         QCOMPARE(found(db, RecordKind::Illustrations, {{15, 35}}), (QList<qint64> {1, 2}));
         QCOMPARE(found(db, RecordKind::Illustrations, {{10, 20}}), QList<qint64> {});
         QCOMPARE(count(db, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 1);
+        if (!testsOnServer())
+            return;
+        // A role that may only read, on a connection opened for writing: the same.
+        QCOMPARE(PlainConnection(path).run(
+                     uR"(DO $$ BEGIN CREATE ROLE nuv_reader LOGIN; )"
+                     uR"(EXCEPTION WHEN duplicate_object THEN NULL; END $$; )"
+                     uR"(DO $$ BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO nuv_reader', current_schema()); )"
+                     uR"(EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO nuv_reader', )"
+                     uR"(current_schema()); END $$)"_s),
+            QString());
+        QString readerPath = path;
+        readerPath.replace(QRegularExpression(u"user=[^&]*"_s), u"user=nuv_reader"_s);
+        EngineDatabase reading;
+        reading.open(readerPath);
+        PassageIndex::attach(reading, readNumbers);
+        QCOMPARE(found(reading, RecordKind::Illustrations, {{15, 35}}), (QList<qint64> {1, 2}));
+        QCOMPARE(count(reading, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 1);
     }
 
     // A desk's edit that is not committed yet holds its record: another desk's catch-up leaves it queued, and the
