@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -101,9 +100,7 @@ void wirePrint(TDialogPrint &print)
 
 void wireImport(TDialogImport &import)
 {
-    // The folder of the default collection, which is where the program's Data folder lies.
-    const AppLocations &locations = FormMain->locations();
-    import.setDataFolder(QFileInfo(resolveStoredPath(locations.defaultDatabase, locations.settingsDir)).path());
+    import.setDataFolder(FormMain->locations().dataFolder());
     const MainCommands &commands = FormMain->commands();
     connectImportCommands({commands.MMTImportDatabase, commands.ToolBtnImport, commands.MMTUpdateTopicsTable,
                               commands.MMTEmptyTopicsTable},

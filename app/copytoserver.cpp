@@ -74,14 +74,8 @@ bool copyFileCollectionToServer(const QString &path, const QString &address, Ser
         QStringLiteral("%1 of %2 rows"));
     bool copied = false;
     work.run([&] {
-        copied = copyCollectionToServer(path, address, &copyPrompts, [&work](qint64 done, qint64 total) {
-            try {
-                work.advance(done, total);
-            } catch (const EWorkCancelled &) {
-                return false;
-            }
-            return true;
-        });
+        copied = copyCollectionToServer(
+            path, address, &copyPrompts, [&work](qint64 done, qint64 total) { return work.proceed(done, total); });
     });
     return copied;
 }

@@ -44,6 +44,7 @@ public:
 void wireMaintenance(TFormMain &form, TDialogExport &dialogExport)
 {
     auto *commands = new MaintenanceCommands(form);
+    commands->backup.setDataFolder(form.locations().dataFolder());
     const MainCommands &menu = form.commands();
     auto item = [commands](QAction *action, auto handler) {
         QObject::connect(action, &QAction::triggered, commands, guarded(handler));

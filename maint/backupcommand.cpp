@@ -3,7 +3,9 @@
 
 #include "platform/offwindowthread.h"
 #include "platform/waitcursor.h"
+#include "search/passagesearch.h"
 #include "store/databasebackup.h"
+#include "store/serverengine.h"
 #include "store/tdaodatabase.h"
 
 #include <QFileInfo>
@@ -48,12 +50,16 @@ BackupCommand::BackupCommand(TDaoDatabase &database)
 
 void BackupCommand::MMTBackupDatabaseClick()
 {
-    if (m_dialogSaveDatabase.initialDir.isEmpty())
-        m_dialogSaveDatabase.initialDir = folderWithSeparator(m_database.Database());
+    const bool onServer = m_database.engineDatabase().isServer();
+    if (m_dialogSaveDatabase.initialDir.isEmpty()) {
+        m_dialogSaveDatabase.initialDir = onServer
+            ? (m_dataFolder.isEmpty() ? QString() : m_dataFolder + QLatin1Char('/'))
+            : folderWithSeparator(m_database.Database());
+    }
     const QString target = prompts().getSaveFileName(m_dialogSaveDatabase);
     if (target.isEmpty())
         return;
-    if (isSameDatabaseFile(m_database.Database(), target)) {
+    if (!onServer && isSameDatabaseFile(m_database.Database(), target)) {
         prompts().showMessage(MessageIcon::Information, QString::fromLatin1(kMsgBackupOverOpen));
         return;
     }
@@ -62,8 +68,29 @@ void BackupCommand::MMTBackupDatabaseClick()
             QStringLiteral("Backup Database '") + target + QStringLiteral("' Exists - Overwrite database ?"),
             QuestionDefault::No))
         return;
+    if (onServer) {
+        backupServerCollection(target);
+        return;
+    }
     WaitCursor wait;
     qCDebug(lcMaint) << "backup of" << m_database.Database() << "to" << target;
     // The window waits on its own thread, so it repaints while the pages are copied.
     runOffWindowThread([&] { backupDatabase(m_database.engineDatabase(), target); });
+}
+
+void BackupCommand::backupServerCollection(const QString &target)
+{
+    const EngineDatabase &collection = m_database.engineDatabase();
+    qCDebug(lcMaint).noquote() << "backup of" << serverAddressWithoutSecrets(collection.path()) << "to" << target;
+    // The snapshot is read on a connection of its own, so the window's datasets keep theirs; it connects here,
+    // where a password can still be asked.
+    ServerConnection snapshot;
+    snapshot.open(collection.path(), collection.serverPrompts(), true);
+    LongWork work(QStringLiteral("Backing up the collection..."), LongWork::Cancel::Offered);
+    bool done = false;
+    work.run([&] {
+        done = ::backupServerCollection(snapshot, target, PassageSearch::recordSpans,
+            [&work](qint64 steps, qint64 total) { return work.proceed(steps, total); });
+    });
+    qCDebug(lcMaint) << (done ? "backup written" : "backup cancelled");
 }

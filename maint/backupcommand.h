@@ -5,20 +5,25 @@
 class TDaoDatabase;
 
 // The Tools menu's "Backup Database...": copies the open collection to a file the user names, with the
-// connection kept open. DialogSaveDatabase lives as long as the command, so its initial folder, set on
-// the first backup, stays for the run.
+// connection kept open; a collection on a server becomes a collection file, with progress and Cancel.
+// DialogSaveDatabase lives as long as the command, so its initial folder, set on the first backup, stays for
+// the run: the collection file's folder, or for a server collection the program's data folder.
 class BackupCommand
 {
 public:
     explicit BackupCommand(TDaoDatabase &database);
 
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     void MMTBackupDatabaseClick();
 
     // How the save dialog opens next.
     const FileDialogRequest &DialogSaveDatabase() const { return m_dialogSaveDatabase; }
 
 private:
+    void backupServerCollection(const QString &target);
+
     TDaoDatabase &m_database;
+    QString m_dataFolder;
     FileDialogRequest m_dialogSaveDatabase;
 };
 

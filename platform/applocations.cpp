@@ -62,6 +62,11 @@ AppLocations chooseAppLocations(const LocationFacts &facts)
     return locations;
 }
 
+QString AppLocations::dataFolder() const
+{
+    return QFileInfo(resolveStoredPath(defaultDatabase, settingsDir)).path();
+}
+
 QString resolveStoredPath(const QString &storedPath, const QString &baseDir)
 {
     QString path = storedPath;

@@ -19,6 +19,8 @@ struct AppLocations
     QString helpFile() const { return resourceDir + QStringLiteral("/NUV.HLP"); }
     // The collection the build or the package ships, copied to the default place on a first start.
     QString sampleCollection() const { return resourceDir + QStringLiteral("/Data/vessa.mdb"); }
+    // The user's data folder: the folder of the default collection, where the program's Data folder lies.
+    QString dataFolder() const;
 
     // Everything in one folder, read and written there.
     static AppLocations portable(const QString &dir);

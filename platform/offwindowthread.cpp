@@ -192,6 +192,16 @@ void LongWork::advance(qint64 done, qint64 total)
     throwIfCancelled();
 }
 
+bool LongWork::proceed(qint64 done, qint64 total)
+{
+    try {
+        advance(done, total);
+    } catch (const EWorkCancelled &) {
+        return false;
+    }
+    return true;
+}
+
 void LongWork::throwIfCancelled() const
 {
     if (m_cancelled)

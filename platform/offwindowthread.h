@@ -56,6 +56,8 @@ public:
     // From any thread: `done` of `total` steps (a total of 0: not known). Throws EWorkCancelled once Cancel was chosen.
     // On the window's thread it also keeps the window alive now and then (keepAlive).
     void advance(qint64 done, qint64 total);
+    // As advance(), for work that asks whether to go on: false once Cancel was chosen.
+    bool proceed(qint64 done, qint64 total);
     // From any thread: throws EWorkCancelled once Cancel was chosen.
     void throwIfCancelled() const;
     // Work done in slices on the window's thread calls this between slices: the windows repaint and the

@@ -10,25 +10,7 @@
 
 namespace {
 
-// Ends the copy when the person cancels it.
-struct Cancelled
-{ };
-
-const TableDef *const collectionTables[]
-    = {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()};
-
-qint64 serverCount(ServerConnection &server, const QString &table)
-{
-    const ServerResult rows = server.run(QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(table)));
-    return QByteArray(PQgetvalue(rows.get(), 0, 0)).toLongLong();
-}
-
-qint64 fileCount(EngineDatabase &file, const QString &table)
-{
-    EngineStatement count = file.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(table)));
-    count.step();
-    return count.int64(0);
-}
+using namespace CollectionCopy;
 
 // Drops the table's own indexes that it holds and gives the statements that build them again: an index built
 // once over all the rows costs far less than one kept up row by row through the copy.
@@ -52,8 +34,8 @@ QStringList dropIndexesOf(ServerConnection &server, const TableDef &table)
 
 bool holdsNoRecords(ServerConnection &server)
 {
-    for (const TableDef *table : collectionTables) {
-        if (server.catalog().table(table->name) && serverCount(server, table->name) > 0)
+    for (const TableDef *table : recordAndTopicTables()) {
+        if (server.catalog().table(table->name) && rowCount(server, table->name) > 0)
             return false;
     }
     return true;
@@ -64,7 +46,9 @@ bool holdsNoRecords(ServerConnection &server)
 bool serverCollectionIsEmpty(const QString &address, ServerPrompts *prompts)
 {
     ServerConnection server;
-    server.open(address, prompts, true);
+    // Taken as it is: a database that is no collection yet holds no records, and asking leave to make it one
+    // is for the connect that writes.
+    server.open(address, prompts, true, false);
     return holdsNoRecords(server);
 }
 
@@ -82,38 +66,34 @@ bool copyCollectionToServer(
 
     QList<const TableDef *> tables;
     qint64 total = 0;
-    for (const TableDef *table : collectionTables) {
+    for (const TableDef *table : recordAndTopicTables()) {
         if (file.hasTable(table->name)) {
             tables << table;
-            total += fileCount(file, table->name);
+            total += rowCount(file, table->name);
         }
     }
-    qint64 done = 0;
-    if (progress && !progress(done, total))
+    RowCounter counter(progress, total);
+    try {
+        counter.tell();
+    } catch (const Cancelled &) {
         return false;
+    }
 
     server.beginTransaction();
     try {
         for (const TableDef *table : tables) {
-            const QStringList present = file.columnNames(table->name);
-            QStringList quoted;
-            for (const QString &column : table->columnNames()) {
-                if (present.contains(column, Qt::CaseInsensitive))
-                    quoted << sqliteQuoteIdentifier(column);
-            }
+            const QStringList columns = quoted(sharedColumns(*table, file.columnNames(table->name)));
             EngineStatement rows
                 = file.prepare(QStringLiteral("SELECT %1 FROM %2")
-                                   .arg(quoted.join(QLatin1Char(',')), sqliteQuoteIdentifier(table->name)));
+                                   .arg(columns.join(QLatin1Char(',')), sqliteQuoteIdentifier(table->name)));
             const QStringList rebuild = dropIndexesOf(server, *table);
-            server.copyRows(sqliteQuoteIdentifier(table->name), quoted, [&](QVariantList &values) {
+            server.copyRows(sqliteQuoteIdentifier(table->name), columns, [&](QVariantList &values) {
                 if (!rows.step())
                     return false;
                 values.clear();
-                for (int c = 0; c < quoted.size(); ++c)
+                for (int c = 0; c < columns.size(); ++c)
                     values << rows.value(c);
-                // Asked every few hundred rows: often enough for the bar, seldom enough to cost nothing.
-                if (++done % 512 == 0 && progress && !progress(done, total))
-                    throw Cancelled();
+                counter.row();
                 return true;
             });
             for (const QString &statement : rebuild)
@@ -124,16 +104,15 @@ bool copyCollectionToServer(
                                           "FROM %2)), (SELECT max(%1) FROM %2) IS NOT NULL)")
                                .arg(sqliteQuoteIdentifier(key), sqliteQuoteIdentifier(table->name)),
                     {sqliteQuoteIdentifier(table->name), key});
-            const qint64 expected = fileCount(file, table->name);
-            const qint64 copied = serverCount(server, table->name);
+            const qint64 expected = rowCount(file, table->name);
+            const qint64 copied = rowCount(server, table->name);
             if (copied != expected)
                 throw EEngineError(QStringLiteral("The copy of %1 holds %2 rows, the file %3. Nothing was copied.")
                                        .arg(table->name)
                                        .arg(copied)
                                        .arg(expected));
         }
-        if (progress && !progress(total, total))
-            throw Cancelled();
+        counter.tell(total);
         server.commit();
     } catch (const Cancelled &) {
         server.rollback();

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "collectioncopy.h"
 
-#include <functional>
+#include <QString>
 
 class ServerPrompts;
 
 // Moves a collection onto a server: the rows of a collection file copied into an empty server collection.
-
-// Told the rows copied so far and the rows in all; returns false to cancel.
-using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Copies every record table of the collection file at `path` into the server collection at `address` (made a
 // collection on connect, after `prompts` allows it), in one transaction: the rows go by COPY, the key
@@ -19,5 +16,6 @@ using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 bool copyCollectionToServer(
     const QString &path, const QString &address, ServerPrompts *prompts, const CopyProgress &progress = {});
 
-// True when the server collection at `address` holds no record of any kind; connects as opening does.
+// True when the server database at `address` holds no record of any kind, also when it is no collection yet, which
+// it leaves as it is; asks `prompts` only for a password.
 bool serverCollectionIsEmpty(const QString &address, ServerPrompts *prompts);

@@ -186,10 +186,65 @@ QString connectionReason(const QString &libpqMessage, bool askedForPassword)
         || m.contains(QLatin1String("timeout expired")) || m.contains(QLatin1String("could not translate host name"))
         || m.contains(QLatin1String("No route to host")) || m.contains(QLatin1String("Network is unreachable")))
         return QStringLiteral("the server does not answer; check that it is running and that the address is right");
+    if (m.contains(QLatin1String("shutting down")) || m.contains(QLatin1String("starting up"))
+        || m.contains(QLatin1String("in recovery mode")))
+        return QStringLiteral("the server is stopping or starting up; try again in a moment");
     return firstLine(m);
 }
 
+// libpq's line without the severity the server put before it ("FATAL:  ...").
+QString withoutSeverity(const QString &line)
+{
+    for (const char *severity : {"FATAL:", "ERROR:", "PANIC:"}) {
+        if (line.startsWith(QLatin1String(severity)))
+            return line.mid(qsizetype(qstrlen(severity))).trimmed();
+    }
+    return line;
+}
+
+// What ended a connection that was working, said for the person.
+QString lossReason(const QString &libpqMessage)
+{
+    const QString &m = libpqMessage;
+    if (m.contains(QLatin1String("administrator command")) || m.contains(QLatin1String("shutting down")))
+        return QStringLiteral("the server was stopped or restarted");
+    if (m.contains(QLatin1String("idle-session timeout")) || m.contains(QLatin1String("idle-in-transaction")))
+        return QStringLiteral("the server ends a connection left unused for a while");
+    for (const char *network : {"Connection reset", "Broken pipe", "timed out", "Network is unreachable",
+             "No route to host", "EOF detected", "could not receive data", "could not send data"}) {
+        if (m.contains(QLatin1String(network)))
+            return QStringLiteral("the network between this computer and the server dropped it");
+    }
+    if (m.contains(QLatin1String("server closed the connection unexpectedly"))
+        || m.contains(QLatin1String("no connection to the server")))
+        return QStringLiteral("the server closed it, perhaps to restart");
+    const QString line = withoutSeverity(firstLine(m));
+    return line.isEmpty() ? QStringLiteral("the server or the network ended it")
+                          : QStringLiteral("the server or the network ended it (the server said: %1)").arg(line);
+}
+
 } // namespace
+
+QString lostConnectionText(const QString &where, const QString &libpqMessage, ConnectionLoss loss)
+{
+    const QString kept = QStringLiteral("An edit not yet saved is kept in the form.");
+    switch (loss) {
+    case ConnectionLoss::NotBack:
+        return QStringLiteral("The connection to the %1 was lost, and connecting again failed: %2. %3 Give the "
+                              "command again once the server is back.")
+            .arg(where, connectionReason(libpqMessage, false), kept);
+    case ConnectionLoss::WorkUndone:
+        return QStringLiteral("The connection to the %1 was lost: %2. The server undoes what the command had "
+                              "begun and not yet finished, so nothing of it is half done. %3 Give the command again: "
+                              "NUV connects anew.")
+            .arg(where, lossReason(libpqMessage), kept);
+    case ConnectionLoss::Dropped:
+        break;
+    }
+    return QStringLiteral("The connection to the %1 was lost: %2. %3 Give the command again: NUV connects anew, "
+                          "and saves the edit or says that another desk changed the record meanwhile.")
+        .arg(where, lossReason(libpqMessage), kept);
+}
 
 bool isServerAddress(const QString &database)
 {
@@ -425,7 +480,8 @@ void ServerConnection::reconnectIfLost()
         throw EEngineError(failureText(nullptr));
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
-        throw EEngineError(failureText(nullptr));
+        throw EEngineError(
+            lostConnectionText(where(), QString::fromUtf8(PQerrorMessage(m_conn)), ConnectionLoss::NotBack));
     if (m_cancel)
         PQfreeCancel(m_cancel);
     m_cancel = PQgetCancel(m_conn);
@@ -514,10 +570,11 @@ QString ServerConnection::failureText(const PGresult *result) const
     // A cancelled statement fails as the file's engine reports an interrupt.
     if (state && qstrcmp(state, "57014") == 0)
         return QStringLiteral("interrupted");
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        return QStringLiteral("The connection to the %1 is lost: %2. The next command connects again; an edit not "
-                              "yet saved is kept, so it can be saved again.")
-            .arg(where(), firstLine(QString::fromUtf8(PQerrorMessage(m_conn))));
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(m_conn));
+        qCDebug(lcStore).noquote() << "connection lost:" << message.trimmed();
+        return lostConnectionText(where(), message, m_depth > 0 ? ConnectionLoss::WorkUndone : ConnectionLoss::Dropped);
+    }
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     // A statement that stops short, said as the file's engine says it.
     if (primary && qstrcmp(primary, "syntax error at end of input") == 0)
@@ -832,6 +889,14 @@ void ServerConnection::beginTransaction()
     runScript(m_depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT nuv_%1").arg(m_depth));
     if (m_depth == 0)
         m_wrote = false;
+    ++m_depth;
+}
+
+void ServerConnection::beginReadSnapshot()
+{
+    if (m_depth > 0)
+        throw EEngineError(QStringLiteral("cannot start a snapshot within a transaction"));
+    runScript(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     ++m_depth;
 }
 

@@ -30,6 +30,19 @@ bool isServerAddress(const QString &database);
 // which other desks go on reading and writing through.
 void vacuumServerCollection(const QString &address, ServerPrompts *prompts);
 
+// How a lost connection left the work: the statement found it gone, the server undid the open transaction with
+// it, or connecting again failed too.
+enum class ConnectionLoss
+{
+    Dropped,
+    WorkUndone,
+    NotBack,
+};
+
+// The message of a connection to `where` ("database 'x' on server 'y'") that the server or the network ended, from
+// libpq's text of it: what happened, that an edit is kept, and how to go on.
+QString lostConnectionText(const QString &where, const QString &libpqMessage, ConnectionLoss loss);
+
 // A server address as it may be logged or shown: its host, port, database, user and service, never a password.
 QString serverAddressWithoutSecrets(const QString &address);
 
@@ -142,6 +155,9 @@ public:
     void dropTable(const QString &quotedName);
 
     void beginTransaction();
+    // Begins a transaction that writes nothing and reads one snapshot of the database, taken at its first
+    // statement: what other connections commit meanwhile stays unseen until it ends (commit or rollback).
+    void beginReadSnapshot();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }

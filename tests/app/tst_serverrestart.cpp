@@ -3,6 +3,7 @@
 #include "store/daorecordset.h"
 #include "store/engine.h"
 #include "store/errors.h"
+#include "store/serverengine.h"
 #include "store/tdaotable.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
@@ -101,8 +102,12 @@ private Q_SLOTS:
             other.execute(meanwhile);
         }
         const QString lost = errorOf([&] { table.Post(); });
-        QVERIFY2(lost.startsWith(QStringLiteral("The connection to the database '")), qPrintable(lost));
-        QVERIFY2(lost.contains(QStringLiteral("an edit not yet saved is kept")), qPrintable(lost));
+        QVERIFY2(
+            lost.startsWith(QStringLiteral("The connection to the %1 was lost: the server was stopped or restarted. "
+                                           "An edit not yet saved is kept in the form.")
+                                .arg(db.engineDatabase().server()->where())),
+            qPrintable(lost));
+        QVERIFY2(!lost.contains(QStringLiteral("FATAL")), qPrintable(lost));
         QCOMPARE(table.State(), TDataSetState::dsEdit);
         QCOMPARE(table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Apricot"));
 

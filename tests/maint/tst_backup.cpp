@@ -2,12 +2,16 @@
 #include "support/mainwindowhost.h"
 
 #include "maint/backupcommand.h"
+#include "platform/offwindowthread.h"
 #include "store/errors.h"
 #include "support/filesizelimit.h"
+#include "support/servertest.h"
 #include "support/strayfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -18,6 +22,25 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The numbers of the illustrations a search with this condition finds in the collection, as a result list reads
+// them.
+QList<int> found(const QString &collection, const QString &where)
+{
+    TDaoDatabase db;
+    db.F_Set_Database(collection);
+    db.Open();
+    TDaoTable results;
+    results.setDatabase(&db);
+    results.SQL().Add(
+        QStringLiteral("SELECT * FROM [Illustrations] WHERE ") + where + QStringLiteral(" ORDER BY [Number]"));
+    results.Open();
+    QList<int> numbers;
+    for (results.First(); !results.Eof(); results.Next())
+        numbers << results.FieldByName(QStringLiteral("Number")).AsInteger();
+    results.Close();
+    return numbers;
 }
 
 } // namespace
@@ -31,13 +54,16 @@ private Q_SLOTS:
     {
         MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
+        const QString dataFolder = host.dir.filePath(QStringLiteral("Data"));
+        backup.setDataFolder(dataFolder);
         host.scripted.answerSaveFile(QString());
         backup.MMTBackupDatabaseClick();
         const FileDialogRequest asked = host.scripted.records().value(0).file;
         QCOMPARE(asked.title, QStringLiteral("NUV - Backup Database"));
         QCOMPARE(asked.filter, QStringLiteral("Access File (*.mdb)|*.mdb|All Files (*.*)|*.*"));
         QCOMPARE(asked.defaultExtension, QStringLiteral("*.mdb"));
-        QCOMPARE(asked.initialDir, host.dir.path() + QLatin1Char('/'));
+        // A server collection has no folder: the backup starts in the program's data folder.
+        QCOMPARE(asked.initialDir, (testsOnServer() ? dataFolder : host.dir.path()) + QLatin1Char('/'));
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 
@@ -55,9 +81,14 @@ private Q_SLOTS:
         QVERIFY(host.db.Connected());
         QVERIFY(host.TableIllustrations.Active());
         QCOMPARE(host.TableIllustrations.currentRow(), 1);
-        for (const QString &sql : {QStringLiteral("SELECT * FROM Illustrations ORDER BY Number"),
-                 QStringLiteral("SELECT * FROM Sermons ORDER BY SermAuto"),
-                 QStringLiteral("SELECT * FROM tblIllTopics ORDER BY Name")})
+        QStringList everyTable {QStringLiteral("SELECT * FROM Illustrations ORDER BY Number"),
+            QStringLiteral("SELECT * FROM Sermons ORDER BY SermAuto"),
+            QStringLiteral("SELECT * FROM tblIllTopics ORDER BY Name")};
+        // A server collection has the deleted records' tables from the start; a file gets them on its first opening.
+        if (testsOnServer())
+            everyTable << QStringLiteral("SELECT * FROM tblDeletedIllustrations ORDER BY DeletedID")
+                       << QStringLiteral("SELECT * FROM tblDeletedSermons ORDER BY DeletedID");
+        for (const QString &sql : everyTable)
             QCOMPARE(queryFile(target, sql), queryFile(host.path, sql));
         QCOMPARE(queryFile(target, QStringLiteral("PRAGMA integrity_check")).value(0).value(0).toString(),
             QStringLiteral("ok"));
@@ -92,6 +123,7 @@ private Q_SLOTS:
 
     void refusedOverTheOpenFile()
     {
+        NUV_FILE_ONLY("a server collection is no file to write over");
         QFETCH(QString, relativeTarget);
         MainWindowHost host(smallCollection());
         QVERIFY(QDir(host.dir.path()).mkdir(QStringLiteral("sub")));
@@ -109,6 +141,7 @@ private Q_SLOTS:
 
     void otherLetterCaseIsAnotherFileHere()
     {
+        NUV_FILE_ONLY("the name of the open file");
         MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         const QString target = host.dir.filePath(QStringLiteral("VESSA.mdb"));
@@ -161,6 +194,7 @@ private Q_SLOTS:
 
     void initialFolderIsSetOnceByTheFirstBackup()
     {
+        NUV_FILE_ONLY("the folder of the open file");
         MainWindowHost host(smallCollection());
         BackupCommand backup(host.db);
         QCOMPARE(backup.DialogSaveDatabase().initialDir, QString());
@@ -226,7 +260,7 @@ private Q_SLOTS:
             collection.addIllustration({{QStringLiteral("Title"), QStringLiteral("Filler %1").arg(i)},
                 {QStringLiteral("Illustration"), QString(400, QLatin1Char('a' + i % 26))}});
         MainWindowHost host(collection);
-        QVERIFY(QFileInfo(host.path).size() > 4 * 4096);
+        QVERIFY(testsOnServer() || QFileInfo(host.path).size() > 4 * 4096);
         const QString target = host.dir.filePath(QStringLiteral("older.mdb"));
         QFile older(target);
         QVERIFY(older.open(QIODevice::WriteOnly));
@@ -243,6 +277,59 @@ private Q_SLOTS:
         QCOMPARE(older.readAll(), QByteArray("an older backup"));
         QCOMPARE(
             strayFiles(host.dir.path(), {QStringLiteral("vessa.mdb"), QStringLiteral("older.mdb")}), QStringList());
+        QVERIFY(host.db.Connected());
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    // The backup is a collection a desk opens alone: a search there finds what it finds in the collection.
+    void aSearchInTheBackupFindsWhatTheCollectionDoes()
+    {
+        MainWindowHost host(smallCollection());
+        BackupCommand backup(host.db);
+        const QString target = host.dir.filePath(QStringLiteral("backup.mdb"));
+        host.scripted.answerSaveFile(target);
+        backup.MMTBackupDatabaseClick();
+        for (const QString &where : {QStringLiteral("[Illustration] Like '*at*'"),
+                 QStringLiteral("[Illustration] Like '*bold*'"), QStringLiteral("[Title] Like 'd*' Or [Rating] = 4"),
+                 QStringLiteral("[Illustration] Like '*\u00c9L\u00c8VE*'")}) {
+            const QList<int> onCollection = found(host.path, where);
+            QVERIFY2(!onCollection.isEmpty(), qPrintable(where));
+            QCOMPARE(found(target, where), onCollection);
+        }
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    // A server backup reads every row, so it shows its progress and can be cancelled; a Cancel leaves the older
+    // backup and no other file, and says nothing.
+    void aServerBackupCanBeCancelled()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a file is copied page by page at once");
+        MainWindowHost host(smallCollection());
+        const QString target = host.dir.filePath(QStringLiteral("older.mdb"));
+        placeFiles(host.dir.path(), {QStringLiteral("older.mdb")});
+        const QStringList before = filesIn(host.dir.path());
+        BackupCommand backup(host.db);
+        host.scripted.answerSaveFile(target);
+        host.scripted.answerYes();
+        LongWork::setShowDelay(0);
+        QString label;
+        bool cancelButton = false;
+        LongWork::setOnShown([&](QProgressDialog &dialog) {
+            label = dialog.labelText();
+            auto *cancel = dialog.findChild<QPushButton *>();
+            cancelButton = cancel && cancel->text() == QStringLiteral("Cancel");
+            if (cancel)
+                cancel->click();
+        });
+        backup.MMTBackupDatabaseClick();
+        LongWork::setOnShown({});
+        LongWork::setShowDelay(1000);
+        QVERIFY2(label.startsWith(QStringLiteral("Backing up the collection...")), qPrintable(label));
+        QVERIFY(cancelButton);
+        QCOMPARE(readAll(target), QByteArray("left over"));
+        QCOMPARE(filesIn(host.dir.path()), before);
+        QCOMPARE(host.scripted.texts().size(), 1);
         QVERIFY(host.db.Connected());
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }

@@ -3,6 +3,7 @@
 #include "data/sampledata.h"
 #include "maint/deletedrecordcommands.h"
 #include "maint/importrun.h"
+#include "maint/topics.h"
 #include "scripture/references.h"
 #include "search/passagesearch.h"
 #include "store/deletedrecords.h"
@@ -11,12 +12,18 @@
 #include "store/jetsql.h"
 #include "store/passageindex.h"
 #include "store/schema.h"
+#include "store/serverengine.h"
+#include "store/tbookmark.h"
 #include "store/textindex.h"
 #include "support/servertest.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <libpq-fe.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +67,8 @@ private:
     int m_files = 0;
     QStringList m_log;
     QList<bool> m_running;
+    // Told each log line as the import writes it, to act between its tasks and inside them.
+    std::function<void(const QString &line)> m_onLogLine;
 
     QString fileName(const char *stem) { return u"%1%2.mdb"_s.arg(QLatin1String(stem)).arg(++m_files); }
 
@@ -90,7 +99,11 @@ private:
         commands.setDatabase(&import);
         commands.F_Set_TableName(u"tblCommand"_s);
         commands.Open();
-        ImportRun run(db, results, [this](const QString &line) { m_log.append(line); });
+        ImportRun run(db, results, [this](const QString &line) {
+            m_log.append(line);
+            if (m_onLogLine)
+                m_onLogLine(line);
+        });
         run.setTaskRunning([this](bool running) { m_running.append(running); });
         run.setUpdateTopics(updateTopics);
         run.setSupplementPath(import.Database());
@@ -104,6 +117,7 @@ private Q_SLOTS:
     {
         m_log.clear();
         m_running.clear();
+        m_onLogLine = {};
     }
 
     void sampleSupplementRunsEveryTask()
@@ -132,6 +146,155 @@ private Q_SLOTS:
         QVERIFY2(m_log.contains(u"RESULT: Added 0 records"_s), qPrintable(m_log.join(u'\n')));
         QVERIFY(m_log.contains(u"RESULT: Deleted 0 records"_s));
         QVERIFY(!m_log.contains(u"RESULT: Added 5 records"_s));
+    }
+
+    // Another desk reads and edits the collection while an import runs on it, between the tasks and inside their
+    // transactions: it waits for no lock of the import, sees each task once it is committed, and its edits stay
+    // beside what the import does, which is done and logged as without it.
+    void anotherDeskWorksThroughAnImport()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a collection file takes one writer at a time");
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s))
+            .addIllustration(illustration(2, u"Gone"_s))
+            .addIllustration(illustration(4, u"Desk's"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
+            .addCommand(u"AddRecords"_s, u"NewIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s, u"Grace"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()))
+            .addSourceRow(u"NewIll"_s, RecordKind::Illustrations, illustration(3, u"New"_s, u"Hope"_s));
+        const QString path = write(collection);
+
+        TDaoDatabase desk;
+        desk.F_Set_Database(path);
+        desk.Open();
+        // The import waits on this thread while the desk works: a wait for one of its locks fails the test.
+        desk.engineDatabase().server()->runScript(u"SET lock_timeout = '10s'"_s);
+        TDaoTable table;
+        table.setDatabase(&desk);
+        table.F_Set_TableName(u"Illustrations"_s);
+        table.Open();
+        const auto titles = [&] {
+            QStringList found;
+            EngineStatement rows
+                = desk.engineDatabase().prepareJet(u"SELECT Title FROM Illustrations ORDER BY MorvaneID"_s);
+            while (rows.step())
+                found << rows.text(0);
+            return found.join(u'|');
+        };
+        const auto edit = [&](int number, const QString &field, const QVariant &value) {
+            table.GotoBookmark(TBookmark(number));
+            table.Edit();
+            table.FieldByName(field).setAsString(value.toString());
+            table.Post();
+        };
+        QStringList seen;
+        QStringList failures;
+        m_onLogLine = [&](const QString &line) {
+            try {
+                seen << line + u" sees "_s + titles();
+                if (line == u"EVENT: Updating records"_s) {
+                    // Of the record the update is about to change, a field it leaves alone.
+                    edit(1, u"Rating"_s, 5);
+                    edit(3, u"Title"_s, u"Desk's own"_s);
+                    // Beside the topics the task has added and not yet committed.
+                    TopicTable(desk.engineDatabase()).addTopics(u"Faith"_s);
+                } else if (line == u"RESULT: Updated 1 records"_s) {
+                    // The record the update changed is the desk's to change again at once.
+                    edit(1, u"Title"_s, u"Changed twice"_s);
+                } else if (line == u"EVENT: Deleting records"_s) {
+                    // The record about to be withdrawn: the kept copy carries this edit.
+                    edit(2, u"Rating"_s, 2);
+                } else if (line == u"EVENT: Adding records"_s) {
+                    table.Append();
+                    table.FieldByName(u"MorvaneID"_s).setAsInteger(9);
+                    table.FieldByName(u"Title"_s).setAsString(u"Typed at the desk"_s);
+                    table.Post();
+                }
+            } catch (const EDatabaseError &e) {
+                failures << line + u": "_s + e.message();
+            }
+        };
+        runImport(path, write(supplement), true);
+
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(m_log,
+            QStringList(
+                {u"EVENT: Updating Topic records"_s, u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s,
+                    u"EVENT: Deleting Topic records"_s, u"EVENT: Deleting records"_s, u"RESULT: Deleted 1 records"_s,
+                    u"EVENT: Adding Topic records"_s, u"EVENT: Adding records"_s, u"RESULT: Added 1 records"_s}));
+        QCOMPARE(seen,
+            QStringList({u"EVENT: Updating Topic records sees Old|Gone|Desk's"_s,
+                u"EVENT: Updating records sees Old|Gone|Desk's"_s,
+                u"RESULT: Updated 1 records sees Changed|Gone|Desk's own"_s,
+                u"EVENT: Deleting Topic records sees Changed twice|Gone|Desk's own"_s,
+                u"EVENT: Deleting records sees Changed twice|Gone|Desk's own"_s,
+                u"RESULT: Deleted 1 records sees Changed twice|Desk's own"_s,
+                u"EVENT: Adding Topic records sees Changed twice|Desk's own"_s,
+                u"EVENT: Adding records sees Changed twice|Desk's own"_s,
+                u"RESULT: Added 1 records sees Changed twice|New|Desk's own|Typed at the desk"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title, Rating, Topics FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Changed twice"_s, 5, u"Grace"_s}, {3, u"New"_s, QVariant(), u"Hope"_s},
+                {4, u"Desk's own"_s, QVariant(), QVariant()}, {9, u"Typed at the desk"_s, QVariant(), QVariant()}}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title, Rating FROM tblDeletedIllustrations"_s),
+            QList<QVariantList>({{2, u"Gone"_s, 2}}));
+        QCOMPARE(topicNames(path), QStringList({u"Faith"_s, u"Grace"_s, u"Hope"_s}));
+    }
+
+    // The server ends the import's connection inside a task: that task is undone whole and says why, the tasks
+    // before it stay, and the import given again connects anew and does the rest.
+    void aConnectionLostInsideATaskUndoesThatTask()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a file has no connection to lose");
+        TestCollection collection;
+        collection.addIllustration(illustration(1, u"Old"_s)).addIllustration(illustration(2, u"Gone"_s));
+        TestSupplement supplement;
+        supplement.addCommand(u"UpdateRecords"_s, u"UpdIll"_s, u"Illustrations"_s)
+            .addCommand(u"DeleteRecords"_s, u"OldIll"_s, u"Illustrations"_s)
+            .addSourceRow(u"UpdIll"_s, RecordKind::Illustrations, illustration(1, u"Changed"_s))
+            .addSourceRow(u"OldIll"_s, RecordKind::Illustrations, illustration(2, QString()));
+        const QString path = write(collection);
+        const QString supplementPath = write(supplement);
+        TDaoDatabase db;
+        db.F_Set_Database(path);
+        db.Open();
+        ServerConnection admin;
+        admin.open(path, nullptr, false, false);
+        m_onLogLine = [&](const QString &line) {
+            if (line != u"EVENT: Deleting records"_s)
+                return;
+            // Returns once the import's server process has ended.
+            admin.run(
+                u"SELECT pg_terminate_backend($1, 60000)"_s, {PQbackendPID(db.engineDatabase().server()->handle())});
+        };
+        QString failure;
+        try {
+            runImport(db, supplementPath);
+        } catch (const EDatabaseError &e) {
+            failure = e.message();
+        }
+        QVERIFY2(failure.startsWith(u"The connection to the %1 was lost: the server was stopped or restarted. The "
+                                    "server undoes what the command had begun and not yet finished"_s.arg(
+                                        db.engineDatabase().server()->where())),
+            qPrintable(failure));
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Changed"_s}, {2, u"Gone"_s}}));
+
+        m_onLogLine = {};
+        m_log.clear();
+        runImport(db, supplementPath);
+        QCOMPARE(m_log,
+            QStringList({u"EVENT: Updating records"_s, u"RESULT: Updated 1 records"_s, u"EVENT: Deleting records"_s,
+                u"RESULT: Deleted 1 records"_s}));
+        QCOMPARE(queryFile(path, u"SELECT MorvaneID, Title FROM Illustrations ORDER BY MorvaneID"_s),
+            QList<QVariantList>({{1, u"Changed"_s}}));
+        QVERIFY(!db.engineDatabase().isLinkedTable(u"OldIll"_s));
     }
 
     void tasksRunUpdatesThenDeletionsThenAdditions()

@@ -99,6 +99,28 @@ private Q_SLOTS:
         QVERIFY(!serverCollectionIsEmpty(address, &prompts));
     }
 
+    // A database that is no collection yet holds no records: asked on the first connect, before it is made one,
+    // it says so and is left as it was, as is a database holding only tables of another program.
+    void aDatabaseThatIsNoCollectionYetHoldsNoRecords()
+    {
+        ScriptedServerPrompts prompts;
+        const QString address = createServerDatabase();
+        QVERIFY(serverCollectionIsEmpty(address, &prompts));
+        QVERIFY(prompts.createAsked.isEmpty());
+        ServerConnection server;
+        server.open(address, nullptr, false, false);
+        QVERIFY(server.tableNames().isEmpty());
+
+        server.run(QStringLiteral("CREATE TABLE \"Illustrations\" (\"Title\" text)"));
+        server.run(QStringLiteral("CREATE TABLE other_program (note text)"));
+        server.run(QStringLiteral("INSERT INTO other_program VALUES ('kept')"));
+        server.refreshCatalog();
+        QVERIFY(serverCollectionIsEmpty(address, &prompts));
+        server.run(QStringLiteral("INSERT INTO \"Illustrations\" VALUES ('Grace')"));
+        QVERIFY(!serverCollectionIsEmpty(address, &prompts));
+        QVERIFY(prompts.createAsked.isEmpty());
+    }
+
     // A cancel leaves the server as it was; so does a server collection that holds records already, which is
     // refused before anything is copied.
     void cancelledOrRefusedCopiesNothing()

@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <libpq-fe.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -564,10 +566,100 @@ private Q_SLOTS:
         db.open(createServerDatabase());
         QTemporaryDir dir;
         QCOMPARE(errorOf([&] { backupDatabase(db, dir.filePath(QStringLiteral("copy.mdb"))); }),
-            QStringLiteral("Unable to backup database to '%1': the collection is on a database server, which keeps "
-                           "its own backups (pg_dump)")
+            QStringLiteral("Unable to backup database to '%1': the collection is on a database server, which has no "
+                           "pages to copy as a file")
                 .arg(dir.filePath(QStringLiteral("copy.mdb"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copy.mdb"))));
+    }
+
+    // A connection that the server or the network ended is told in a person's words: what happened, that the edit
+    // is kept, and how to go on; libpq's own text only where no plainer reason is known.
+    void lostConnectionIsToldPlainly_data()
+    {
+        QTest::addColumn<QString>("libpq");
+        QTest::addColumn<int>("loss");
+        QTest::addColumn<QString>("message");
+        const QString lost = QStringLiteral("The connection to the database 'vessa' on server 'church' was lost: ");
+        const QString kept = QStringLiteral(" An edit not yet saved is kept in the form.");
+        const QString again = QStringLiteral(" Give the command again: NUV connects anew, and saves the edit or says "
+                                             "that another desk changed the record meanwhile.");
+        QTest::newRow("server restarted")
+            << "FATAL:  terminating connection due to administrator command\nserver closed the connection "
+               "unexpectedly\n\tThis probably means the server terminated abnormally\n"
+            << int(ConnectionLoss::Dropped) << lost + "the server was stopped or restarted." + kept + again;
+        QTest::newRow("network dropped in a transaction")
+            << "could not receive data from server: Connection reset by peer\n"
+            << int(ConnectionLoss::WorkUndone)
+            << lost
+                + "the network between this computer and the server dropped it. The server undoes what the command "
+                  "had begun and not yet finished, so nothing of it is half done."
+                + kept + " Give the command again: NUV connects anew.";
+        QTest::newRow("closed without a word")
+            << "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n"
+            << int(ConnectionLoss::Dropped) << lost + "the server closed it, perhaps to restart." + kept + again;
+        QTest::newRow("a reason of its own")
+            << "FATAL:  terminating connection due to conflict with recovery\nDETAIL:  User query might have needed "
+               "to see row versions that must be removed.\n"
+            << int(ConnectionLoss::Dropped)
+            << lost
+                + "the server or the network ended it (the server said: terminating connection due to conflict "
+                  "with recovery)."
+                + kept + again;
+        QTest::newRow("still down")
+            << "connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file or "
+               "directory\n\tIs the server running locally and accepting connections on that socket?\n"
+            << int(ConnectionLoss::NotBack)
+            << "The connection to the database 'vessa' on server 'church' was lost, and connecting again failed: the "
+               "server does not answer; check that it is running and that the address is right."
+                + kept + " Give the command again once the server is back.";
+    }
+
+    void lostConnectionIsToldPlainly()
+    {
+        QFETCH(QString, libpq);
+        QFETCH(int, loss);
+        QTEST(lostConnectionText(QStringLiteral("database 'vessa' on server 'church'"), libpq, ConnectionLoss(loss)),
+            "message");
+    }
+
+    // The server ends a desk's connection: the statement says so, a transaction under way is undone whole, and the
+    // next command connects again.
+    void aConnectionTheServerEndsConnectsAgain()
+    {
+        QTemporaryDir dir;
+        const QString address = serverCopyOf(TestCollection().write(dir));
+        EngineDatabase db;
+        db.open(address);
+        ServerConnection admin;
+        admin.open(address, nullptr, false, false);
+        // Waits until the desk's server process has ended.
+        const auto endDesksConnection = [&] {
+            const ServerResult ended = admin.run(
+                QStringLiteral("SELECT pg_terminate_backend($1, 60000)"), {PQbackendPID(db.server()->handle())});
+            QCOMPARE(QByteArray(PQgetvalue(ended.get(), 0, 0)), QByteArray("t"));
+        };
+        const QString insert = QStringLiteral("INSERT INTO [Illustrations] ([Title]) VALUES ('%1')");
+        const QString restarted
+            = QStringLiteral("The connection to the %1 was lost: the server was stopped or restarted.")
+                  .arg(db.server()->where());
+
+        endDesksConnection();
+        const QString dropped = errorOf([&] { db.execute(insert.arg(QStringLiteral("Lost"))); });
+        QVERIFY2(dropped.startsWith(restarted), qPrintable(dropped));
+        QVERIFY2(dropped.contains(QStringLiteral("An edit not yet saved is kept in the form.")), qPrintable(dropped));
+        QVERIFY2(!dropped.contains(QStringLiteral("FATAL")), qPrintable(dropped));
+        db.execute(insert.arg(QStringLiteral("After")));
+
+        db.beginTransaction();
+        db.execute(insert.arg(QStringLiteral("Undone")));
+        endDesksConnection();
+        const QString undone = errorOf([&] { db.execute(insert.arg(QStringLiteral("Lost"))); });
+        QVERIFY2(undone.startsWith(restarted), qPrintable(undone));
+        QVERIFY2(undone.contains(QStringLiteral("The server undoes what the command had begun")), qPrintable(undone));
+        db.rollback();
+        db.execute(insert.arg(QStringLiteral("Again")));
+        QCOMPARE(queryServer(address, QStringLiteral("SELECT Title FROM Illustrations ORDER BY Number")),
+            (QList<QVariantList> {{QStringLiteral("After")}, {QStringLiteral("Again")}}));
     }
 
     // Esc stops a long statement on the server: the engine's interrupt cancels it there.

@@ -1,0 +1,75 @@
+// A desk whose connection the server ends, as the person meets it in the main window.
+#include "app/appwindows.h"
+#include "app/maincommands.h"
+#include "app/tformmain.h"
+#include "store/engine.h"
+#include "store/serverengine.h"
+#include "store/tdaodatabase.h"
+#include "store/tdaotable.h"
+#include "support/appfixture.h"
+#include "support/formmainparts.h"
+#include "support/nuvtestmain.h"
+#include "support/servertest.h"
+#include "support/testcollection.h"
+
+#include <QAction>
+
+#include <libpq-fe.h>
+
+using namespace Qt::StringLiterals;
+
+class TestLostConnection : public QObject, AppTestFolder
+{
+    Q_OBJECT
+
+private:
+    QString m_address;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (testServerHost().isEmpty())
+            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+    }
+
+    void init()
+    {
+        openFolder();
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lighthouse"_s}, {u"Illustration"_s, u"A keeper and his log."_s}});
+        m_address = serverCopyOf(collection.write(*m_dir));
+        writeIni(u"[App]\nVersion=2.01\nDatabase=%1\n[View]\nShowSplashScreen=0\n"_s.arg(m_address));
+        createApplicationWindows(m_dir->path(), 0);
+        FormMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormMain));
+    }
+
+    void cleanup() { closeFolder(); }
+
+    // The server ends the window's connection: the next search says so in the person's words, with nothing of
+    // libpq's own text, and the search given again connects anew and finds the record.
+    void theNextCommandSaysSoAndTheOneAfterConnects()
+    {
+        const ServerConnection &window = *FormMain->mainDatabase().engineDatabase().server();
+        ServerConnection admin;
+        admin.open(m_address, nullptr, false, false);
+        // Returns once the window's server process has ended.
+        const ServerResult ended
+            = admin.run(u"SELECT pg_terminate_backend($1, 60000)"_s, {PQbackendPID(window.handle())});
+        QCOMPARE(QByteArray(PQgetvalue(ended.get(), 0, 0)), QByteArray("t"));
+
+        FormMain->commands().MMSRun->trigger();
+        QCOMPARE(m_scripted->texts(),
+            QStringList {u"The connection to the %1 was lost: the server was stopped or restarted. An edit not yet "
+                         "saved is kept in the form. Give the command again: NUV connects anew, and saves the edit or "
+                         "says that another desk changed the record meanwhile."_s.arg(window.where())});
+
+        FormMain->commands().MMSRun->trigger();
+        QCOMPARE(m_scripted->texts().size(), 1);
+        QVERIFY(formPart<TDaoTable>("TableIllustrations")->Active());
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), u"Lighthouse"_s);
+    }
+};
+
+NUV_TEST_MAIN(TestLostConnection)
+#include "tst_lostconnection.moc"
