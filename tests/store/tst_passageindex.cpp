@@ -308,6 +308,39 @@ private Q_SLOTS:
         QCOMPARE(found(engine, RecordKind::Sermons, {{7, 7}}), QList<qint64> {1});
     }
 
+    // A dataset's Post of an edit and of a new record, and its Delete: each indexed as it is written.
+    void datasetWrites()
+    {
+        TDaoDatabase db;
+        db.F_Set_Database(collection());
+        db.Open();
+        EngineDatabase &engine = db.engineDatabase();
+        PassageIndex::attach(engine, readNumbers);
+        QVERIFY(PassageIndex::build(engine));
+        const QString queued = uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s;
+        TDaoTable table;
+        table.setDatabase(&db);
+        table.SQL().Add(u"SELECT * FROM [Illustrations] ORDER BY [Number]"_s);
+        table.Open();
+        table.First();
+        table.Edit();
+        table.FieldByName(u"Text"_s).setAsString(u"800"_s);
+        table.Post();
+        QCOMPARE(count(engine, queued), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{800, 800}}), QList<qint64> {1});
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{10, 20}}), QList<qint64> {});
+        table.Append();
+        table.FieldByName(u"Text"_s).setAsString(u"810"_s);
+        table.Post();
+        const qint64 added = table.FieldByName(u"Number"_s).Value().toLongLong();
+        QCOMPARE(count(engine, queued), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{805, 815}}), QList<qint64> {added});
+        table.First();
+        table.Delete();
+        QCOMPARE(count(engine, queued), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{800, 815}}), QList<qint64> {added});
+    }
+
     // Backups and compacted copies carry the index and its queue.
     void copies()
     {
