@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "schema.h"
 #include "serverengine.h"
+#include "storelog.h"
 
 #include <libpq-fe.h>
 
@@ -359,6 +360,8 @@ bool catchUp(ServerConnection &server, const PassageIndex::Progress &progress)
                 return false;
         }
     }
+    if (done > 0)
+        qCDebug(lcStore) << "passage index: indexed" << done << "queued records";
     return true;
 }
 
