@@ -462,6 +462,31 @@ private Q_SLOTS:
         QCOMPARE(found(desks[1], RecordKind::Illustrations, {{1500, 1500}}).size(), 1);
     }
 
+    // The queue never fails a write: a role that may write the records but not the queue still writes them.
+    void queueNeverFailsTheWrite()
+    {
+        if (!testsOnServer())
+            QSKIP("the file's queue is written by any writer of the file");
+        const QString path = collection();
+        QCOMPARE(PlainConnection(path).run(
+                     uR"(DO $$ BEGIN CREATE ROLE nuv_writer LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$; )"
+                     uR"(DO $$ BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO nuv_writer', current_schema()); )"
+                     uR"(EXECUTE format('GRANT SELECT, UPDATE ON "Illustrations" TO nuv_writer'); END $$)"_s),
+            QString());
+        QString writerPath = path;
+        writerPath.replace(QRegularExpression(u"user=[^&]*"_s), u"user=nuv_writer"_s);
+        const QString queued = u"SELECT count(*) FROM [nuvpassage_Illustrations_queue]"_s;
+        const QList<QVariantList> before = queryServer(path, queued);
+        PlainConnection writer(writerPath);
+        QCOMPARE(writer.run(uR"(SET client_min_messages = error; )"
+                            uR"(UPDATE "Illustrations" SET "Text" = '990' WHERE "Number" = 1)"_s),
+            QString());
+        QCOMPARE(queryServer(path, u"SELECT [Text] FROM [Illustrations] WHERE [Number] = 1"_s),
+            QList<QVariantList> {{u"990"_s}});
+        // Not queued: the trigger could not, and said so in a warning.
+        QCOMPARE(queryServer(path, queued), before);
+    }
+
     // A collection made before the index: opening it for writing adds the index, with every record queued.
     void olderServerCollectionGetsTheIndex()
     {
