@@ -1,6 +1,7 @@
 #include "serverschema.h"
 
 #include "deletedrecords.h"
+#include "serverpassageindex.h"
 #include "textcollation.h"
 #include "textindex.h"
 
@@ -300,6 +301,8 @@ QStringList collectionStatements()
     for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics(),
              &DeletedRecords::tableDef(RecordKind::Illustrations), &DeletedRecords::tableDef(RecordKind::Sermons)})
         statements += watchedTableStatements(*table);
+    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+        statements += ServerPassageIndex::tableStatements(kind);
     return statements;
 }
 

@@ -32,7 +32,8 @@ QStringList tableStatements(const TableDef &table, const QString &tableName = QS
 QStringList watchedTableStatements(const TableDef &table);
 
 // Everything an empty database needs to become a collection, in order: the trigram extension, the functions,
-// the collection tables with their indexes and the triggers that tell other desks of changes.
+// the collection tables with their indexes and the triggers that tell other desks of changes, and the passage
+// index's tables and triggers.
 QStringList collectionStatements();
 
 // How the fold functions map one code point, stage by stage as the SQL applies them: used to prove that the

@@ -111,7 +111,9 @@ private Q_SLOTS:
             "SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_stat_user_tables WHERE schemaname = "
             "current_schema() AND last_vacuum IS NOT NULL AND last_analyze IS NOT NULL"));
         QCOMPARE(QString::fromUtf8(PQgetvalue(vacuumed.get(), 0, 0)),
-            QStringLiteral("Illustrations,Sermons,tblDeletedIllustrations,tblDeletedSermons,tblIllTopics"));
+            QStringLiteral("Illustrations,Sermons,nuvpassage_Illustrations_queue,nuvpassage_Illustrations_ranges,"
+                           "nuvpassage_Sermons_queue,nuvpassage_Sermons_ranges,tblDeletedIllustrations,"
+                           "tblDeletedSermons,tblIllTopics"));
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 
