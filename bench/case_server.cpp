@@ -1,10 +1,15 @@
 #include "benchcase.h"
 #include "benchserver.h"
 
+#include "scripture/references.h"
+#include "search/passagesearch.h"
+#include "store/passageindex.h"
+
 #include "store/serverengine.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <libpq-fe.h>
@@ -124,6 +129,43 @@ double runServerEdit(const QStringList &)
     return times.oursMs / times.referenceMs;
 }
 
+// Find Passage on the server, its count and first page, against the server's ILIKE over every Text. The first run
+// indexes the collection (queued when it was copied), as the first desk that opens it for writing does.
+double runServerPassage(const QStringList &)
+{
+    QTextStream out(stdout);
+    const QString address = benchServerCollection(illustrations);
+    TDaoDatabase db;
+    TDaoTable table;
+    benchOpenDataset(db, table, address, QString());
+    EngineDatabase &engine = db.engineDatabase();
+    PassageIndex::attach(engine, PassageSearch::recordSpans);
+    QElapsedTimer built;
+    built.start();
+    PassageIndex::build(engine);
+    const double buildMs = double(built.nsecsElapsed()) / 1e6;
+    const std::vector<Scripture::VerseRange> luke15 = Scripture::readPassage(QStringLiteral("Luke 15")).ranges;
+    const auto ours = [&] {
+        table.SQL().Clear();
+        table.SQL().Add(PassageSearch::statement(engine, RecordKind::Illustrations, luke15));
+        return openCountAndFirstPage(table);
+    };
+    ServerConnection reference;
+    reference.open(address, nullptr, true);
+    reference.runScript(QStringLiteral("SET enable_bitmapscan = off; SET enable_indexscan = off"));
+    const QString ilike = QStringLiteral("SELECT count(*) FROM \"Illustrations\" WHERE \"Text\" ILIKE '%Luke%'");
+    const qint64 named = firstNumber(reference, ilike);
+    const int counted = ours();
+    const BenchTimes times = benchBestByTurns(
+        repeats, [&] { firstNumber(reference, ilike); }, [&] { ours(); });
+    out << "records: " << illustrations << ", on Luke 15: " << counted << ", Text ILIKE '%Luke%': " << named << "\n";
+    out << "catching up on the queue when opened: " << QString::number(buildMs / 1000.0, 'f', 1) << " s\n";
+    out << "Find Passage Luke 15, count and first page: " << QString::number(times.oursMs, 'f', 1) << " ms\n";
+    out << "the server's ILIKE count over every Text: " << QString::number(times.referenceMs, 'f', 1) << " ms\n";
+    out.flush();
+    return times.oursMs / times.referenceMs;
+}
+
 const BenchRegistrar search(QStringLiteral("pg-search"),
     QStringLiteral("on a server: Like \"*grace*\" over Illustration of 100,000 records, its count and first page, "
                    "against the server's ILIKE '%grace%' count read from every body"),
@@ -135,5 +177,9 @@ const BenchRegistrar openKeyset(QStringLiteral("pg-open-keyset"),
 const BenchRegistrar edit(QStringLiteral("pg-edit"),
     QStringLiteral("on a server: 1,000 record edits through the dataset, against the same UPDATEs on one connection"),
     runServerEdit);
+const BenchRegistrar passageCase(QStringLiteral("pg-passage"),
+    QStringLiteral("on a server: Find Passage of Luke 15 over 100,000 illustrations, its count and first page, "
+                   "against the server's ILIKE '%Luke%' count read from every Text"),
+    runServerPassage);
 
 } // namespace

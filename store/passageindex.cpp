@@ -3,6 +3,8 @@
 #include "engine.h"
 #include "indexbuild.h"
 #include "schema.h"
+#include "serverengine.h"
+#include "serverpassageindex.h"
 
 #include <QHash>
 
@@ -315,9 +317,8 @@ QStringList indexedColumns(RecordKind kind)
 
 bool isWhole(EngineDatabase &db, RecordKind kind)
 {
-    // A server collection has no passage index yet: a passage search there says so.
     if (db.isServer())
-        return false;
+        return ServerPassageIndex::isWhole(*db.server(), kind);
     const QHash<QString, QString> objects = storedSql(db);
     const QStringList names = objectNames(kind);
     const QStringList sql = createSql(kind);
@@ -331,7 +332,7 @@ bool isWhole(EngineDatabase &db, RecordKind kind)
 void attach(EngineDatabase &db, Reader reader)
 {
     if (db.isServer())
-        return;
+        return db.server()->setPassageReader(std::move(reader));
     const int rc = sqlite3_create_function_v2(db.handle(), spansFunction, -1, SQLITE_UTF8,
         new Reader(std::move(reader)), spansFunctionCall, nullptr, nullptr, deleteReader);
     if (rc != SQLITE_OK)
@@ -347,6 +348,8 @@ void attach(EngineDatabase &db, Reader reader)
 
 bool isAttached(EngineDatabase &db)
 {
+    if (db.isServer())
+        return bool(db.server()->passageReader());
     try {
         db.prepare(QStringLiteral("SELECT %1(0, NULL)").arg(QLatin1String(spansFunction)));
         return true;
@@ -357,8 +360,10 @@ bool isAttached(EngineDatabase &db)
 
 bool build(EngineDatabase &db, const Progress &progress)
 {
-    if (db.isServer())
-        return true;
+    if (db.isServer()) {
+        db.server()->addPassageTables();
+        return ServerPassageIndex::catchUp(*db.server(), progress);
+    }
     const PendingIndexBuild plan
         = pendingIndexBuild(db, [&db](RecordKind kind) { return hasColumns(db, kind) && !isWhole(db, kind); });
     const std::vector<RecordKind> &pending = plan.kinds;
@@ -392,8 +397,10 @@ bool build(EngineDatabase &db, const Progress &progress)
 
 void catchUp(EngineDatabase &db)
 {
-    if (db.isServer())
+    if (db.isServer()) {
+        ServerPassageIndex::catchUp(*db.server());
         return;
+    }
     for (const RecordKind kind : recordKinds) {
         if (!isWhole(db, kind) || !hasQueued(db, kind))
             continue;
@@ -410,9 +417,13 @@ void catchUp(EngineDatabase &db)
 
 void emptyTable(EngineDatabase &db, const QString &table, const std::function<void()> &deleteEveryRow)
 {
-    // The passage index lives in files only.
-    if (db.isServer())
-        return deleteEveryRow();
+    // On a server the records emptied are queued as they go and indexed, as none, before the emptying commits.
+    if (db.isServer()) {
+        EngineTransaction transaction(db);
+        deleteEveryRow();
+        transaction.commit();
+        return;
+    }
     const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
@@ -452,6 +463,8 @@ void drop(EngineDatabase &db)
 
 QString overlapCondition(EngineDatabase &db, RecordKind kind, const std::vector<Span> &spans)
 {
+    if (db.isServer())
+        return ServerPassageIndex::overlapCondition(*db.server(), kind, spans);
     if (!isWhole(db, kind))
         throw EEngineError(QStringLiteral("The collection has no passage index."));
     const Names names(kind);

@@ -19,7 +19,8 @@ class EngineDatabase;
 // small queue table, which never fails a write. A connection that the program has attached also has
 // temporary triggers of its own that index a queued record at once, in the statement that queued it; records
 // queued by other programs are indexed when the program opens the file and before it answers a query. The
-// index and its queue travel with the file (backups, compacted copies).
+// index and its queue travel with the file (backups, compacted copies). A collection on a server keeps an index
+// of its own shape (serverpassageindex.h) behind the same functions.
 namespace PassageIndex {
 
 struct Span
@@ -66,7 +67,8 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Makes the index whole for every record table whose index is not, in one transaction, through the reader
 // attached to the connection. Returns false when cancelled; the file is then as it was. A record table that
-// lacks a column is left without its index. Throws EEngineError.
+// lacks a column is left without its index. On a server: adds the index a collection lacks and indexes what is
+// queued, in steps that stay done when cancelled. Throws EEngineError.
 bool build(EngineDatabase &db, const Progress &progress = {});
 
 // Indexes the records that are queued (written by a program without the reader). Throws EEngineError (a

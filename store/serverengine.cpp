@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "errors.h"
 #include "schema.h"
+#include "serverpassageindex.h"
 #include "serverrecordset.h"
 #include "serverschema.h"
 #include "storelog.h"
@@ -155,6 +156,19 @@ bool isQuery(QStringView sql)
     return false;
 }
 
+// A statement that may write rows (the triggers of the passage index queue what it writes).
+bool isRowWrite(QStringView sql)
+{
+    const QStringView trimmed = sql.trimmed();
+    for (const char *word : {"INSERT", "UPDATE", "DELETE", "MERGE", "TRUNCATE", "COPY", "WITH"}) {
+        const QLatin1StringView w(word);
+        if (trimmed.size() > w.size() && trimmed.left(w.size()).compare(w, Qt::CaseInsensitive) == 0
+            && !trimmed.at(w.size()).isLetterOrNumber())
+            return true;
+    }
+    return false;
+}
+
 // Why a connection failed, said for the person; libpq's own text stays behind the reason.
 QString connectionReason(const QString &libpqMessage, bool askedForPassword)
 {
@@ -295,6 +309,7 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
         refreshCatalog();
         if (collection && !readOnly) {
             addDeletedRecordTables();
+            addPassageTables();
             addDuplicateIndexTables();
         }
     } catch (...) {
@@ -303,27 +318,15 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
     }
 }
 
-void ServerConnection::addDeletedRecordTables()
+void ServerConnection::addMissingParts(const std::function<QStringList()> &missing)
 {
-    const auto missing = [this] {
-        const QStringList names = tableNames();
-        QList<RecordKind> kinds;
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
-            if (names.contains(Schema::recordTable(kind).name, Qt::CaseInsensitive)
-                && !names.contains(DeletedRecords::tableName(kind), Qt::CaseInsensitive))
-                kinds.append(kind);
-        }
-        return kinds;
-    };
-    const QList<RecordKind> kinds = missing();
-    if (kinds.isEmpty())
+    const QStringList statements = missing();
+    if (statements.isEmpty())
         return;
     beginTransaction();
     try {
-        for (const RecordKind kind : kinds) {
-            for (const QString &statement : ServerSchema::watchedTableStatements(DeletedRecords::tableDef(kind)))
-                run(statement);
-        }
+        for (const QString &statement : statements)
+            run(statement);
         commit();
     } catch (const EEngineError &) {
         rollback();
@@ -334,6 +337,25 @@ void ServerConnection::addDeletedRecordTables()
         return;
     }
     refreshCatalog();
+}
+
+void ServerConnection::addDeletedRecordTables()
+{
+    addMissingParts([this] {
+        const QStringList names = tableNames();
+        QStringList statements;
+        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            if (names.contains(Schema::recordTable(kind).name, Qt::CaseInsensitive)
+                && !names.contains(DeletedRecords::tableName(kind), Qt::CaseInsensitive))
+                statements += ServerSchema::watchedTableStatements(DeletedRecords::tableDef(kind));
+        }
+        return statements;
+    });
+}
+
+void ServerConnection::addPassageTables()
+{
+    addMissingParts([this] { return ServerPassageIndex::missingStatements(*this); });
 }
 
 bool ServerConnection::hasDuplicateIndex(RecordKind kind) const
@@ -485,6 +507,7 @@ void ServerConnection::close()
     m_conn = nullptr;
     m_catalog = {};
     m_depth = 0;
+    m_wrote = false;
     m_schema.clear();
     m_changedElsewhere = false;
 }
@@ -612,10 +635,37 @@ QString ServerConnection::failureText(const PGresult *result) const
     return primary ? QString::fromUtf8(primary) : firstLine(QString::fromUtf8(PQerrorMessage(m_conn)));
 }
 
+bool ServerConnection::needsOwnTransaction(QStringView sql) const
+{
+    return m_depth == 0 && m_passageReader && !m_readOnly && isRowWrite(sql);
+}
+
+void ServerConnection::inOwnTransaction(const std::function<void()> &work)
+{
+    beginTransaction();
+    try {
+        work();
+        commit();
+    } catch (...) {
+        // The failure of the write is the one to tell; a rollback that fails too (a lost connection) adds nothing.
+        try {
+            rollback();
+        } catch (const EEngineError &) { }
+        throw;
+    }
+}
+
 ServerResult ServerConnection::run(const ServerSql &sql, bool binary)
 {
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
+    if (needsOwnTransaction(sql.sql)) {
+        ServerResult result;
+        inOwnTransaction([&] { result = run(sql, binary); });
+        return result;
+    }
+    if (m_depth > 0 && isRowWrite(sql.sql))
+        m_wrote = true;
     const BoundValues bound(sql.parameters);
     const QByteArray text = utf8(sql.sql);
     const std::lock_guard lock(m_mutex);
@@ -646,6 +696,10 @@ void ServerConnection::runScript(const QString &sql)
 {
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
+    if (needsOwnTransaction(sql))
+        return inOwnTransaction([&] { runScript(sql); });
+    if (m_depth > 0 && isRowWrite(sql))
+        m_wrote = true;
     const std::lock_guard lock(m_mutex);
     reconnectIfLost();
     ServerResult result(PQexec(m_conn, utf8(sql).constData()));
@@ -722,8 +776,8 @@ QStringList ServerConnection::tableNames() const
 {
     QStringList names;
     for (const ServerTable &t : m_catalog.tables) {
-        // The duplicate index is part of its record table, not a table of the collection.
-        if (!DuplicateIndex::isIndexObject(t.name))
+        // The passage and duplicate indexes' tables belong to their record tables.
+        if (!PassageIndex::isIndexObject(t.name) && !DuplicateIndex::isIndexObject(t.name))
             names << t.name;
     }
     names.removeDuplicates();
@@ -829,10 +883,14 @@ void ServerConnection::copyRows(
 {
     if (!m_conn)
         throw EEngineError(QStringLiteral("The database is not open."));
-    const std::lock_guard lock(m_mutex);
-    reconnectIfLost();
     const QString sql
         = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(quotedTable, quotedColumns.join(QLatin1Char(',')));
+    if (needsOwnTransaction(sql))
+        return inOwnTransaction([&] { copyRows(quotedTable, quotedColumns, nextRow); });
+    if (m_depth > 0)
+        m_wrote = true;
+    const std::lock_guard lock(m_mutex);
+    reconnectIfLost();
     const ServerResult started(PQexec(m_conn, utf8(sql).constData()));
     if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
         throw EEngineError(failureText(started.get()));
@@ -882,6 +940,8 @@ void ServerConnection::dropTable(const QString &quotedName)
 void ServerConnection::beginTransaction()
 {
     runScript(m_depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT nuv_%1").arg(m_depth));
+    if (m_depth == 0)
+        m_wrote = false;
     ++m_depth;
 }
 
@@ -897,6 +957,13 @@ void ServerConnection::commit()
 {
     if (m_depth == 0)
         throw EEngineError(QStringLiteral("cannot commit - no transaction is active"));
+    if (m_depth == 1 && m_wrote && m_passageReader) {
+        // What the indexing writes is not what the caller asks changes() about.
+        const qint64 changes = m_lastChanges;
+        ServerPassageIndex::indexOwnQueue(*this);
+        m_lastChanges = changes;
+        m_wrote = false;
+    }
     runScript(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE nuv_%1").arg(m_depth - 1));
     --m_depth;
 }
@@ -909,6 +976,8 @@ void ServerConnection::rollback()
     // The server ended the transaction with the connection.
     if (PQstatus(m_conn) != CONNECTION_OK)
         return;
+    if (m_depth == 0)
+        m_wrote = false;
     runScript(
         m_depth == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO nuv_%1; RELEASE nuv_%1").arg(m_depth));
     // Temporary tables made inside the transaction are gone with it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jetsql.h"
+#include "passageindex.h"
 #include "recordkind.h"
 #include "serverlogin.h"
 
@@ -116,6 +117,15 @@ public:
     void refreshCatalog();
     // Adds the deleted records' tables that a collection made before them lacks, in one transaction.
     void addDeletedRecordTables();
+    // Adds the passage index's tables that a collection made before them lacks, in one transaction, with every
+    // record queued for indexing.
+    void addPassageTables();
+    bool isReadOnly() const { return m_readOnly; }
+
+    // The reader of references that indexes passages. Once it is given, every transaction that writes rows indexes
+    // the records it queued before it commits, and a write outside a transaction runs in one of its own.
+    void setPassageReader(PassageIndex::Reader reader) { m_passageReader = std::move(reader); }
+    const PassageIndex::Reader &passageReader() const { return m_passageReader; }
     // Adds the duplicate index that a collection made before it lacks, in one transaction, and queues every
     // record for it.
     void addDuplicateIndexTables();
@@ -191,6 +201,12 @@ private:
     void reconnectIfLost();
     // Takes the notices that arrived, keeping those from other connections about this collection.
     void readNotices();
+    // Adds, in one transaction, what `missing` says is missing; another desk may have added it meanwhile.
+    void addMissingParts(const std::function<QStringList()> &missing);
+    // True when `sql`, a write of rows outside a transaction, runs in a transaction of its own, so that the records
+    // it queues are indexed before it commits.
+    bool needsOwnTransaction(QStringView sql) const;
+    void inOwnTransaction(const std::function<void()> &work);
 
     mutable std::recursive_mutex m_mutex;
     PGconn *m_conn = nullptr;
@@ -202,6 +218,9 @@ private:
     int m_depth = 0;
     std::atomic<quint64> m_changes {0};
     bool m_readOnly = false;
+    // Rows were written in the open transaction.
+    bool m_wrote = false;
+    PassageIndex::Reader m_passageReader;
     QByteArray m_schema;
     std::atomic<bool> m_changedElsewhere {false};
     std::atomic<qint64> m_lastChanges {0};

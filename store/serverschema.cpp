@@ -2,6 +2,7 @@
 
 #include "deletedrecords.h"
 #include "duplicateindex.h"
+#include "serverpassageindex.h"
 #include "textcollation.h"
 #include "textindex.h"
 
@@ -301,8 +302,10 @@ QStringList collectionStatements()
     for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics(),
              &DeletedRecords::tableDef(RecordKind::Illustrations), &DeletedRecords::tableDef(RecordKind::Sermons)})
         statements += watchedTableStatements(*table);
-    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        statements += ServerPassageIndex::tableStatements(kind);
         statements += duplicateIndexStatements(kind);
+    }
     return statements;
 }
 

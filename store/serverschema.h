@@ -37,8 +37,8 @@ QStringList watchedTableStatements(const TableDef &table);
 QStringList duplicateIndexStatements(RecordKind kind);
 
 // Everything an empty database needs to become a collection, in order: the trigram extension, the functions,
-// the collection tables with their indexes, the triggers that tell other desks of changes, and the duplicate
-// index.
+// the collection tables with their indexes, the triggers that tell other desks of changes, and the passage and
+// duplicate indexes' tables and triggers.
 QStringList collectionStatements();
 
 // How the fold functions map one code point, stage by stage as the SQL applies them: used to prove that the

@@ -114,8 +114,9 @@ private Q_SLOTS:
             QStringLiteral(
                 "Illustrations,Sermons,nuvdup_Illustrations,nuvdup_Illustrations_buckets,"
                 "nuvdup_Illustrations_queue,nuvdup_Illustrations_shared,nuvdup_Sermons,nuvdup_Sermons_buckets,"
-                "nuvdup_Sermons_queue,nuvdup_Sermons_shared,tblDeletedIllustrations,tblDeletedSermons,"
-                "tblIllTopics"));
+                "nuvdup_Sermons_queue,nuvdup_Sermons_shared,nuvpassage_Illustrations_queue,"
+                "nuvpassage_Illustrations_ranges,nuvpassage_Sermons_queue,nuvpassage_Sermons_ranges,"
+                "tblDeletedIllustrations,tblDeletedSermons,tblIllTopics"));
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 

@@ -100,12 +100,11 @@ private Q_SLOTS:
         db.execute(u"DELETE FROM [tblIllTopics] WHERE [Name] = 'Sacrifice'"_s);
         const QDateTime now = QDateTime::currentDateTime();
         deleteIllustration(db, 4, now.addDays(-daysAgo));
-        // A server keeps its text index inside its tables and has no passage index.
-        const bool indexed = !testsOnServer();
-        if (indexed) {
+        // A server keeps its text index inside its tables, where no candidates are read.
+        const bool textIndexed = !testsOnServer();
+        if (textIndexed)
             QVERIFY(foundByText(db, u"quietly"_s).isEmpty());
-            QVERIFY(foundByPassage(db, u"John 1"_s).isEmpty());
-        }
+        QVERIFY(foundByPassage(db, u"John 1"_s).isEmpty());
         QCOMPARE(host.rows(u"SELECT count(*) FROM Illustrations"_s), QList<QVariantList>({{3}}));
         if (keyTaken)
             db.execute(u"INSERT INTO [Illustrations] ([Number], [Title], [MorvaneID]) VALUES (4, 'Owl', 15)"_s);
@@ -122,10 +121,9 @@ private Q_SLOTS:
         QCOMPARE(key == 4, !keyTaken);
         QCOMPARE(host.rows(u"SELECT Title, MorvaneID, Topics FROM Illustrations WHERE Number = %1"_s.arg(key)),
             QList<QVariantList>({{u"Lamb"_s, 14, u"Sacrifice, Pets"_s}}));
-        if (indexed) {
+        if (textIndexed)
             QCOMPARE(foundByText(db, u"quietly"_s), QList<qint64> {key});
-            QCOMPARE(foundByPassage(db, u"John 1"_s), QList<qint64> {key});
-        }
+        QCOMPARE(foundByPassage(db, u"John 1"_s), QList<qint64> {key});
         QCOMPARE(
             host.rows(u"SELECT count(*) FROM tblIllTopics WHERE Name = 'Sacrifice'"_s), QList<QVariantList>({{1}}));
         QCOMPARE(takenKeysText(RecordKind::Illustrations, restored).isEmpty(), !keyTaken);

@@ -405,7 +405,6 @@ private Q_SLOTS:
     // Added, updated and withdrawn records are found by passage at once on the program's own connection.
     void importKeepsThePassageIndexInStep()
     {
-        NUV_FILE_ONLY("a server has no passage index");
         auto withText = [](int id, const QString &title, const QString &text) {
             QVariantMap values = illustration(id, title);
             values.insert(u"Text"_s, text);
@@ -439,7 +438,7 @@ private Q_SLOTS:
                 found << read.text(0);
             return found;
         };
-        EngineStatement queued = engine.prepare(u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s);
+        EngineStatement queued = engine.prepare(uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s);
         QVERIFY(queued.step());
         QCOMPARE(queued.int64(0), 0);
         QCOMPARE(titles(u"Luke 15"_s), QStringList {u"Found"_s});

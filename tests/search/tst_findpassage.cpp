@@ -1,4 +1,3 @@
-// Runs on files only: the passage index is an R*Tree of the file, which a server collection does not have.
 #include "searchtesthost.h"
 
 #include "dbui/tdaodbgrid.h"

@@ -51,7 +51,12 @@ private Q_SLOTS:
         illustration("\u00C9clair, \u00DCnity", "\u00DCber alles", "D-4", at(2010, 1, 1), 1000005, null, 2);
         illustration("Notes", "[Draft] it's here", null, null, 0, null, 1);
         c.addSermon({{"Title", "Salt and light"}, {"Morv-serm-ID", 7}});
-        c.addSermon({{"Title", "The vine"}, {"Morv-serm-ID", 8}});
+        c.addSermon({{"Title", "The vine"}, {"Morv-serm-ID", 8}, {"Preacher", "a"}});
+        // Titles equal to others but for their letter case.
+        c.addSermon({{"Title", "the VINE"}, {"Preacher", "B"}});
+        c.addSermon({{"Title", "SALT AND LIGHT"}});
+        c.addSermon({{"Title", "apple"}});
+        c.addSermon({{"Title", QVariant()}});
         c.addRow(QStringLiteral("Sup"),
             {{"MorvaneID", 10}, {"Topics", "Grace, Kindness"},
                 {"Last Modified", QDateTime(QDate(2020, 2, 2), QTime(2, 2, 2))}});
@@ -177,6 +182,71 @@ private Q_SLOTS:
                "null"
             << 2 << "SELECT [MorvaneID] FROM [Illustrations] WHERE [Number] IN (4, 6) ORDER BY [Number]"
             << "1000004;1000006";
+
+        // Names of tables, columns and aliases written without brackets or in another case, and texts grouped,
+        // ranged, aggregated and ordered: the same rows on either engine.
+        QTest::newRow("INSERT without brackets") << "INSERT INTO Illustrations (Title, Rating) VALUES (\"New\", 7)" << 1
+                                                 << "SELECT Title FROM Illustrations WHERE Rating = 7"
+                                                 << "New";
+        QTest::newRow("INSERT with the columns right after the table")
+            << "INSERT INTO tblIllTopics(Name) VALUES ('Joy')" << 1 << "SELECT Name FROM tblIllTopics"
+            << "Joy";
+        QTest::newRow("UPDATE with names in lower case")
+            << "update illustrations set title = 'Renamed' where number = 2" << 1
+            << "SELECT [TITLE] FROM [ILLUSTRATIONS] WHERE [NUMBER] = 2"
+            << "Renamed";
+        QTest::newRow("INSERT INTO with a SELECT of texts, ordered by the one column of *")
+            << "INSERT INTO tblIllTopics (Name) SELECT Title FROM Sermons WHERE SermAuto > 2" << 4
+            << "SELECT * FROM tblIllTopics ORDER BY 1"
+            << "NULL;apple;SALT AND LIGHT;the VINE";
+        QTest::newRow("table alias used in another case")
+            << "SELECT I.Title FROM Illustrations AS I WHERE i.Number = 2" << 0 << none << "The mustard seed";
+        QTest::newRow("table aliases without AS")
+            << "SELECT a.Number FROM Illustrations a INNER JOIN Sup b ON A.MorvaneID = B.MorvaneID ORDER BY a.Number"
+            << 0 << none << "1;3";
+        QTest::newRow("column alias in the order")
+            << "SELECT Title AS T FROM Illustrations WHERE Number < 3 ORDER BY t DESC" << 0 << none
+            << "The mustard seed;Amazing grace";
+        QTest::newRow("ORDER BY a place of a text")
+            << "SELECT Title FROM Sermons WHERE SermAuto < 5 ORDER BY 1 DESC, SermAuto" << 0 << none
+            << "The vine;the VINE;Salt and light;SALT AND LIGHT";
+        QTest::newRow("GROUP BY shows the first text of each group")
+            << "SELECT Title, Count(*) FROM Sermons GROUP BY Title" << 0 << none
+            << "NULL|1;apple|1;Salt and light|2;The vine|2";
+        QTest::newRow("GROUP BY with HAVING and a qualified column")
+            << "SELECT Sermons.Title FROM Sermons GROUP BY Title HAVING Count(*) > 1 ORDER BY 1 DESC" << 0 << none
+            << "The vine;Salt and light";
+        QTest::newRow("GROUP BY ordered by an aliased count, then the text")
+            << "SELECT Title, Count(*) AS N FROM Sermons GROUP BY Title ORDER BY n DESC, Title" << 0 << none
+            << "Salt and light|2;The vine|2;NULL|1;apple|1";
+        QTest::newRow("GROUP BY shows the text of the row of its one Max")
+            << "SELECT Title, Max(SermAuto) FROM Sermons GROUP BY Title ORDER BY 2" << 0 << none
+            << "the VINE|3;SALT AND LIGHT|4;apple|5;NULL|6";
+        QTest::newRow("GROUP BY shows the text of the row of its one Max of a text")
+            << "SELECT Title, Max(Preacher) FROM Sermons WHERE Preacher IS NOT NULL GROUP BY Title" << 0 << none
+            << "the VINE|B";
+        QTest::newRow("DISTINCT ordered by an alias") << "SELECT DISTINCT Title AS T FROM Sermons ORDER BY t DESC" << 0
+                                                      << none << "The vine;Salt and light;apple;NULL";
+        QTest::newRow("DISTINCT ordered by a qualified column")
+            << "SELECT DISTINCT Sermons.Title FROM Sermons ORDER BY Sermons.Title" << 0 << none
+            << "NULL;apple;Salt and light;The vine";
+        QTest::newRow("BETWEEN over text")
+            << "SELECT SermAuto FROM Sermons WHERE Title Between \"b\" And \"SALT and light\" ORDER BY SermAuto" << 0
+            << none << "1;4";
+        QTest::newRow("NOT BETWEEN over text")
+            << "SELECT SermAuto FROM Sermons WHERE Title Not Between \"b\" And \"salt and light\" ORDER BY SermAuto"
+            << 0 << none << "2;3;5";
+        QTest::newRow("Min and Max over text")
+            << "SELECT Min(Title), Max([Title]) FROM Sermons" << 0 << none << "apple|The vine";
+        QTest::newRow("Count of distinct texts") << "SELECT Count(DISTINCT Title) FROM Sermons" << 0 << none << "3";
+        QTest::newRow("IN over a subquery of texts")
+            << "SELECT SermAuto FROM Sermons WHERE Title IN (SELECT DISTINCT Title FROM Sermons WHERE SermAuto > 2) "
+               "ORDER BY SermAuto"
+            << 0 << none << "1;2;3;4;5";
+        QTest::newRow("IN over a subquery with a list of its own")
+            << "SELECT SermAuto FROM Sermons WHERE Title IN (SELECT Title FROM Sermons WHERE Title IN ('APPLE', 'the "
+               "vine')) ORDER BY SermAuto"
+            << 0 << none << "2;3;5";
         QTest::newRow("UPDATE with a date literal")
             << "UPDATE [Illustrations] SET [Last Modified] = #7/8/2009 13:14:15# WHERE [Number] = 2" << 1
             << "SELECT [Last Modified] FROM [Illustrations] WHERE [Number] = 2"

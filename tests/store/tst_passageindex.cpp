@@ -1,18 +1,22 @@
-// Runs on files only: the passage index is an R*Tree of the file, which a server collection does not have.
 #include "store/databasebackup.h"
 #include "store/engine.h"
 #include "store/passageindex.h"
+#include "store/serverengine.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "store/textindex.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using PassageIndex::Span;
@@ -40,14 +44,35 @@ std::vector<Span> readNumbers(const PassageIndex::RecordPassages &record)
     return spans;
 }
 
-// A connection as a stock SQLite program has it: none of the program's functions, its own pragmas.
+// A connection as another program has it: none of the program's functions, its own settings. A stock SQLite
+// program on a file, a plain libpq session (as psql) on a server.
 class PlainConnection
 {
 public:
-    explicit PlainConnection(const QString &path) { sqlite3_open(QFile::encodeName(path).constData(), &m_db); }
-    ~PlainConnection() { sqlite3_close(m_db); }
+    explicit PlainConnection(const QString &path)
+    {
+        if (isServerAddress(path)) {
+            m_server = PQconnectdb(path.toUtf8().constData());
+            run(u"SET client_min_messages = warning"_s);
+        } else
+            sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+    }
+    ~PlainConnection()
+    {
+        if (m_server)
+            PQfinish(m_server);
+        sqlite3_close(m_db);
+    }
     QString run(const QString &sql)
     {
+        if (m_server) {
+            PGresult *result = PQexec(m_server, sql.toUtf8().constData());
+            const ExecStatusType status = PQresultStatus(result);
+            PQclear(result);
+            return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
+                ? QString()
+                : QString::fromUtf8(PQerrorMessage(m_server));
+        }
         char *error = nullptr;
         sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
         const QString message = error ? QString::fromUtf8(error) : QString();
@@ -57,6 +82,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    PGconn *m_server = nullptr;
 };
 
 } // namespace
@@ -166,8 +192,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<QList<qint64>>("keys");
-        QTest::newRow("addition") << u"INSERT INTO Illustrations (Number, Text) VALUES (7, '60-61')"_s << 60 << 60
-                                  << QList<qint64> {7};
+        QTest::newRow("addition") << uR"(INSERT INTO "Illustrations" ("Number", "Text") VALUES (7, '60-61'))"_s << 60
+                                  << 60 << QList<qint64> {7};
         QTest::newRow("addition or replacement")
             << u"INSERT OR REPLACE INTO Illustrations (Number, Text) VALUES (1, '70')"_s << 10 << 70
             << QList<qint64> {1, 2, 4};
@@ -177,26 +203,29 @@ private Q_SLOTS:
         QTest::newRow("conflict clause of the writer")
             << u"INSERT OR ROLLBACK INTO Illustrations (Number, Text) VALUES (8, '10')"_s << 10 << 10
             << QList<qint64> {1, 8};
-        QTest::newRow("edit") << u"UPDATE Illustrations SET Text = '300' WHERE Number = 1"_s << 10 << 300
+        QTest::newRow("edit") << uR"(UPDATE "Illustrations" SET "Text" = '300' WHERE "Number" = 1)"_s << 10 << 300
                               << QList<qint64> {1, 2, 4};
         QTest::newRow("edit takes the old ranges")
-            << u"UPDATE Illustrations SET Text = '300' WHERE Number = 1"_s << 10 << 20 << QList<qint64> {};
+            << uR"(UPDATE "Illustrations" SET "Text" = '300' WHERE "Number" = 1)"_s << 10 << 20 << QList<qint64> {};
         QTest::newRow("edit of the body")
-            << u"UPDATE Illustrations SET Illustration = '950' WHERE Number = 5"_s << 950 << 950 << QList<qint64> {5};
-        QTest::newRow("edit to nothing") << u"UPDATE Illustrations SET Text = NULL WHERE Number = 4"_s << 1 << 100
-                                         << QList<qint64> {1, 2, 3};
-        QTest::newRow("new key") << u"UPDATE Illustrations SET Number = 90 WHERE Number = 3"_s << 5 << 5
+            << uR"(UPDATE "Illustrations" SET "Illustration" = '950' WHERE "Number" = 5)"_s << 950 << 950
+            << QList<qint64> {5};
+        QTest::newRow("edit to nothing") << uR"(UPDATE "Illustrations" SET "Text" = NULL WHERE "Number" = 4)"_s << 1
+                                         << 100 << QList<qint64> {1, 2, 3};
+        QTest::newRow("new key") << uR"(UPDATE "Illustrations" SET "Number" = 90 WHERE "Number" = 3)"_s << 5 << 5
                                  << QList<qint64> {90};
-        QTest::newRow("deletion") << u"DELETE FROM Illustrations WHERE Number = 2"_s << 20 << 30 << QList<qint64> {1};
+        QTest::newRow("deletion") << uR"(DELETE FROM "Illustrations" WHERE "Number" = 2)"_s << 20 << 30
+                                  << QList<qint64> {1};
         QTest::newRow("import of rows")
-            << u"INSERT INTO Illustrations (Text) SELECT Text FROM Illustrations WHERE Number <= 2"_s << 25 << 25
-            << QList<qint64> {2, 8};
-        QTest::newRow("import of changes") << u"UPDATE Illustrations SET Text = s.Text FROM "
-                                              "(SELECT '400' AS Text) AS s WHERE Number IN (1, 2)"_s
+            << uR"(INSERT INTO "Illustrations" ("Text") SELECT "Text" FROM "Illustrations" WHERE "Number" <= 2)"_s << 25
+            << 25 << QList<qint64> {2, 8};
+        QTest::newRow("import of changes") << uR"(UPDATE "Illustrations" SET "Text" = s."Text" FROM )"
+                                              uR"((SELECT '400' AS "Text") AS s WHERE "Number" IN (1, 2))"_s
                                            << 400 << 400 << QList<qint64> {1, 2};
         QTest::newRow("renumbering leaves the ranges")
-            << u"UPDATE Illustrations SET MorvaneID = 1000000 + Number"_s << 1 << 100 << QList<qint64> {1, 2, 3, 4};
-        QTest::newRow("emptying by statement") << u"DELETE FROM Illustrations"_s << 1 << 100 << QList<qint64> {};
+            << uR"(UPDATE "Illustrations" SET "MorvaneID" = 1000000 + "Number")"_s << 1 << 100
+            << QList<qint64> {1, 2, 3, 4};
+        QTest::newRow("emptying by statement") << uR"(DELETE FROM "Illustrations")"_s << 1 << 100 << QList<qint64> {};
     }
 
     void writes()
@@ -205,12 +234,14 @@ private Q_SLOTS:
         QFETCH(int, first);
         QFETCH(int, last);
         QFETCH(QList<qint64>, keys);
+        if (testsOnServer() && sql.startsWith(u"INSERT OR"_s))
+            QSKIP("a conflict clause of SQLite's");
         // By the program.
         {
             EngineDatabase db;
             openIndexed(db, collection());
             db.executeNative(sql);
-            QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s), 0);
+            QCOMPARE(count(db, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 0);
             QCOMPARE(found(db, RecordKind::Illustrations, {{first, last}}), keys);
         }
         // By another program, while the collection is not open, then while it is.
@@ -228,7 +259,7 @@ private Q_SLOTS:
             if (!openMeanwhile)
                 openIndexed(db, path);
             QCOMPARE(found(db, RecordKind::Illustrations, {{first, last}}), keys);
-            QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s), 0);
+            QCOMPARE(count(db, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 0);
             QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
         }
     }
@@ -238,15 +269,17 @@ private Q_SLOTS:
         EngineDatabase db;
         openIndexed(db, collection());
         TextIndex::build(db);
-        PassageIndex::emptyTable(db, u"illustrations"_s, [&] { db.executeNative(u"DELETE FROM Illustrations"_s); });
+        const QString emptyAll = uR"(DELETE FROM "Illustrations")"_s;
+        PassageIndex::emptyTable(db, u"illustrations"_s, [&] { db.executeNative(emptyAll); });
         QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
-        QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations"_s), 0);
-        QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_ranges"_s), 0);
-        db.executeNative(u"INSERT INTO Illustrations (Number, Text) VALUES (1, '10')"_s);
+        if (!testsOnServer())
+            QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations"_s), 0);
+        QCOMPARE(count(db, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_ranges")"_s), 0);
+        db.executeNative(uR"(INSERT INTO "Illustrations" ("Number", "Text") VALUES (1, '10'))"_s);
         QCOMPARE(found(db, RecordKind::Illustrations, {{10, 10}}), QList<qint64> {1});
         // A failure while emptying leaves the table and its index as they were.
         QVERIFY_THROWS_EXCEPTION(EEngineError, PassageIndex::emptyTable(db, u"Illustrations"_s, [&] {
-            db.executeNative(u"DELETE FROM Illustrations"_s);
+            db.executeNative(emptyAll);
             throw EEngineError(u"disk full"_s);
         }));
         QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
@@ -270,14 +303,48 @@ private Q_SLOTS:
         table.EmptyTable();
         QVERIFY(PassageIndex::isWhole(engine, RecordKind::Illustrations));
         QVERIFY(TextIndex::isWhole(engine, RecordKind::Illustrations));
-        QCOMPARE(count(engine, u"SELECT count(*) FROM nuvpassage_Illustrations_ranges"_s), 0);
+        QCOMPARE(count(engine, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_ranges")"_s), 0);
         QCOMPARE(found(engine, RecordKind::Illustrations, {{1, 31102}}), QList<qint64> {});
         QCOMPARE(found(engine, RecordKind::Sermons, {{7, 7}}), QList<qint64> {1});
+    }
+
+    // A dataset's Post of an edit and of a new record, and its Delete: each indexed as it is written.
+    void datasetWrites()
+    {
+        TDaoDatabase db;
+        db.F_Set_Database(collection());
+        db.Open();
+        EngineDatabase &engine = db.engineDatabase();
+        PassageIndex::attach(engine, readNumbers);
+        QVERIFY(PassageIndex::build(engine));
+        const QString queued = uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s;
+        TDaoTable table;
+        table.setDatabase(&db);
+        table.SQL().Add(u"SELECT * FROM [Illustrations] ORDER BY [Number]"_s);
+        table.Open();
+        table.First();
+        table.Edit();
+        table.FieldByName(u"Text"_s).setAsString(u"800"_s);
+        table.Post();
+        QCOMPARE(count(engine, queued), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{800, 800}}), QList<qint64> {1});
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{10, 20}}), QList<qint64> {});
+        table.Append();
+        table.FieldByName(u"Text"_s).setAsString(u"810"_s);
+        table.Post();
+        const qint64 added = table.FieldByName(u"Number"_s).Value().toLongLong();
+        QCOMPARE(count(engine, queued), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{805, 815}}), QList<qint64> {added});
+        table.First();
+        table.Delete();
+        QCOMPARE(count(engine, queued), 0);
+        QCOMPARE(found(engine, RecordKind::Illustrations, {{800, 815}}), QList<qint64> {added});
     }
 
     // Backups and compacted copies carry the index and its queue.
     void copies()
     {
+        NUV_FILE_ONLY("backups and compaction copy files");
         const QString path = collection();
         const QString backup = m_dir.filePath(u"backup-%1.mdb"_s.arg(m_files));
         {
@@ -298,24 +365,170 @@ private Q_SLOTS:
         }
     }
 
-    void readOnlyFileWithQueue()
+    // Queued records that a read-only connection cannot index are read and named.
+    void readOnlyWithQueue()
     {
         const QString path = collection();
         {
             EngineDatabase db;
             openIndexed(db, path);
         }
-        PlainConnection(path).run(u"UPDATE Illustrations SET Text = '35' WHERE Number = 1"_s);
+        QCOMPARE(
+            PlainConnection(path).run(uR"(UPDATE "Illustrations" SET "Text" = '35' WHERE "Number" = 1)"_s), QString());
         EngineDatabase db;
         db.open(path, false, true);
         PassageIndex::attach(db, readNumbers);
         QCOMPARE(found(db, RecordKind::Illustrations, {{15, 35}}), (QList<qint64> {1, 2}));
         QCOMPARE(found(db, RecordKind::Illustrations, {{10, 20}}), QList<qint64> {});
-        QCOMPARE(count(db, u"SELECT count(*) FROM nuvpassage_Illustrations_queue"_s), 1);
+        QCOMPARE(count(db, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 1);
+        if (!testsOnServer())
+            return;
+        // A role that may only read, on a connection opened for writing: the same.
+        QCOMPARE(PlainConnection(path).run(
+                     uR"(DO $$ BEGIN CREATE ROLE nuv_reader LOGIN; )"
+                     uR"(EXCEPTION WHEN duplicate_object THEN NULL; END $$; )"
+                     uR"(DO $$ BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO nuv_reader', current_schema()); )"
+                     uR"(EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO nuv_reader', )"
+                     uR"(current_schema()); END $$)"_s),
+            QString());
+        QString readerPath = path;
+        readerPath.replace(QRegularExpression(u"user=[^&]*"_s), u"user=nuv_reader"_s);
+        EngineDatabase reading;
+        reading.open(readerPath);
+        PassageIndex::attach(reading, readNumbers);
+        QCOMPARE(found(reading, RecordKind::Illustrations, {{15, 35}}), (QList<qint64> {1, 2}));
+        QCOMPARE(count(reading, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 1);
+    }
+
+    // A desk's edit that is not committed yet holds its record: another desk's catch-up leaves it queued, and the
+    // record keeps one set of ranges, of what the edit wrote.
+    void heldRecordStaysQueued()
+    {
+        if (!testsOnServer())
+            QSKIP("several desks share a collection on a server");
+        const QString path = collection();
+        EngineDatabase editing;
+        openIndexed(editing, path);
+        EngineDatabase other;
+        openIndexed(other, path);
+        QCOMPARE(
+            PlainConnection(path).run(uR"(UPDATE "Illustrations" SET "Text" = '600' WHERE "Number" = 1)"_s), QString());
+        editing.beginTransaction();
+        editing.execute(u"UPDATE [Illustrations] SET [Text] = '700' WHERE [Number] = 1"_s);
+        PassageIndex::catchUp(other);
+        QCOMPARE(count(other, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 1);
+        editing.commit();
+        QCOMPARE(found(other, RecordKind::Illustrations, {{700, 700}}), QList<qint64> {1});
+        QCOMPARE(found(other, RecordKind::Illustrations, {{600, 600}}), QList<qint64> {});
+        QCOMPARE(count(other, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_ranges" WHERE record = 1)"_s), 1);
+        QCOMPARE(count(other, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 0);
+    }
+
+    // Two desks catching up on the same queue at once index each record once.
+    void twoDesksDrainTogether()
+    {
+        if (!testsOnServer())
+            QSKIP("several desks share a collection on a server");
+        const QString path = collection();
+        EngineDatabase desks[2];
+        for (EngineDatabase &desk : desks)
+            openIndexed(desk, path);
+        const qint64 before = count(desks[0], uR"(SELECT count(*) FROM "nuvpassage_Illustrations_ranges")"_s);
+        QCOMPARE(
+            PlainConnection(path).run(uR"(INSERT INTO "Illustrations" ("Text") SELECT (g % 700) || '-' || )"
+                                      uR"((g % 700 + 2) || ' ' || (1000 + g) FROM generate_series(1, 9000) AS g)"_s),
+            QString());
+        QString failures[2];
+        std::thread drains[2];
+        for (int i = 0; i < 2; ++i) {
+            drains[i] = std::thread([&, i] {
+                try {
+                    PassageIndex::catchUp(desks[i]);
+                } catch (const EEngineError &error) {
+                    failures[i] = error.message();
+                }
+            });
+        }
+        for (std::thread &drain : drains)
+            drain.join();
+        QCOMPARE(failures[0], QString());
+        QCOMPARE(failures[1], QString());
+        QCOMPARE(count(desks[0], uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 0);
+        QCOMPARE(count(desks[0], uR"(SELECT count(*) FROM "nuvpassage_Illustrations_ranges")"_s), before + 2 * 9000);
+        QCOMPARE(count(desks[0],
+                     uR"(SELECT count(*) FROM (SELECT record, verses FROM "nuvpassage_Illustrations_ranges" )"
+                     uR"(GROUP BY record, verses HAVING count(*) > 1) AS twice)"_s),
+            0);
+        QCOMPARE(found(desks[1], RecordKind::Illustrations, {{1500, 1500}}).size(), 1);
+    }
+
+    // The queue never fails a write: a role that may write the records but not the queue still writes them.
+    void queueNeverFailsTheWrite()
+    {
+        if (!testsOnServer())
+            QSKIP("the file's queue is written by any writer of the file");
+        const QString path = collection();
+        QCOMPARE(PlainConnection(path).run(
+                     uR"(DO $$ BEGIN CREATE ROLE nuv_writer LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$; )"
+                     uR"(DO $$ BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO nuv_writer', current_schema()); )"
+                     uR"(EXECUTE format('GRANT SELECT, UPDATE ON "Illustrations" TO nuv_writer'); END $$)"_s),
+            QString());
+        QString writerPath = path;
+        writerPath.replace(QRegularExpression(u"user=[^&]*"_s), u"user=nuv_writer"_s);
+        const QString queued = u"SELECT count(*) FROM [nuvpassage_Illustrations_queue]"_s;
+        const QList<QVariantList> before = queryServer(path, queued);
+        PlainConnection writer(writerPath);
+        QCOMPARE(writer.run(uR"(SET client_min_messages = error; )"
+                            uR"(UPDATE "Illustrations" SET "Text" = '990' WHERE "Number" = 1)"_s),
+            QString());
+        QCOMPARE(queryServer(path, u"SELECT [Text] FROM [Illustrations] WHERE [Number] = 1"_s),
+            QList<QVariantList> {{u"990"_s}});
+        // Not queued: the trigger could not, and said so in a warning.
+        QCOMPARE(queryServer(path, queued), before);
+    }
+
+    // A collection made before the index: opening it for writing adds the index, with every record queued.
+    void olderServerCollectionGetsTheIndex()
+    {
+        if (!testsOnServer())
+            QSKIP("the index of a file is made by building it");
+        const QString path = collection();
+        QCOMPARE(PlainConnection(path).run(
+                     uR"(DROP FUNCTION "nuvpassage_Illustrations_enqueue"(), "nuvpassage_Sermons_enqueue"() CASCADE; )"
+                     uR"(DROP TABLE "nuvpassage_Illustrations_ranges", "nuvpassage_Illustrations_queue", )"
+                     uR"("nuvpassage_Sermons_ranges", "nuvpassage_Sermons_queue")"_s),
+            QString());
+        {
+            EngineDatabase reading;
+            reading.open(path, false, true);
+            QVERIFY(!PassageIndex::isWhole(reading, RecordKind::Illustrations));
+            QVERIFY_THROWS_EXCEPTION(
+                EEngineError, PassageIndex::overlapCondition(reading, RecordKind::Illustrations, {{10, 10}}));
+        }
+        EngineDatabase db;
+        db.open(path);
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Illustrations));
+        QVERIFY(PassageIndex::isWhole(db, RecordKind::Sermons));
+        QCOMPARE(count(db, uR"(SELECT count(*) FROM "nuvpassage_Illustrations_queue")"_s), 6);
+        PassageIndex::attach(db, readNumbers);
+        qint64 reported = 0;
+        QVERIFY(PassageIndex::build(db, [&](qint64 done, qint64 total) {
+            reported = total;
+            return done <= total;
+        }));
+        QCOMPARE(reported, 8);
+        QCOMPARE(found(db, RecordKind::Illustrations, {{45, 45}}), QList<qint64> {4});
+        QCOMPARE(found(db, RecordKind::Sermons, {{4215, 4215}}), QList<qint64> {1});
+        const QStringList tables = db.tableNames();
+        QVERIFY(std::none_of(tables.begin(), tables.end(), PassageIndex::isIndexObject));
+        // A trigger gone makes the index not whole: a search says so rather than miss records.
+        QCOMPARE(PlainConnection(path).run(uR"(DROP TRIGGER nuvpassage_changed ON "Illustrations")"_s), QString());
+        QVERIFY(!PassageIndex::isWhole(db, RecordKind::Illustrations));
     }
 
     void buildAndDrop()
     {
+        NUV_FILE_ONLY("the parts of the file's index");
         const QString path = collection();
         EngineDatabase db;
         db.open(path);

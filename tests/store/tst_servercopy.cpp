@@ -96,8 +96,9 @@ private Q_SLOTS:
         int statements = 0;
         for (const QString &statement : ServerSchema::collectionStatements())
             statements += statement.startsWith(QLatin1String("CREATE INDEX ")) ? 1 : 0;
-        const ServerResult indexes = server.server()->run(QStringLiteral(
-            "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname ~ '^(idx|nuvindex)_'"));
+        const ServerResult indexes
+            = server.server()->run(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                                  "AND indexname ~ '^(idx|nuvindex|nuvpassage)_'"));
         QCOMPARE(QByteArray(PQgetvalue(indexes.get(), 0, 0)).toInt(), statements);
         QVERIFY(!serverCollectionIsEmpty(address, &prompts));
     }

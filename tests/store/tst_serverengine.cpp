@@ -378,6 +378,12 @@ private Q_SLOTS:
             "SELECT [Number] FROM [Illustrations] WHERE [Topics] IN (\"GRACE\", \"kelvin\") ORDER BY [Number]",
             "SELECT [Number] FROM [Illustrations] WHERE [Topics] NOT IN (\"hope\") ORDER BY [Number]",
             "SELECT * FROM [Sermons] ORDER BY [Series] DESC, [SermAuto]",
+            "SELECT Topics, Count(*) AS N FROM Illustrations GROUP BY Topics",
+            "SELECT s.Preacher, Count(DISTINCT s.Title) FROM Sermons AS s GROUP BY S.Preacher ORDER BY 1 DESC",
+            "SELECT Preacher, Min(Title) FROM Sermons WHERE Preacher IS NULL GROUP BY Preacher",
+            "SELECT Count(DISTINCT Title), Min(Title), Max(Title) FROM Illustrations",
+            "SELECT Number FROM Illustrations WHERE Title Between \"GRACE\" And \"m\" ORDER BY Number",
+            "SELECT Number FROM Illustrations WHERE Topics IN (SELECT Preacher FROM Sermons) ORDER BY Number",
         };
         for (const QString &word : words) {
             statements << QStringLiteral("SELECT * FROM [Illustrations] WHERE [Title] = \"%1\"").arg(word)
