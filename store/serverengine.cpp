@@ -447,6 +447,12 @@ void ServerConnection::connect(const QString &address, ServerPrompts *prompts)
         login.database = QString::fromUtf8(PQdb(conn));
         login.user = QString::fromUtf8(PQuser(conn));
         if (PQstatus(conn) == CONNECTION_OK) {
+            // The server's notices (an index trigger that could not queue a record) go to the store's log,
+            // not to the desk's terminal.
+            PQsetNoticeProcessor(
+                conn,
+                [](void *, const char *notice) { qCWarning(lcStore).noquote() << QString::fromUtf8(notice).trimmed(); },
+                nullptr);
             m_conn = conn;
             m_host = login.host;
             m_database = login.database;
