@@ -417,7 +417,7 @@ void TFormMain::setGridFont(const QFont &font)
 {
     m_gridFont.font = font;
     if (m_search) {
-        for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+        for (RecordKind kind : kRecordKinds)
             m_search->resultsView(kind)->setGridFont(font);
     }
 }

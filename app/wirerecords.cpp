@@ -20,7 +20,7 @@
 
 void TFormMain::wireRecords()
 {
-    for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+    for (RecordKind kind : kRecordKinds) {
         SearchController *search = m_search;
         m_renderer.setResults(
             kind, [search, kind] { return search->resultDataset(kind); },

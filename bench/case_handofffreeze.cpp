@@ -83,7 +83,7 @@ struct HandOff
         : clipboard(window.controller, renderer)
         , output(renderer, clipboard)
     {
-        for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (RecordKind kind : kRecordKinds) {
             renderer.setResults(
                 kind, [&window, kind] { return window.controller.resultDataset(kind); },
                 [&window, kind] { return window.controller.selectedRows(kind); });

@@ -48,7 +48,7 @@ void buildFromFile(const QString &source, const QString &target)
     PassageIndex::attach(file, PassageSearch::recordSpans);
     PassageIndex::build(file);
     DuplicateIndex::ensure(file);
-    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+    for (const RecordKind kind : kRecordKinds)
         DuplicateIndex::update(file, kind);
 }
 

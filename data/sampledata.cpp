@@ -113,7 +113,7 @@ QStringList updateSampleFiles(const QString &binDir, const QDateTime &sourceTime
     }
     const QString templates[]
         = {binDir + QStringLiteral("/dummy-export-I.mdb"), binDir + QStringLiteral("/dummy-export-S.mdb")};
-    for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+    for (RecordKind kind : kRecordKinds) {
         const QString &path = templates[int(kind)];
         if (isStale(path, sourceTime)) {
             const TableDef &table = Schema::exportTable(kind);

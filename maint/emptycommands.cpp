@@ -32,7 +32,7 @@ void emptyTables(TDaoDatabase &database, const QStringList &tables)
         table.Open();
         table.EmptyTable();
         table.Close();
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (const RecordKind kind : kRecordKinds) {
             if (name == Schema::recordTable(kind).name)
                 DuplicateIndex::clear(database.engineDatabase(), kind);
         }

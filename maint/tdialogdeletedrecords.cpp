@@ -118,7 +118,7 @@ void TDialogDeletedRecords::BtnRestoreClick()
         WaitCursor wait;
         // The result views would not show the records that come back; they are read again by the next search.
         m_results.closeResults();
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (const RecordKind kind : kRecordKinds) {
             const QList<qint64> ids = chosen(kind);
             if (ids.isEmpty())
                 continue;
@@ -143,7 +143,7 @@ void TDialogDeletedRecords::BtnDeleteForGoodClick()
     if (!prompts().askYesNo(MessageIcon::Warning, question, QuestionDefault::No))
         return;
     WaitCursor wait;
-    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+    for (const RecordKind kind : kRecordKinds) {
         const QList<qint64> ids = chosen(kind);
         if (!ids.isEmpty())
             DeletedRecords::deleteForGood(m_database.engineDatabase(), kind, ids);

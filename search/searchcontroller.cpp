@@ -355,7 +355,7 @@ void SearchController::BtnSearchBrowseClick(int row)
 void SearchController::SetResultsViewType(int viewType)
 {
     const int alignment = m_services.gridAlignment();
-    for (RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+    for (RecordKind kind : kRecordKinds) {
         if (const auto area = ResultLayout::topArea(kind, alignment))
             resultsView(kind)->applyTopArea(*area);
     }

@@ -1,5 +1,6 @@
 #include "collectioncopy.h"
 
+#include "deletedrecords.h"
 #include "engine.h"
 #include "schema.h"
 #include "serverengine.h"
@@ -12,6 +13,17 @@ const QList<const TableDef *> &recordAndTopicTables()
 {
     static const QList<const TableDef *> tables {
         &Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics()};
+    return tables;
+}
+
+const QList<const TableDef *> &collectionTables()
+{
+    static const QList<const TableDef *> tables = [] {
+        QList<const TableDef *> all = recordAndTopicTables();
+        for (const RecordKind kind : kRecordKinds)
+            all << &DeletedRecords::tableDef(kind);
+        return all;
+    }();
     return tables;
 }
 

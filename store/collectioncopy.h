@@ -24,6 +24,8 @@ struct Cancelled
 
 // The tables that hold the records and the topics.
 const QList<const TableDef *> &recordAndTopicTables();
+// Those and the deleted records' tables: every table a collection has, in the order they are copied.
+const QList<const TableDef *> &collectionTables();
 
 qint64 rowCount(EngineDatabase &file, const QString &table);
 qint64 rowCount(ServerConnection &server, const QString &table);

@@ -1,6 +1,5 @@
 #include "databasebackup.h"
 
-#include "deletedrecords.h"
 #include "duplicateindex.h"
 #include "engine.h"
 #include "filesync.h"
@@ -20,8 +19,6 @@
 namespace {
 
 using namespace CollectionCopy;
-
-constexpr RecordKind kRecordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 
 EEngineError backupFailure(const QString &target, const QString &reason)
 {
@@ -57,15 +54,6 @@ void copyInto(EngineDatabase &source, const QString &file)
         throw fail();
 }
 
-// Every table a collection file has, in the order they are copied.
-QList<const TableDef *> collectionFileTables()
-{
-    QList<const TableDef *> tables = recordAndTopicTables();
-    for (const RecordKind kind : kRecordKinds)
-        tables << &DeletedRecords::tableDef(kind);
-    return tables;
-}
-
 // Makes the empty file at `path` a collection file with every table; no index of its own yet.
 void createCollectionTables(const QString &path)
 {
@@ -75,7 +63,7 @@ void createCollectionTables(const QString &path)
         if (opened != SQLITE_OK || registerTextCollation(db) != SQLITE_OK)
             throw EEngineError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"));
         Schema::executeSql(db, QStringLiteral("PRAGMA synchronous=OFF; BEGIN"));
-        for (const TableDef *table : collectionFileTables())
+        for (const TableDef *table : collectionTables())
             Schema::createTable(db, *table);
         Schema::executeSql(db, QStringLiteral("COMMIT"));
     } catch (...) {
@@ -163,7 +151,7 @@ struct Copied
 Copied copySnapshot(ServerConnection &server, EngineDatabase &file, const CopyProgress &progress)
 {
     Copied copied;
-    const QList<const TableDef *> tables = collectionFileTables();
+    const QList<const TableDef *> tables = collectionTables();
     server.beginReadSnapshot();
     try {
         // The first statement takes the snapshot that every later one reads.

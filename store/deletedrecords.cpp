@@ -10,8 +10,6 @@
 
 namespace {
 
-const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
-
 const QString idColumn = QStringLiteral("DeletedID");
 const QString whenColumn = QStringLiteral("DeletedOn");
 const QString whyColumn = QStringLiteral("DeletedWhy");
@@ -121,7 +119,7 @@ QString tableName(RecordKind kind)
 
 bool isDeletedTable(const QString &name)
 {
-    return std::any_of(std::begin(recordKinds), std::end(recordKinds),
+    return std::any_of(std::begin(kRecordKinds), std::end(kRecordKinds),
         [&](RecordKind kind) { return name.compare(tableName(kind), Qt::CaseInsensitive) == 0; });
 }
 
@@ -135,7 +133,7 @@ void ensureTables(EngineDatabase &db)
     // The server adds its tables, with the triggers that tell other desks of changes, as the collection's are.
     if (ServerConnection *server = db.server())
         return server->addDeletedRecordTables();
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         const QString records = recordTableName(kind);
         if (hasTable(db, kind) || !db.hasTable(records) || db.isLinkedTable(records))
             continue;
@@ -177,7 +175,7 @@ int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, con
 QList<Entry> entries(EngineDatabase &db)
 {
     QList<Entry> all;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (!hasTable(db, kind))
             continue;
         EngineStatement rows = db.prepare(
@@ -294,7 +292,7 @@ int purge(EngineDatabase &db, int days, const QDateTime &now)
     const QString cutoff = Schema::dateTimeText(now.addDays(-days));
     EngineTransaction transaction(db);
     int removed = 0;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (!hasTable(db, kind))
             continue;
         EngineStatement remove = db.prepare(

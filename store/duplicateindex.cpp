@@ -18,7 +18,6 @@
 namespace {
 
 const QString prefix = QStringLiteral("nuvdup_");
-const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 
 constexpr int kHashes = 64;
 // Bands of three: bodies sharing 75% of their runs meet in a bucket with a chance of 0.998, bodies sharing 10%
@@ -396,7 +395,7 @@ void ensure(EngineDatabase &db)
     // The server makes it as the collection's other tables, under a lock that keeps two desks from both doing so.
     if (ServerConnection *server = db.server())
         return server->addDuplicateIndexTables();
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (!hasRecordTable(db, kind) || isPresent(db, kind))
             continue;
         EngineTransaction transaction(db);

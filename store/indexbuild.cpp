@@ -7,7 +7,7 @@
 PendingIndexBuild pendingIndexBuild(EngineDatabase &db, const std::function<bool(RecordKind)> &needsBuild)
 {
     PendingIndexBuild pending;
-    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+    for (const RecordKind kind : kRecordKinds) {
         if (!needsBuild(kind))
             continue;
         pending.kinds.push_back(kind);

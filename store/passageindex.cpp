@@ -20,8 +20,6 @@ const char spansFunction[] = "nuvpassage_spans";
 // Records indexed between two progress reports.
 constexpr int rowsPerStep = 5000;
 
-const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
-
 QString quoted(const QString &name)
 {
     return sqliteQuoteIdentifier(name);
@@ -179,7 +177,7 @@ void makeLiveTrigger(EngineDatabase &db, RecordKind kind)
 
 void dropLiveTriggers(EngineDatabase &db)
 {
-    for (const RecordKind kind : recordKinds)
+    for (const RecordKind kind : kRecordKinds)
         db.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoted(Names(kind).live)));
 }
 
@@ -340,7 +338,7 @@ void attach(EngineDatabase &db, Reader reader)
     // A file that cannot be written needs no triggers; its queued records are read when asked.
     if (sqlite3_db_readonly(db.handle(), "main") != 0)
         return;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (isWhole(db, kind))
             makeLiveTrigger(db, kind);
     }
@@ -401,7 +399,7 @@ void catchUp(EngineDatabase &db)
         ServerPassageIndex::catchUp(*db.server());
         return;
     }
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (!isWhole(db, kind) || !hasQueued(db, kind))
             continue;
         const Names names(kind);
@@ -424,9 +422,9 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
         transaction.commit();
         return;
     }
-    const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
+    const auto kind = std::find_if(std::begin(kRecordKinds), std::end(kRecordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
-    if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
+    if (kind == std::end(kRecordKinds) || !isWhole(db, *kind)) {
         deleteEveryRow();
         return;
     }
@@ -456,7 +454,7 @@ void drop(EngineDatabase &db)
         return;
     EngineTransaction transaction(db);
     dropLiveTriggers(db);
-    for (const RecordKind kind : recordKinds)
+    for (const RecordKind kind : kRecordKinds)
         dropParts(db, kind);
     transaction.commit();
 }

@@ -10,6 +10,9 @@ enum class RecordKind
     Sermons = 1
 };
 
+// Both kinds, illustrations first: the order the tables are made, copied and indexed in.
+inline constexpr RecordKind kRecordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
+
 // The kind at a position of the table type list; nullopt for a position that names neither.
 constexpr std::optional<RecordKind> recordKindAt(int position)
 {

@@ -32,6 +32,18 @@ QStringList dropIndexesOf(ServerConnection &server, const TableDef &table)
     return rebuild;
 }
 
+// The highest key the file's table has given out, deleted records' included; 0 when it keeps no count.
+qint64 keysGiven(EngineDatabase &file, const QString &table)
+{
+    EngineStatement counted = file.prepare(
+        QStringLiteral("SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'sqlite_sequence'"));
+    if (!counted.step())
+        return 0;
+    EngineStatement given = file.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
+    given.bind(1, table);
+    return given.step() ? given.int64(0) : 0;
+}
+
 bool holdsNoRecords(ServerConnection &server)
 {
     for (const TableDef *table : recordAndTopicTables()) {
@@ -66,7 +78,8 @@ bool copyCollectionToServer(
 
     QList<const TableDef *> tables;
     qint64 total = 0;
-    for (const TableDef *table : recordAndTopicTables()) {
+    // The deleted records come along, so that Restore on the server still brings them back.
+    for (const TableDef *table : collectionTables()) {
         if (file.hasTable(table->name)) {
             tables << table;
             total += rowCount(file, table->name);
@@ -99,11 +112,14 @@ bool copyCollectionToServer(
             for (const QString &statement : rebuild)
                 server.run(statement);
             const QString key = table->keyColumn();
+            // The keys go on after the highest the file ever gave, so that a record added on the server never
+            // takes the key of one deleted before the copy.
             if (!key.isEmpty())
-                server.run(QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), greatest(1, (SELECT max(%1) "
-                                          "FROM %2)), (SELECT max(%1) FROM %2) IS NOT NULL)")
-                               .arg(sqliteQuoteIdentifier(key), sqliteQuoteIdentifier(table->name)),
-                    {sqliteQuoteIdentifier(table->name), key});
+                server.run(
+                    QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), greatest(1, (SELECT max(%1) "
+                                   "FROM %2), $3::bigint), (SELECT max(%1) FROM %2) IS NOT NULL OR $3::bigint > 0)")
+                        .arg(sqliteQuoteIdentifier(key), sqliteQuoteIdentifier(table->name)),
+                    {sqliteQuoteIdentifier(table->name), key, QString::number(keysGiven(file, table->name))});
             const qint64 expected = rowCount(file, table->name);
             const qint64 copied = rowCount(server, table->name);
             if (copied != expected)

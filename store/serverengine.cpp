@@ -344,7 +344,7 @@ void ServerConnection::addDeletedRecordTables()
     addMissingParts([this] {
         const QStringList names = tableNames();
         QStringList statements;
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (const RecordKind kind : kRecordKinds) {
             if (names.contains(Schema::recordTable(kind).name, Qt::CaseInsensitive)
                 && !names.contains(DeletedRecords::tableName(kind), Qt::CaseInsensitive))
                 statements += ServerSchema::watchedTableStatements(DeletedRecords::tableDef(kind));
@@ -371,7 +371,7 @@ void ServerConnection::addDuplicateIndexTables()
 {
     const auto missing = [this] {
         QList<RecordKind> kinds;
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (const RecordKind kind : kRecordKinds) {
             const QString table = Schema::recordTable(kind).name;
             const QStringList columns = columnNames(table);
             if (!hasDuplicateIndex(kind) && !keyColumn(table).isEmpty()

@@ -14,7 +14,6 @@
 
 namespace {
 
-const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
 // Records read and indexed at once; a step of the catch-up is one transaction of at most this many.
 constexpr int recordsPerStep = 2000;
 
@@ -262,7 +261,7 @@ QStringList tableStatements(RecordKind kind)
 QStringList missingStatements(ServerConnection &server)
 {
     QStringList statements;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         const Names names(kind);
         const ServerTable *table = server.catalog().table(names.table);
         if (!table || server.catalog().table(names.ranges) || server.catalog().table(names.queue))
@@ -298,7 +297,7 @@ void indexOwnQueue(ServerConnection &server)
 {
     // One statement for both kinds: it runs before every commit that wrote rows.
     QStringList parts;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         const Names names(kind);
         if (server.catalog().table(names.queue))
             parts << QStringLiteral("(DELETE FROM %1 WHERE xact = pg_current_xact_id() RETURNING %2, record)")
@@ -315,7 +314,7 @@ void indexOwnQueue(ServerConnection &server)
     }
     const ServerResult taken = server.run(
         QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL "))));
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         std::vector<qint64> keys;
         for (int r = 0; r < PQntuples(taken.get()); ++r) {
             if (QByteArray(PQgetvalue(taken.get(), r, 0)).toInt() == int(kind))
@@ -333,7 +332,7 @@ bool catchUp(ServerConnection &server, const PassageIndex::Progress &progress)
 {
     std::vector<std::pair<RecordKind, qint64>> queued;
     qint64 total = 0;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (!isWhole(server, kind))
             continue;
         if (const qint64 count = queuedCount(server, kind); count > 0) {

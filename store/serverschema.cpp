@@ -277,8 +277,7 @@ QStringList tableStatements(const TableDef &table, const QString &tableName)
                           .arg(quotedName(QStringLiteral("idx_%1_%2").arg(name, column)), quotedName(name),
                               text ? folded(column) : quotedName(column));
     }
-    const RecordKind kinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
-    for (const RecordKind kind : kinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (Schema::recordTable(kind).name != name)
             continue;
         for (const QString &column : TextIndex::indexedColumns(kind)) {
@@ -302,7 +301,7 @@ QStringList collectionStatements()
     for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics(),
              &DeletedRecords::tableDef(RecordKind::Illustrations), &DeletedRecords::tableDef(RecordKind::Sermons)})
         statements += watchedTableStatements(*table);
-    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+    for (const RecordKind kind : kRecordKinds) {
         statements += ServerPassageIndex::tableStatements(kind);
         statements += duplicateIndexStatements(kind);
     }

@@ -23,8 +23,6 @@ constexpr int rowsPerStep = 2000;
 // entries of a trigram's list of rows.
 constexpr qint64 rowCostInListEntries = 64;
 
-const RecordKind recordKinds[] = {RecordKind::Illustrations, RecordKind::Sermons};
-
 QString quoted(const QString &name)
 {
     return sqliteQuoteIdentifier(name);
@@ -328,9 +326,9 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
 {
     if (db.isServer())
         return deleteEveryRow();
-    const auto kind = std::find_if(std::begin(recordKinds), std::end(recordKinds),
+    const auto kind = std::find_if(std::begin(kRecordKinds), std::end(kRecordKinds),
         [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
-    if (kind == std::end(recordKinds) || !isWhole(db, *kind)) {
+    if (kind == std::end(kRecordKinds) || !isWhole(db, *kind)) {
         deleteEveryRow();
         return;
     }
@@ -426,7 +424,7 @@ std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &tab
 {
     if (db.isServer())
         return std::nullopt;
-    for (const RecordKind kind : recordKinds) {
+    for (const RecordKind kind : kRecordKinds) {
         if (table.compare(tableOf(kind), Qt::CaseInsensitive) != 0)
             continue;
         if (!isWhole(db, kind))

@@ -62,7 +62,7 @@ private Q_SLOTS:
         MainWindowHost host(smallCollection());
         DuplicateIndex::ensure(host.db.engineDatabase());
         // One deleted record of each kind.
-        for (const RecordKind deleted : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (const RecordKind deleted : kRecordKinds) {
             const QString key = Schema::recordTable(deleted).keyColumn();
             DeletedRecords::keep(host.db.engineDatabase(), deleted,
                 QStringLiteral("SELECT min([%1]) FROM [%2]").arg(key, Schema::recordTable(deleted).name),

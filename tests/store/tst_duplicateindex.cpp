@@ -383,7 +383,7 @@ private Q_SLOTS:
         {
             ServerConnection made;
             made.open(address, nullptr, false, false);
-            for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            for (const RecordKind kind : kRecordKinds) {
                 made.run(u"DROP TABLE \"%1\", \"%2\", \"%3\", \"%4\""_s.arg(DuplicateIndex::objectName(kind, ""),
                     DuplicateIndex::objectName(kind, "_buckets"), DuplicateIndex::objectName(kind, "_shared"),
                     DuplicateIndex::objectName(kind, "_queue")));
@@ -398,7 +398,7 @@ private Q_SLOTS:
 
         EngineDatabase writer;
         writer.open(address);
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+        for (const RecordKind kind : kRecordKinds)
             QVERIFY(DuplicateIndex::isPresent(writer, kind));
         QCOMPARE(DuplicateIndex::pending(writer, RecordKind::Illustrations), 2);
         QCOMPARE(DuplicateIndex::pending(writer, RecordKind::Sermons), 1);

@@ -116,7 +116,7 @@ private Q_SLOTS:
 
         EngineDatabase file;
         file.open(target);
-        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (const RecordKind kind : kRecordKinds) {
             QVERIFY(TextIndex::isWhole(file, kind));
             QVERIFY(PassageIndex::isWhole(file, kind));
             QVERIFY(DuplicateIndex::isPresent(file, kind));

@@ -1,4 +1,5 @@
 // Runs both engines itself: it copies a collection file onto the test server.
+#include "store/deletedrecords.h"
 #include "store/duplicateindex.h"
 #include "store/engine.h"
 #include "store/errors.h"
@@ -19,7 +20,8 @@ namespace {
 
 const QStringList everyTable {QStringLiteral("SELECT * FROM Illustrations ORDER BY Number"),
     QStringLiteral("SELECT * FROM Sermons ORDER BY SermAuto"),
-    QStringLiteral("SELECT * FROM tblIllTopics ORDER BY Name")};
+    QStringLiteral("SELECT * FROM tblIllTopics ORDER BY Name"),
+    QStringLiteral("SELECT * FROM tblDeletedIllustrations ORDER BY DeletedID")};
 
 QByteArray digest(const QString &path)
 {
@@ -39,7 +41,18 @@ QString collectionFile(const QTemporaryDir &dir)
     c.addSermon({{"Title", "Grace"}, {"DatePreached", QDate(1999, 12, 31)}, {"Sermon", "By grace."}});
     c.addTopic(QStringLiteral("Pets"));
     c.addTopic(QStringLiteral("Water"));
-    return c.write(dir);
+    c.addIllustration({{"Title", "Deleted"}});
+    const QString path = c.write(dir);
+    // The last record went to the deleted records: the file's keys have gone past the highest it holds.
+    EngineDatabase file;
+    file.open(path);
+    DeletedRecords::ensureTables(file);
+    EngineTransaction transaction(file);
+    DeletedRecords::keepKeys(file, RecordKind::Illustrations, {4},
+        {DeletedRecords::Why::Deleted, QString(), QDateTime(QDate(2021, 5, 6), QTime(7, 8, 9))});
+    file.execute(QStringLiteral("DELETE FROM [Illustrations] WHERE [Number] = 4"));
+    transaction.commit();
+    return path;
 }
 
 QString errorOf(const std::function<void()> &action)
@@ -82,7 +95,7 @@ private Q_SLOTS:
 
         for (const QString &sql : everyTable)
             QCOMPARE(queryServer(address, sql), queryFile(path, sql));
-        QCOMPARE(told, (QList<qint64> {0, 6, 6, 6}));
+        QCOMPARE(told, (QList<qint64> {0, 7, 7, 7}));
         QCOMPARE(digest(path), before);
         EngineDatabase server;
         server.open(address);
@@ -91,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(DuplicateIndex::pending(server, RecordKind::Sermons), 1);
         server.execute(QStringLiteral("INSERT INTO [Illustrations] ([Title]) VALUES ('Next')"));
         QCOMPARE(
-            queryServer(address, QStringLiteral("SELECT max(Number) FROM Illustrations")), QList<QVariantList> {{4}});
+            queryServer(address, QStringLiteral("SELECT max(Number) FROM Illustrations")), QList<QVariantList> {{5}});
         // The indexes set aside for the copy are all there again.
         int statements = 0;
         for (const QString &statement : ServerSchema::collectionStatements())

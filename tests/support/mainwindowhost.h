@@ -30,7 +30,7 @@ public:
         db.Open();
         TableIllustrations.setObjectName(QStringLiteral("TableIllustrations"));
         TableSermons.setObjectName(QStringLiteral("TableSermons"));
-        for (RecordKind k : {RecordKind::Illustrations, RecordKind::Sermons}) {
+        for (RecordKind k : kRecordKinds) {
             table(k).setDatabase(&db);
             renderer.setResults(
                 k, [this, k] { return resultDataset(k); }, [this, k] { return selectedRows(k); });
