@@ -624,11 +624,15 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         items.push_back(item);
         start = end + 1;
     }
+    // The terms end where a LIMIT begins.
+    qsizetype orderEnd = findTopLevel(t, order, n, [](const Token &k) { return k.isWord(QLatin1StringView("LIMIT")); });
+    if (orderEnd < 0)
+        orderEnd = n;
     Tokens out;
-    for (qsizetype termStart = order + 2; termStart < n;) {
-        qsizetype termEnd = findTopLevel(t, termStart, n, [](const Token &k) { return k.kind == Token::Comma; });
+    for (qsizetype termStart = order + 2; termStart < orderEnd;) {
+        qsizetype termEnd = findTopLevel(t, termStart, orderEnd, [](const Token &k) { return k.kind == Token::Comma; });
         if (termEnd < 0)
-            termEnd = n;
+            termEnd = orderEnd;
         const Item *chosen = nullptr;
         std::optional<Token> tableColumn;
         if (t[termStart].kind == Token::Number) {
@@ -667,11 +671,11 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         } else {
             out.insert(out.end(), t.begin() + termStart, t.begin() + termEnd);
         }
-        if (termEnd < n)
+        if (termEnd < orderEnd)
             out.push_back(t[termEnd]);
         termStart = termEnd + 1;
     }
-    replaceSpan(t, order + 2, n, out);
+    replaceSpan(t, order + 2, orderEnd, out);
 }
 
 // True when token `at` stands inside a call of a function that begins after `from`, as in Count([Title]).
