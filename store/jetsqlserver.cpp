@@ -620,6 +620,11 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         if (end - start >= 3 && t[end - 2].isWord(QLatin1StringView("AS"))) {
             item.alias = t[end - 1].text;
             item.end = end - 2;
+        } else if (end - start >= 2 && isColumnSpan(t, start, end - 1) && t[end - 1].isName()
+            && !t[end - 1].isWord(QLatin1StringView("ISNULL")) && !t[end - 1].isWord(QLatin1StringView("NOTNULL"))) {
+            // A column named again without AS.
+            item.alias = t[end - 1].text;
+            item.end = end - 1;
         }
         items.push_back(item);
         start = end + 1;
@@ -648,11 +653,11 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
             } else if (place >= 0 && place < qsizetype(items.size())) {
                 chosen = &items[size_t(place)];
             }
-        } else if (t[termStart].kind == Token::Bracketed) {
+        } else if (t[termStart].isName()) {
             // An alias, or a name the list shows, as the outer select of a DISTINCT does.
             for (const Item &item : items) {
                 if (item.alias.isEmpty() ? item.end == item.start + 1 && t[item.start].text == t[termStart].text
-                                         : item.alias == t[termStart].text)
+                                         : item.alias.compare(t[termStart].text, Qt::CaseInsensitive) == 0)
                     chosen = &item;
             }
         }

@@ -304,6 +304,9 @@ void TestTDaoTable::sortAndSortText_data()
                                      << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
     QTest::newRow("order by a place among all columns")
         << all + " ORDER BY 6" << QStringList {} << "" << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
+    QTest::newRow("order by an alias without AS")
+        << "SELECT [Title], [Rating] R FROM [Illustrations] ORDER BY R" << QStringList {} << ""
+        << QStringList {"apple", "date", "Elder", "Banana", "Cherry"};
     QTest::newRow("alias without AS, the limit taken in the statement's order")
         << "SELECT [Title], [Rating] R FROM [Illustrations] ORDER BY R LIMIT 3" << QStringList {"[Title] DESC"}
         << "[Title] DESC " << QStringList {"Elder", "date", "apple"};
