@@ -145,15 +145,13 @@ private:
     {
         return i < m_tokens.size() && m_tokens.at(i).type == TokenType::Punct && text(i).at(0) == QLatin1Char(c);
     }
+    bool isAnyWord(qsizetype i, std::initializer_list<const char *> words) const
+    {
+        return std::any_of(words.begin(), words.end(), [&](const char *w) { return isWord(i, w); });
+    }
     bool isTopLevelWord(qsizetype i, std::initializer_list<const char *> words) const
     {
-        if (i >= m_tokens.size() || m_tokens.at(i).depth != 0)
-            return false;
-        for (const char *w : words) {
-            if (isWord(i, w))
-                return true;
-        }
-        return false;
+        return i < m_tokens.size() && m_tokens.at(i).depth == 0 && isAnyWord(i, words);
     }
     bool isName(qsizetype i) const
     {
@@ -218,12 +216,9 @@ bool Parser::endsOperand(qsizetype i) const
     case TokenType::Other:
         return text(i).at(0).isDigit();
     case TokenType::Word:
-        for (const char *w : {"COLLATE", "IS", "NOT", "AND", "OR", "LIKE", "GLOB", "REGEXP", "MATCH", "ESCAPE", "IN",
-                 "BETWEEN", "CASE", "WHEN", "THEN", "ELSE", "CAST", "EXISTS"}) {
-            if (isWord(i, w))
-                return false;
-        }
-        return true;
+        return !isAnyWord(i,
+            {"COLLATE", "IS", "NOT", "AND", "OR", "LIKE", "GLOB", "REGEXP", "MATCH", "ESCAPE", "IN", "BETWEEN", "CASE",
+                "WHEN", "THEN", "ELSE", "CAST", "EXISTS"});
     }
     return false;
 }
@@ -237,13 +232,11 @@ SingleTableSelect::Item Parser::listItem(qsizetype first, qsizetype last) const
     qsizetype expressionLast = last;
     if (last >= first + 2 && isWord(last - 1, "AS") && isName(last)) {
         expressionLast = last - 2;
-    } else if (last > first && isName(last) && endsOperand(last - 1)) {
-        bool keyword = false;
-        for (const char *w :
-            {"NULL", "ISNULL", "NOTNULL", "END", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIME", "CURRENT_TIMESTAMP"})
-            keyword = keyword || isWord(last, w);
-        if (!keyword)
-            expressionLast = last - 1;
+    } else if (last > first && isName(last) && endsOperand(last - 1)
+        && !isAnyWord(last,
+            {"NULL", "ISNULL", "NOTNULL", "END", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIME",
+                "CURRENT_TIMESTAMP"})) {
+        expressionLast = last - 1;
     }
     if (expressionLast != last)
         item.alias = unquoted(last);
