@@ -3,6 +3,8 @@
 
 #include "store/duplicateindex.h"
 #include "store/engine.h"
+#include "store/servercopy.h"
+#include "support/servertest.h"
 
 #include <QFile>
 #include <QSet>
@@ -92,22 +94,34 @@ QSet<Pair> addCopies(EngineDatabase &db)
     return expected;
 }
 
-double runDuplicates(const QStringList &)
+// The generated collection with its copies, in `dir`; the pairs it holds.
+QSet<Pair> collectionWithCopies(const QTemporaryDir &dir, QString &path)
 {
-    QTextStream out(stdout);
-    const QString source = cachedCollection(originals, 0);
-    QTemporaryDir dir(benchCacheDir() + QStringLiteral("/duplicates-XXXXXX"));
-    const QString path = dir.filePath(QStringLiteral("collection.mdb"));
-    if (!QFile::copy(source, path))
+    path = dir.filePath(QStringLiteral("collection.mdb"));
+    if (!QFile::copy(cachedCollection(originals, 0), path))
         throw std::runtime_error("cannot copy the collection");
     EngineDatabase db;
     db.open(path);
-    const QSet<Pair> expected = addCopies(db);
+    return addCopies(db);
+}
 
-    const double buildMs = benchBestMs(1, [&] {
+double buildIndexMs(EngineDatabase &db)
+{
+    return benchBestMs(1, [&] {
         DuplicateIndex::ensure(db);
         DuplicateIndex::update(db, RecordKind::Illustrations);
     });
+}
+
+double runDuplicates(const QStringList &)
+{
+    QTextStream out(stdout);
+    QTemporaryDir dir(benchCacheDir() + QStringLiteral("/duplicates-XXXXXX"));
+    QString path;
+    const QSet<Pair> expected = collectionWithCopies(dir, path);
+    EngineDatabase db;
+    db.open(path);
+    const double buildMs = buildIndexMs(db);
     QList<DuplicateIndex::Group> groups;
     const BenchTimes times = benchBestByTurns(
         repeats,
@@ -147,6 +161,54 @@ double runDuplicates(const QStringList &)
         throw std::runtime_error("recall or precision below its target");
     return times.oursMs / times.referenceMs;
 }
+
+// The same collection on the server: its signatures built there from the queue the copy filled, and the groups
+// found there, which must be the file's.
+double runServerDuplicates(const QStringList &)
+{
+    QTextStream out(stdout);
+    QTemporaryDir dir(benchCacheDir() + QStringLiteral("/duplicates-XXXXXX"));
+    QString path;
+    collectionWithCopies(dir, path);
+    EngineDatabase file;
+    file.open(path);
+    const double fileBuildMs = buildIndexMs(file);
+    const QString address = createServerDatabase();
+    ScriptedServerPrompts yes;
+    if (!copyCollectionToServer(path, address, &yes))
+        throw std::runtime_error("the copy was cancelled");
+    EngineDatabase server;
+    server.open(address);
+    const double serverBuildMs = buildIndexMs(server);
+    QList<DuplicateIndex::Group> onFile;
+    QList<DuplicateIndex::Group> onServer;
+    const BenchTimes times = benchBestByTurns(
+        repeats, [&] { onFile = DuplicateIndex::findGroups(file, RecordKind::Illustrations); },
+        [&] { onServer = DuplicateIndex::findGroups(server, RecordKind::Illustrations); });
+    const auto same = [&] {
+        if (onFile.size() != onServer.size())
+            return false;
+        for (qsizetype i = 0; i < onFile.size(); ++i) {
+            if (onFile[i].keys != onServer[i].keys || onFile[i].exact != onServer[i].exact)
+                return false;
+        }
+        return true;
+    };
+    out << "groups found: " << onServer.size() << " on the server, " << onFile.size() << " in the file\n";
+    out << "building the signatures of every body (not in the ratio): " << QString::number(serverBuildMs, 'f', 0)
+        << " ms on the server, " << QString::number(fileBuildMs, 'f', 0) << " ms in the file\n";
+    out << "finding the groups on the server: " << QString::number(times.oursMs, 'f', 1) << " ms\n";
+    out << "finding the groups in the file: " << QString::number(times.referenceMs, 'f', 1) << " ms\n";
+    out.flush();
+    if (!same())
+        throw std::runtime_error("the server found other groups than the file");
+    return times.oursMs / times.referenceMs;
+}
+
+const BenchRegistrar serverRegistrar(QStringLiteral("pg-duplicates"),
+    QStringLiteral("on a server: finding every duplicate group of the 100,000 illustrations of duplicates-100k, "
+                   "against the same search in the file; the groups must be the file's"),
+    runServerDuplicates);
 
 const BenchRegistrar registrar(QStringLiteral("duplicates-100k"),
     QStringLiteral("Finding every duplicate group of 100,000 illustrations holding 2,000 exact and 2,000 near "

@@ -141,7 +141,7 @@ QList<DuplicateRecord> duplicateRecords(EngineDatabase &db, RecordKind kind, con
     const bool illustrations = kind == RecordKind::Illustrations;
     const TableDef &table = Schema::recordTable(kind);
     EngineStatement read
-        = db.prepare(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?1")
+        = db.prepare(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = $1")
                          .arg(quoted(Schema::matchingKey(kind)), quoted(QStringLiteral("Title")),
                              quoted(illustrations ? QStringLiteral("Author") : QStringLiteral("Preacher")),
                              quoted(illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon")),
@@ -186,7 +186,7 @@ QList<qint64> mergeDuplicates(EngineDatabase &db, RecordKind kind, qint64 kept, 
 
     EngineTransaction transaction(db);
     EngineStatement read
-        = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+        = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
                          .arg(quotedColumns.join(QStringLiteral(", ")), quoted(table.name), quoted(table.keyColumn())));
     auto rowOf = [&](qint64 key) -> std::optional<QVariantList> {
         read.reset();
@@ -228,9 +228,9 @@ QList<qint64> mergeDuplicates(EngineDatabase &db, RecordKind kind, qint64 kept, 
         = joinedPieces(referenceLists, QLatin1Char(';'), QStringLiteral("; "), sizeOf(references));
     QStringList sets;
     for (int c = 0; c < 2 + fills.size(); ++c)
-        sets.append(QStringLiteral("%1 = ?%2").arg(quotedColumns[c]).arg(c + 1));
+        sets.append(QStringLiteral("%1 = $%2").arg(quotedColumns[c]).arg(c + 1));
     EngineStatement update
-        = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+        = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4")
                          .arg(quoted(table.name), sets.join(QStringLiteral(", ")), quoted(table.keyColumn()))
                          .arg(2 + fills.size() + 1));
     // An empty list stays as it was: null stays null.

@@ -178,8 +178,12 @@ void TDialogDuplicates::BtnFindDuplicatesClick()
                 .arg(group.keys.size())
                 .arg(title, group.exact ? QStringLiteral("the same text") : QStringLiteral("nearly the same")));
     }
-    LabelFound->setText(m_groups.isEmpty() ? QStringLiteral("No duplicates found.")
-                                           : QStringLiteral("%1 groups found.").arg(m_groups.size()));
+    if (m_groups.isEmpty())
+        LabelFound->setText(QStringLiteral("No duplicates found."));
+    else if (m_groups.size() == 1)
+        LabelFound->setText(QStringLiteral("1 group found."));
+    else
+        LabelFound->setText(QStringLiteral("%1 groups found.").arg(m_groups.size()));
     if (!m_groups.isEmpty())
         ListDuplicateGroups->setCurrentRow(0);
     groupChosen();

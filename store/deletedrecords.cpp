@@ -80,23 +80,6 @@ QString columnList(const QStringList &columns)
     return quotedColumns.join(QStringLiteral(", "));
 }
 
-// A set of keys bound as one value, which each engine reads as the rows of one column: many records move in
-// one statement.
-QString keySet(EngineDatabase &db, int parameter)
-{
-    return db.isServer() ? QStringLiteral("SELECT unnest(CAST($%1 AS bigint[]))").arg(parameter)
-                         : QStringLiteral("SELECT value FROM json_each($%1)").arg(parameter);
-}
-
-QString keySetValue(EngineDatabase &db, const QList<qint64> &keys)
-{
-    QStringList numbers;
-    for (const qint64 key : keys)
-        numbers.append(QString::number(key));
-    const QString list = numbers.join(QLatin1Char(','));
-    return db.isServer() ? QLatin1Char('{') + list + QLatin1Char('}') : QLatin1Char('[') + list + QLatin1Char(']');
-}
-
 QString whyName(DeletedRecords::Why why)
 {
     switch (why) {
@@ -182,11 +165,11 @@ int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, con
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, CAST($1 AS TEXT), CAST($2 AS TEXT), CAST($3 AS "
                        "TEXT) FROM %6 WHERE %7 IN (%8)")
             .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn), quoted(detailColumn),
-                quoted(recordTableName(kind)), quoted(keyOf(kind)), keySet(db, 4)));
+                quoted(recordTableName(kind)), quoted(keyOf(kind)), db.keySetSql(4)));
     copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
     copy.bind(2, whyName(mark.why));
     copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
-    copy.bind(4, keySetValue(db, keys));
+    copy.bind(4, db.keySetValue(keys));
     copy.step();
     return int(db.changes());
 }
@@ -243,8 +226,8 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
     EngineStatement read = db.prepare(
         QStringLiteral("SELECT %1, %2, %3, %4, CASE WHEN EXISTS (SELECT 1 FROM %5 WHERE %5.%2 = %6.%2) THEN 1 "
                        "ELSE 0 END FROM %6 WHERE %1 IN (%7) ORDER BY %1")
-            .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, keySet(db, 1)));
-    read.bind(1, keySetValue(db, ids));
+            .arg(quoted(idColumn), key, quoted(QStringLiteral("Title")), topics, records, table, db.keySetSql(1)));
+    read.bind(1, db.keySetValue(ids));
     QSet<qint64> keysBack;
     QList<qint64> ownKeys;
     while (read.step()) {
@@ -263,8 +246,8 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
     // The records under their own keys first, so that a new key is never one of theirs.
     EngineStatement putBack
         = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 IN (%5)")
-                         .arg(records, columnList(columns), table, quoted(idColumn), keySet(db, 1)));
-    putBack.bind(1, keySetValue(db, ownKeys));
+                         .arg(records, columnList(columns), table, quoted(idColumn), db.keySetSql(1)));
+    putBack.bind(1, db.keySetValue(ownKeys));
     putBack.step();
     EngineStatement putBackNewKey = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 = $1")
                                                    .arg(records, columnList(withoutKey), table, quoted(idColumn)));
@@ -279,8 +262,8 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
         record.newKey = db.lastInsertRowId();
     }
     EngineStatement remove
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), keySet(db, 1)));
-    remove.bind(1, keySetValue(db, done));
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(table, quoted(idColumn), db.keySetSql(1)));
+    remove.bind(1, db.keySetValue(done));
     remove.step();
     transaction.commit();
     return restored;

@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "schema.h"
+#include "serverengine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -176,42 +177,34 @@ QString keyOf(RecordKind kind)
     return Schema::recordTable(kind).keyColumn();
 }
 
-QString bodyOf(RecordKind kind)
-{
-    return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
-}
-
-QString objectName(RecordKind kind, const char *part)
-{
-    return prefix + tableOf(kind) + QLatin1String(part);
-}
-
 QString signatures(RecordKind kind)
 {
-    return quoted(objectName(kind, ""));
+    return quoted(DuplicateIndex::objectName(kind, ""));
 }
 
 QString buckets(RecordKind kind)
 {
-    return quoted(objectName(kind, "_buckets"));
+    return quoted(DuplicateIndex::objectName(kind, "_buckets"));
 }
 
 QString queue(RecordKind kind)
 {
-    return quoted(objectName(kind, "_queue"));
+    return quoted(DuplicateIndex::objectName(kind, "_queue"));
 }
 
 QString shared(RecordKind kind)
 {
-    return quoted(objectName(kind, "_shared"));
+    return quoted(DuplicateIndex::objectName(kind, "_shared"));
 }
 
 // The tables first, then the triggers.
 constexpr int kTables = 4;
 QStringList objectNames(RecordKind kind)
 {
-    return {objectName(kind, ""), objectName(kind, "_buckets"), objectName(kind, "_queue"), objectName(kind, "_shared"),
-        objectName(kind, "_insert"), objectName(kind, "_delete"), objectName(kind, "_update")};
+    return {DuplicateIndex::objectName(kind, ""), DuplicateIndex::objectName(kind, "_buckets"),
+        DuplicateIndex::objectName(kind, "_queue"), DuplicateIndex::objectName(kind, "_shared"),
+        DuplicateIndex::objectName(kind, "_insert"), DuplicateIndex::objectName(kind, "_delete"),
+        DuplicateIndex::objectName(kind, "_update")};
 }
 
 QStringList createSql(RecordKind kind)
@@ -229,12 +222,13 @@ QStringList createSql(RecordKind kind)
         // The buckets that more than one record shares: what a search reads.
         QStringLiteral("CREATE TABLE %1 (bucket INTEGER PRIMARY KEY)").arg(shared(kind)),
         QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
-            .arg(quoted(objectName(kind, "_insert")), table, note.arg(QStringLiteral("new"), key)),
+            .arg(quoted(DuplicateIndex::objectName(kind, "_insert")), table, note.arg(QStringLiteral("new"), key)),
         QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
-            .arg(quoted(objectName(kind, "_delete")), table, note.arg(QStringLiteral("old"), key)),
+            .arg(quoted(DuplicateIndex::objectName(kind, "_delete")), table, note.arg(QStringLiteral("old"), key)),
         QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2, %3, %4 ON %5 BEGIN %6 %7 END")
-            .arg(quoted(objectName(kind, "_update")), key, quoted(bodyOf(kind)), quoted(QStringLiteral("Title")), table,
-                note.arg(QStringLiteral("old"), key), note.arg(QStringLiteral("new"), key))};
+            .arg(quoted(DuplicateIndex::objectName(kind, "_update")), key, quoted(DuplicateIndex::bodyColumn(kind)),
+                quoted(QStringLiteral("Title")), table, note.arg(QStringLiteral("old"), key),
+                note.arg(QStringLiteral("new"), key))};
 }
 
 bool hasRecordTable(EngineDatabase &db, RecordKind kind)
@@ -243,7 +237,7 @@ bool hasRecordTable(EngineDatabase &db, RecordKind kind)
     if (!db.hasTable(table) || db.isLinkedTable(table))
         return false;
     const QStringList columns = db.columnNames(table);
-    return columns.contains(bodyOf(kind), Qt::CaseInsensitive)
+    return columns.contains(DuplicateIndex::bodyColumn(kind), Qt::CaseInsensitive)
         && columns.contains(QStringLiteral("Title"), Qt::CaseInsensitive);
 }
 
@@ -303,6 +297,21 @@ struct Stored
 } // namespace
 
 namespace DuplicateIndex {
+
+QString objectName(RecordKind kind, const char *part)
+{
+    return prefix + tableOf(kind) + QLatin1String(part);
+}
+
+QString bodyColumn(RecordKind kind)
+{
+    return kind == RecordKind::Illustrations ? QStringLiteral("Illustration") : QStringLiteral("Sermon");
+}
+
+QString updateWork(RecordKind kind)
+{
+    return QStringLiteral("duplicate index of ") + tableOf(kind);
+}
 
 bool isIndexObject(const QString &name)
 {
@@ -371,8 +380,8 @@ double similarity(const Signature &a, const Signature &b)
 
 bool isPresent(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return false;
+    if (const ServerConnection *server = db.server())
+        return server->hasDuplicateIndex(kind);
     EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE name IN "
                                                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     const QStringList names = objectNames(kind);
@@ -384,9 +393,9 @@ bool isPresent(EngineDatabase &db, RecordKind kind)
 
 void ensure(EngineDatabase &db)
 {
-    // The duplicate index is the file's: a server collection has none.
-    if (db.isServer())
-        return;
+    // The server makes it as the collection's other tables, under a lock that keeps two desks from both doing so.
+    if (ServerConnection *server = db.server())
+        return server->addDuplicateIndexTables();
     for (const RecordKind kind : recordKinds) {
         if (!hasRecordTable(db, kind) || isPresent(db, kind))
             continue;
@@ -407,11 +416,10 @@ void ensure(EngineDatabase &db)
 
 void clear(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return;
     if (!isPresent(db, kind))
         return;
     EngineTransaction transaction(db);
+    db.holdCollectionWork(updateWork(kind));
     for (const QString &table : {signatures(kind), buckets(kind), queue(kind), shared(kind)})
         db.executeNative(QStringLiteral("DELETE FROM %1").arg(table));
     transaction.commit();
@@ -419,109 +427,123 @@ void clear(EngineDatabase &db, RecordKind kind)
 
 qint64 pending(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        return 0;
     if (!isPresent(db, kind))
         return 0;
-    EngineStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(queue(kind)));
+    EngineStatement count = db.prepare(QStringLiteral("SELECT count(DISTINCT key) FROM %1").arg(queue(kind)));
     count.step();
     return count.int64(0);
 }
 
 bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
 {
-    if (db.isServer())
-        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
     if (!isPresent(db, kind))
         return true;
     const qint64 total = pending(db, kind);
-    EngineStatement next
-        = db.prepare(QStringLiteral("SELECT key FROM %1 ORDER BY key LIMIT %2").arg(queue(kind)).arg(kRowsPerStep));
-    EngineStatement oldSignature
-        = db.prepare(QStringLiteral("SELECT sig FROM %1 WHERE key = ?1").arg(signatures(kind)));
-    EngineStatement dropSignature = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(signatures(kind)));
-    EngineStatement dropBucket
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND key = ?2").arg(buckets(kind)));
-    EngineStatement record = db.prepare(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1")
-            .arg(quoted(QStringLiteral("Title")), quoted(bodyOf(kind)), quoted(tableOf(kind)), quoted(keyOf(kind))));
+    // A file's queue holds each key once; a server's holds a row per write, done by its place in the table (its
+    // ctid), which stays put while the step's transaction reads it.
+    EngineStatement next = db.prepare(QStringLiteral("SELECT key%1 FROM %2 LIMIT %3")
+                                          .arg(db.isServer() ? QStringLiteral(", ctid") : QString(), queue(kind))
+                                          .arg(kRowsPerStep));
+    EngineStatement oldSignatures = db.prepare(
+        QStringLiteral("SELECT key, sig FROM %1 WHERE key IN (%2)").arg(signatures(kind), db.keySetSql(1)));
+    EngineStatement dropSignatures
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key IN (%2)").arg(signatures(kind), db.keySetSql(1)));
+    EngineStatement dropBuckets = db.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE key = $1 AND bucket IN (%2)").arg(buckets(kind), db.keySetSql(2)));
+    EngineStatement records = db.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
+                                             .arg(quoted(keyOf(kind)), quoted(QStringLiteral("Title")),
+                                                 quoted(bodyColumn(kind)), quoted(tableOf(kind)), db.keySetSql(1)));
     EngineStatement addSignature = db.prepare(
-        QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES (?1, ?2, ?3, ?4)").arg(signatures(kind)));
-    EngineStatement addBucket
-        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (bucket, key) VALUES (?1, ?2)").arg(buckets(kind)));
-    EngineStatement done = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(queue(kind)));
-    // Keep a bucket among the shared ones exactly while more than one record is in it.
-    const QString members
-        = QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE bucket = ?1 LIMIT 2))").arg(buckets(kind));
-    EngineStatement share
-        = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 SELECT ?1 WHERE %2 > 1").arg(shared(kind), members));
+        QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES ($1, $2, $3, $4)").arg(signatures(kind)));
+    EngineStatement addBuckets
+        = db.prepare(QStringLiteral("INSERT INTO %1 (bucket, key) SELECT b.*, CAST($1 AS BIGINT) FROM (%2) AS b "
+                                    "WHERE true ON CONFLICT DO NOTHING")
+                         .arg(buckets(kind), db.keySetSql(2)));
+    EngineStatement done = db.prepare(db.isServer()
+            ? QStringLiteral("DELETE FROM %1 WHERE ctid = ANY(CAST($1 AS tid[]))").arg(queue(kind))
+            : QStringLiteral("DELETE FROM %1 WHERE key IN (%2)").arg(queue(kind), db.keySetSql(1)));
+    // The shared buckets are those that more than one record is in: made again for the buckets a step touched.
     EngineStatement unshare
-        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket = ?1 AND %2 < 2").arg(shared(kind), members));
-    auto noteMembers = [](EngineStatement &change, qint64 bucket) {
-        change.reset();
-        change.bind(1, bucket);
-        change.step();
+        = db.prepare(QStringLiteral("DELETE FROM %1 WHERE bucket IN (%2)").arg(shared(kind), db.keySetSql(1)));
+    EngineStatement share = db.prepare(
+        QStringLiteral("INSERT INTO %1 (bucket) SELECT bucket FROM %2 WHERE bucket IN (%3) GROUP BY bucket HAVING "
+                       "count(*) > 1")
+            .arg(shared(kind), buckets(kind), db.keySetSql(1)));
+    auto run = [](EngineStatement &statement, const QVariantList &values) {
+        statement.reset();
+        for (int i = 0; i < values.size(); ++i)
+            statement.bind(i + 1, values[i]);
+        statement.step();
+    };
+    auto bandsOf = [](const std::vector<std::uint32_t> &minHashes) {
+        QList<qint64> bands;
+        for (int band = 0; band < kBands && minHashes.size() == size_t(kHashes); ++band)
+            bands.append(qint64(bucketOf(minHashes, band)));
+        return bands;
     };
     qint64 doneRows = 0;
     while (true) {
         EngineTransaction transaction(db);
+        // Another desk bringing the same index up to date finishes its step first; its rows are gone then.
+        db.holdCollectionWork(updateWork(kind));
+        QStringList tickets;
         QList<qint64> keys;
+        QSet<qint64> seen;
         next.reset();
-        while (next.step())
-            keys.append(next.int64(0));
-        if (keys.isEmpty())
-            return true;
-        for (const qint64 key : keys) {
-            oldSignature.reset();
-            oldSignature.bind(1, key);
-            if (oldSignature.step()) {
-                const std::vector<std::uint32_t> old = minHashesOf(oldSignature.bytes(0));
-                for (int band = 0; band < kBands && old.size() == size_t(kHashes); ++band) {
-                    dropBucket.reset();
-                    dropBucket.bind(1, qint64(bucketOf(old, band)));
-                    dropBucket.bind(2, key);
-                    dropBucket.step();
-                    noteMembers(unshare, bucketOf(old, band));
-                }
-                dropSignature.reset();
-                dropSignature.bind(1, key);
-                dropSignature.step();
+        while (next.step()) {
+            if (db.isServer())
+                tickets.append(QLatin1Char('"') + next.text(1) + QLatin1Char('"'));
+            if (!seen.contains(next.int64(0))) {
+                seen.insert(next.int64(0));
+                keys.append(next.int64(0));
             }
-            record.reset();
-            record.bind(1, key);
-            if (record.step()) {
-                const Signature signature = signatureOf(bodyWords(record.text(1)));
-                if (!signature.minHashes.empty()) {
-                    addSignature.reset();
-                    addSignature.bind(1, key);
-                    addSignature.bind(2, qint64(signature.exact));
-                    addSignature.bind(3, titleWords(record.text(0)));
-                    addSignature.bind(4, blobOf(signature.minHashes));
-                    addSignature.step();
-                    for (int band = 0; band < kBands; ++band) {
-                        addBucket.reset();
-                        addBucket.bind(1, qint64(bucketOf(signature.minHashes, band)));
-                        addBucket.bind(2, key);
-                        addBucket.step();
-                        noteMembers(share, bucketOf(signature.minHashes, band));
-                    }
-                }
-            }
-            done.reset();
-            done.bind(1, key);
-            done.step();
         }
+        if (keys.isEmpty()) {
+            transaction.commit();
+            // After a large catch-up the server's planner would read the tables by sizes it no longer has until
+            // its autovacuum comes by, and take the search's join for a walk through every bucket.
+            if (db.isServer() && doneRows >= kRowsPerStep)
+                db.executeNative(
+                    QStringLiteral("ANALYZE %1, %2, %3").arg(signatures(kind), buckets(kind), shared(kind)));
+            return true;
+        }
+        const QString keySet = db.keySetValue(keys);
+        QSet<qint64> touched;
+        QHash<qint64, QList<qint64>> oldBands;
+        oldSignatures.reset();
+        oldSignatures.bind(1, keySet);
+        while (oldSignatures.step())
+            oldBands.insert(oldSignatures.int64(0), bandsOf(minHashesOf(oldSignatures.bytes(1))));
+        for (auto old = oldBands.cbegin(); old != oldBands.cend(); ++old) {
+            run(dropBuckets, {old.key(), db.keySetValue(old.value())});
+            touched.unite(QSet<qint64>(old.value().begin(), old.value().end()));
+        }
+        run(dropSignatures, {keySet});
+        records.reset();
+        records.bind(1, keySet);
+        while (records.step()) {
+            const Signature signature = signatureOf(bodyWords(records.text(2)));
+            if (signature.minHashes.empty())
+                continue;
+            const qint64 key = records.int64(0);
+            run(addSignature, {key, qint64(signature.exact), titleWords(records.text(1)), blobOf(signature.minHashes)});
+            const QList<qint64> bands = bandsOf(signature.minHashes);
+            run(addBuckets, {key, db.keySetValue(bands)});
+            touched.unite(QSet<qint64>(bands.begin(), bands.end()));
+        }
+        const QString touchedSet = db.keySetValue(QList<qint64>(touched.begin(), touched.end()));
+        run(unshare, {touchedSet});
+        run(share, {touchedSet});
+        run(done, {db.isServer() ? QLatin1Char('{') + tickets.join(QLatin1Char(',')) + QLatin1Char('}') : keySet});
         transaction.commit();
         doneRows += keys.size();
-        if (progress && !progress(doneRows, total))
+        if (progress && !progress(std::min(doneRows, total), total))
             return false;
     }
 }
 
 QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
 {
-    if (db.isServer())
-        throw EEngineError(QStringLiteral("Finding duplicate records works on a collection file only."));
     QList<Group> groups;
     if (!isPresent(db, kind))
         return groups;
@@ -551,24 +573,21 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 
-    EngineStatement read
-        = db.prepare(QStringLiteral("SELECT exact, title, sig FROM %1 WHERE key = ?1").arg(signatures(kind)));
+    // The signatures of every record of a pair, read in one statement: on a server each statement is a round trip.
+    QList<qint64> candidates;
+    for (const auto &[a, b] : pairs)
+        candidates << a << b;
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    EngineStatement read = db.prepare(QStringLiteral("SELECT key, exact, title, sig FROM %1 WHERE key IN (%2)")
+                                          .arg(signatures(kind), db.keySetSql(1)));
+    read.bind(1, db.keySetValue(candidates));
     QHash<qint64, Stored> stored;
-    auto storedOf = [&](qint64 key) -> const Stored & {
-        auto found = stored.find(key);
-        if (found == stored.end()) {
-            read.reset();
-            read.bind(1, key);
-            Stored s;
-            if (read.step())
-                s = {{read.int64(0), minHashesOf(read.bytes(2))}, read.text(1)};
-            found = stored.insert(key, s);
-        }
-        return *found;
-    };
+    while (read.step())
+        stored.insert(read.int64(0), {{read.int64(1), minHashesOf(read.bytes(3))}, read.text(2)});
+    const auto storedOf = [&](qint64 key) { return stored.value(key); };
     Groups union_;
     for (const auto &[a, b] : pairs) {
-        // Copies: reading the second may move the first in the hash.
         const Stored first = storedOf(a);
         const Stored second = storedOf(b);
         const bool titlesAgree = first.title.isEmpty() || second.title.isEmpty() || first.title == second.title;
@@ -580,7 +599,7 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
     for (const auto &[firstKey, keys] : union_.components()) {
         Group group {keys, true};
         for (const qint64 key : keys)
-            group.exact = group.exact && storedOf(key).signature.exact == stored.value(keys.first()).signature.exact;
+            group.exact = group.exact && storedOf(key).signature.exact == storedOf(keys.first()).signature.exact;
         groups.append(group);
     }
     return groups;

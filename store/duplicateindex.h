@@ -18,9 +18,17 @@ class EngineDatabase;
 // a bucket and no pair of records is ever compared unless they do.
 //
 // Triggers on the record table only note the keys of changed rows in a small queue table (plain SQL that
-// cannot fail, so any SQLite program still writes the collection); update() brings the signatures of the
-// queued rows up to date before a search. Its objects are named "nuvdup_...".
+// cannot fail, so any SQLite program still writes the collection; on a server, statement triggers that set a
+// failure aside); update() brings the signatures of the queued rows up to date before a search. Its objects
+// are named "nuvdup_...". On a server, desks bring the index up to date one at a time, step by step, under a
+// lock of the collection, so that two of them never index the same rows at once.
 namespace DuplicateIndex {
+
+// The name of one of the index's objects for the kind's record table: "" for the signatures, "_buckets",
+// "_shared", "_queue", and the triggers "_insert", "_delete" and "_update".
+QString objectName(RecordKind kind, const char *part);
+// The column of the record's body.
+QString bodyColumn(RecordKind kind);
 
 // A body as plain text: an RTF body without its formatting, any other body as it is.
 QString plainText(const QString &body);
@@ -43,14 +51,17 @@ Signature signatureOf(const QStringList &words);
 // three-word runs.
 double similarity(const Signature &a, const Signature &b);
 
-// Makes the tables and triggers where they are missing and queues every record of such a table. Throws
-// EEngineError.
+// Makes the tables and triggers where they are missing and queues every record of such a table (on a server,
+// as opening it for writing does). Throws EEngineError.
 void ensure(EngineDatabase &db);
 bool isPresent(EngineDatabase &db, RecordKind kind);
 // Forgets every signature of the kind, as emptying its table needs, without a row left to bring up to date.
 void clear(EngineDatabase &db, RecordKind kind);
 // Rows waiting in the queue.
 qint64 pending(EngineDatabase &db, RecordKind kind);
+
+// The work (EngineDatabase::holdCollectionWork) under which one desk at a time brings the kind's index up to date.
+QString updateWork(RecordKind kind);
 
 // Called with the rows done and the rows to do; false cancels (what is done stays done).
 using Progress = std::function<bool(qint64 done, qint64 total)>;

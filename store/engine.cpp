@@ -1000,14 +1000,26 @@ bool EngineDatabase::changedElsewhere()
     return m_server && m_server->takeChangesElsewhere();
 }
 
+QString EngineDatabase::keySetSql(int parameter) const
+{
+    return m_server ? QStringLiteral("SELECT unnest(CAST($%1 AS bigint[]))").arg(parameter)
+                    : QStringLiteral("SELECT value FROM json_each($%1)").arg(parameter);
+}
+
+QString EngineDatabase::keySetValue(const QList<qint64> &keys) const
+{
+    QStringList numbers;
+    for (const qint64 key : keys)
+        numbers.append(QString::number(key));
+    const QString list = numbers.join(QLatin1Char(','));
+    return m_server ? QLatin1Char('{') + list + QLatin1Char('}') : QLatin1Char('[') + list + QLatin1Char(']');
+}
+
 void EngineDatabase::holdCollectionWork(const QString &work)
 {
     if (!m_server)
         return;
-    if (m_transactionDepth == 0)
-        throw EEngineError(QStringLiteral("cannot hold collection work - no transaction is active"));
-    // Collections may be schemas of one database: the lock is the collection's own.
-    m_server->run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ':' || $1))"), {work});
+    m_server->holdCollectionWork(work);
 }
 
 void EngineDatabase::commit()

@@ -173,6 +173,10 @@ public:
     // True once another desk has changed this server collection since the last call (never on a file); the
     // datasets read their rows again afterwards.
     bool changedElsewhere();
+    // A set of keys bound as one value to the placeholder $`parameter`, which the engine reads as the rows of one
+    // column (a SELECT), so that one statement takes many rows; and the value that stands for `keys`.
+    QString keySetSql(int parameter) const;
+    QString keySetValue(const QList<qint64> &keys) const;
     // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from starting
     // until the transaction ends, so that two desks never do the same work at once. A file has one writer at a
     // time already, so there it does nothing.

@@ -1,6 +1,7 @@
 #include "serverengine.h"
 
 #include "deletedrecords.h"
+#include "duplicateindex.h"
 #include "engine.h"
 #include "errors.h"
 #include "schema.h"
@@ -309,6 +310,7 @@ void ServerConnection::open(const QString &address, ServerPrompts *prompts, bool
         if (collection && !readOnly) {
             addDeletedRecordTables();
             addPassageTables();
+            addDuplicateIndexTables();
         }
     } catch (...) {
         close();
@@ -354,6 +356,57 @@ void ServerConnection::addDeletedRecordTables()
 void ServerConnection::addPassageTables()
 {
     addMissingParts([this] { return ServerPassageIndex::missingStatements(*this); });
+}
+
+bool ServerConnection::hasDuplicateIndex(RecordKind kind) const
+{
+    for (const char *part : {"", "_buckets", "_shared", "_queue"}) {
+        if (!m_catalog.table(DuplicateIndex::objectName(kind, part)))
+            return false;
+    }
+    return true;
+}
+
+void ServerConnection::addDuplicateIndexTables()
+{
+    const auto missing = [this] {
+        QList<RecordKind> kinds;
+        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+            const QString table = Schema::recordTable(kind).name;
+            const QStringList columns = columnNames(table);
+            if (!hasDuplicateIndex(kind) && !keyColumn(table).isEmpty()
+                && columns.contains(QStringLiteral("Title"), Qt::CaseInsensitive)
+                && columns.contains(DuplicateIndex::bodyColumn(kind), Qt::CaseInsensitive))
+                kinds.append(kind);
+        }
+        return kinds;
+    };
+    if (missing().isEmpty())
+        return;
+    beginTransaction();
+    try {
+        // A second desk opening the collection meanwhile waits here, then finds the index made.
+        holdCollectionWork(QStringLiteral("duplicate index"));
+        refreshCatalog();
+        for (const RecordKind kind : missing()) {
+            for (const QString &statement : ServerSchema::duplicateIndexStatements(kind))
+                run(statement);
+        }
+        commit();
+    } catch (...) {
+        rollback();
+        refreshCatalog();
+        throw;
+    }
+    refreshCatalog();
+}
+
+void ServerConnection::holdCollectionWork(const QString &work)
+{
+    if (m_depth == 0)
+        throw EEngineError(QStringLiteral("cannot hold collection work - no transaction is active"));
+    // Collections may be schemas of one database: the lock is the collection's own.
+    run(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema() || ':' || $1))"), {work});
 }
 
 void ServerConnection::connect(const QString &address, ServerPrompts *prompts)
@@ -723,8 +776,8 @@ QStringList ServerConnection::tableNames() const
 {
     QStringList names;
     for (const ServerTable &t : m_catalog.tables) {
-        // The passage index's tables belong to their record tables.
-        if (!PassageIndex::isIndexObject(t.name))
+        // The passage and duplicate indexes' tables belong to their record tables.
+        if (!PassageIndex::isIndexObject(t.name) && !DuplicateIndex::isIndexObject(t.name))
             names << t.name;
     }
     names.removeDuplicates();

@@ -2,6 +2,7 @@
 
 #include "jetsql.h"
 #include "passageindex.h"
+#include "recordkind.h"
 #include "serverlogin.h"
 
 #include <QByteArray>
@@ -125,6 +126,14 @@ public:
     // the records it queued before it commits, and a write outside a transaction runs in one of its own.
     void setPassageReader(PassageIndex::Reader reader) { m_passageReader = std::move(reader); }
     const PassageIndex::Reader &passageReader() const { return m_passageReader; }
+    // Adds the duplicate index that a collection made before it lacks, in one transaction, and queues every
+    // record for it.
+    void addDuplicateIndexTables();
+    // True when the kind's record table has its duplicate index.
+    bool hasDuplicateIndex(RecordKind kind) const;
+    // Inside a transaction: waits until no other desk does `work` on this collection, and keeps it from
+    // starting until the transaction ends.
+    void holdCollectionWork(const QString &work);
 
     // Runs native SQL with values bound to $1..; throws on failure.
     ServerResult run(const QString &sql, const QVariantList &values = {});

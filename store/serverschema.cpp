@@ -1,6 +1,7 @@
 #include "serverschema.h"
 
 #include "deletedrecords.h"
+#include "duplicateindex.h"
 #include "serverpassageindex.h"
 #include "textcollation.h"
 #include "textindex.h"
@@ -301,8 +302,58 @@ QStringList collectionStatements()
     for (const TableDef *table : {&Schema::illustrations(), &Schema::sermons(), &Schema::illustrationTopics(),
              &DeletedRecords::tableDef(RecordKind::Illustrations), &DeletedRecords::tableDef(RecordKind::Sermons)})
         statements += watchedTableStatements(*table);
-    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+    for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
         statements += ServerPassageIndex::tableStatements(kind);
+        statements += duplicateIndexStatements(kind);
+    }
+    return statements;
+}
+
+QStringList duplicateIndexStatements(RecordKind kind)
+{
+    const TableDef &table = Schema::recordTable(kind);
+    const QString name = quotedName(table.name);
+    const QString key = quotedName(table.keyColumn());
+    const auto object = [&](const char *part) { return quotedName(DuplicateIndex::objectName(kind, part)); };
+    const QString queue = object("_queue");
+    // What is left of a broken index goes first: it is made whole again.
+    QStringList statements {QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3, %4")
+                                .arg(object(""), object("_buckets"), object("_shared"), queue),
+        QStringLiteral("DROP FUNCTION IF EXISTS %1, %2, %3 CASCADE")
+            .arg(object("_insert"), object("_delete"), object("_update")),
+        QStringLiteral(
+            "CREATE TABLE %1 (key bigint PRIMARY KEY, exact bigint NOT NULL, title text, sig bytea NOT NULL)")
+            .arg(object("")),
+        QStringLiteral("CREATE TABLE %1 (bucket bigint NOT NULL, key bigint NOT NULL, PRIMARY KEY (bucket, key))")
+            .arg(object("_buckets")),
+        QStringLiteral("CREATE TABLE %1 (bucket bigint PRIMARY KEY)").arg(object("_shared")),
+        // Each write adds a row of its own, never one that a desk bringing the index up to date may be reading:
+        // a key written again meanwhile stays queued. No sequence numbers them, which would take the place of the
+        // record's new key as the session's last value.
+        QStringLiteral("CREATE TABLE %1 (key bigint NOT NULL)").arg(queue)};
+    // Once per statement, over the rows it wrote: a bulk load queues its keys in one insert. A failure (the queue
+    // dropped, a role that may not write it) is set aside, so that the write itself goes through.
+    const auto trigger = [&](const char *part, const char *event, const char *transition, const QString &keys) {
+        const QString function = object(part);
+        statements << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SET search_path "
+                                     "FROM CURRENT AS $nuv$ BEGIN INSERT INTO %2 (key) %3; RETURN NULL; EXCEPTION "
+                                     "WHEN OTHERS THEN RAISE WARNING 'NUV could not queue records for finding "
+                                     "duplicates: %', SQLERRM; RETURN NULL; END $nuv$")
+                          .arg(function, queue, keys)
+                   << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT EXECUTE "
+                                     "FUNCTION %1()")
+                          .arg(function, QLatin1String(event), name, QLatin1String(transition));
+    };
+    trigger("_insert", "INSERT", "NEW TABLE AS new_rows", QStringLiteral("SELECT %1 FROM new_rows").arg(key));
+    trigger("_delete", "DELETE", "OLD TABLE AS old_rows", QStringLiteral("SELECT %1 FROM old_rows").arg(key));
+    // The keys whose title or body changed, and both keys of a row whose key changed.
+    const QString changed = QStringLiteral("n.%1 IS DISTINCT FROM o.%1 OR n.%2 IS DISTINCT FROM o.%2")
+                                .arg(quotedName(QStringLiteral("Title")), quotedName(DuplicateIndex::bodyColumn(kind)));
+    trigger("_update", "UPDATE", "OLD TABLE AS old_rows NEW TABLE AS new_rows",
+        QStringLiteral("SELECT o.%1 FROM old_rows o LEFT JOIN new_rows n ON n.%1 = o.%1 WHERE n.%1 IS NULL OR %2 "
+                       "UNION SELECT n.%1 FROM new_rows n LEFT JOIN old_rows o ON o.%1 = n.%1 WHERE o.%1 IS NULL")
+            .arg(key, changed));
+    statements << QStringLiteral("INSERT INTO %1 (key) SELECT %2 FROM %3").arg(queue, key, name);
     return statements;
 }
 

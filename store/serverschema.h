@@ -31,9 +31,14 @@ QStringList tableStatements(const TableDef &table, const QString &tableName = QS
 // A table of the collection: its statements and the triggers that tell other desks of changes to it.
 QStringList watchedTableStatements(const TableDef &table);
 
+// The duplicate index of a record table (duplicateindex.h): its signature, bucket, shared-bucket and queue tables,
+// and statement triggers that queue the keys of the rows written without ever failing the write. The last
+// statement queues every record the table holds already.
+QStringList duplicateIndexStatements(RecordKind kind);
+
 // Everything an empty database needs to become a collection, in order: the trigram extension, the functions,
-// the collection tables with their indexes and the triggers that tell other desks of changes, and the passage
-// index's tables and triggers.
+// the collection tables with their indexes, the triggers that tell other desks of changes, and the passage and
+// duplicate indexes' tables and triggers.
 QStringList collectionStatements();
 
 // How the fold functions map one code point, stage by stage as the SQL applies them: used to prove that the

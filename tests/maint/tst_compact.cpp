@@ -111,9 +111,12 @@ private Q_SLOTS:
             "SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_stat_user_tables WHERE schemaname = "
             "current_schema() AND last_vacuum IS NOT NULL AND last_analyze IS NOT NULL"));
         QCOMPARE(QString::fromUtf8(PQgetvalue(vacuumed.get(), 0, 0)),
-            QStringLiteral("Illustrations,Sermons,nuvpassage_Illustrations_queue,nuvpassage_Illustrations_ranges,"
-                           "nuvpassage_Sermons_queue,nuvpassage_Sermons_ranges,tblDeletedIllustrations,"
-                           "tblDeletedSermons,tblIllTopics"));
+            QStringLiteral(
+                "Illustrations,Sermons,nuvdup_Illustrations,nuvdup_Illustrations_buckets,"
+                "nuvdup_Illustrations_queue,nuvdup_Illustrations_shared,nuvdup_Sermons,nuvdup_Sermons_buckets,"
+                "nuvdup_Sermons_queue,nuvdup_Sermons_shared,nuvpassage_Illustrations_queue,"
+                "nuvpassage_Illustrations_ranges,nuvpassage_Sermons_queue,nuvpassage_Sermons_ranges,"
+                "tblDeletedIllustrations,tblDeletedSermons,tblIllTopics"));
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
     }
 

@@ -119,6 +119,7 @@ private Q_SLOTS:
         dialog.BtnFindDuplicatesClick();
         QCOMPARE(dialog.ListDuplicateGroups->count(), 1);
         QCOMPARE(dialog.ListDuplicateGroups->item(0)->text(), u"3 records: Harvest (nearly the same)"_s);
+        QCOMPARE(dialog.LabelFound->text(), u"1 group found."_s);
         QCOMPARE(dialog.ComboBoxKeep->count(), 3);
         QCOMPARE(dialog.ComboBoxKeep->itemText(0), u"ID 101: Harvest"_s);
         QCOMPARE(dialog.ComboBoxCompare->count(), 2);

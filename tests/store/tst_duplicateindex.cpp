@@ -1,11 +1,16 @@
-// Runs on files only: the duplicate index is kept in the file, which a server collection does not have.
 #include "store/duplicateindex.h"
 #include "store/engine.h"
+#include "store/serverengine.h"
+#include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +50,41 @@ struct Record
     QString title;
     QString body;
 };
+
+QList<QList<qint64>> groupKeys(EngineDatabase &db, RecordKind kind)
+{
+    QList<QList<qint64>> keys;
+    for (const DuplicateIndex::Group &g : DuplicateIndex::findGroups(db, kind))
+        keys.append(g.keys);
+    return keys;
+}
+
+// Everything the index holds for the illustrations, in key order: what two ways of making it must agree on.
+QList<QVariantList> indexRows(EngineDatabase &db)
+{
+    QList<QVariantList> rows;
+    for (const QString &sql : {u"SELECT key, exact, title, sig FROM \"nuvdup_Illustrations\" ORDER BY key"_s,
+             u"SELECT bucket, key, 0, '' FROM \"nuvdup_Illustrations_buckets\" ORDER BY bucket, key"_s,
+             u"SELECT bucket, 0, 0, '' FROM \"nuvdup_Illustrations_shared\" ORDER BY bucket"_s}) {
+        EngineStatement statement = db.prepare(sql);
+        while (statement.step())
+            rows.append({statement.int64(0), statement.int64(1), statement.text(2), statement.bytes(3)});
+    }
+    return rows;
+}
+
+// Illustrations enough for several steps of the update, every tenth one a copy of the one before.
+TestCollection manyIllustrations(int count)
+{
+    TestCollection collection;
+    QString previous;
+    for (int i = 1; i <= count; ++i) {
+        const QString body = i % 10 == 0 ? previous : story(quint32(i), 3);
+        collection.addIllustration({{u"Title"_s, u"Story"_s}, {u"Illustration"_s, body}});
+        previous = body;
+    }
+    return collection;
+}
 
 } // namespace
 
@@ -146,27 +186,231 @@ private Q_SLOTS:
         DuplicateIndex::ensure(db);
         auto groups = [&](RecordKind kind) {
             DuplicateIndex::update(db, kind);
-            QList<QList<qint64>> keys;
-            for (const DuplicateIndex::Group &g : DuplicateIndex::findGroups(db, kind))
-                keys.append(g.keys);
-            return keys;
+            return groupKeys(db, kind);
         };
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>> {});
         QCOMPARE(groups(RecordKind::Sermons), QList<QList<qint64>>({{1, 2}}));
 
-        db.executeNative(u"UPDATE Illustrations SET Illustration = '%1' WHERE Number = 2"_s.arg(a));
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Rating\" = 3 WHERE \"Number\" = 1"_s);
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 0);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(a));
         QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{1, 2}}));
-        db.executeNative(u"INSERT INTO Illustrations (Number, Title, Illustration) VALUES (7, 'Lamb', '%1')"_s.arg(a));
+        db.executeNative(
+            u"INSERT INTO \"Illustrations\" (\"Number\", \"Title\", \"Illustration\") VALUES (7, 'Lamb', '%1')"_s.arg(
+                a));
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{1, 2, 7}}));
-        db.executeNative(u"DELETE FROM Illustrations WHERE Number = 1"_s);
-        db.executeNative(u"UPDATE Illustrations SET Title = 'Sheep' WHERE Number = 2"_s);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Number\" = 8 WHERE \"Number\" = 7"_s);
+        QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{1, 2, 8}}));
+        db.executeNative(u"DELETE FROM \"Illustrations\" WHERE \"Number\" = 1"_s);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Title\" = 'Sheep' WHERE \"Number\" IN (2, 8)"_s);
+        QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>>({{2, 8}}));
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Title\" = 'Lamb' WHERE \"Number\" = 8"_s);
         QCOMPARE(groups(RecordKind::Illustrations), QList<QList<qint64>> {});
         QCOMPARE(groups(RecordKind::Sermons), QList<QList<qint64>>({{1, 2}}));
-        EngineStatement left = db.prepare(u"SELECT count(*) FROM nuvdup_Illustrations_buckets"_s);
+        EngineStatement left = db.prepare(u"SELECT count(*) FROM \"nuvdup_Illustrations_buckets\""_s);
         left.step();
         QCOMPARE(left.int64(0), 2 * 12);
         QVERIFY(!db.tableNames().contains(u"nuvdup_Illustrations"_s, Qt::CaseInsensitive));
+    }
+
+    // A record written through another connection (another desk, another program) is found once the index has
+    // caught up, and the index then holds what one made from scratch over the same records holds.
+    void anotherConnectionsWriteIsSeenAfterTheCatchUp()
+    {
+        const QString a = story(1);
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, a}})
+            .addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, story(2)}});
+        QTemporaryDir dir;
+        const QString address = collection.write(dir);
+        EngineDatabase db;
+        db.open(address);
+        DuplicateIndex::ensure(db);
+        QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>> {});
+
+        EngineDatabase other;
+        other.open(address);
+        other.executeNative(
+            u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(withSentenceChanged(a)));
+        QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>> {});
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
+        QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>>({{1, 2}}));
+
+        TestCollection same;
+        same.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, a}})
+            .addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, withSentenceChanged(a)}});
+        QTemporaryDir sameDir;
+        EngineDatabase fresh;
+        fresh.open(same.write(sameDir));
+        DuplicateIndex::ensure(fresh);
+        QVERIFY(DuplicateIndex::update(fresh, RecordKind::Illustrations));
+        QCOMPARE(indexRows(db), indexRows(fresh));
+    }
+
+    // A write that a desk has not committed yet while another brings the index up to date is indexed at the next
+    // update: a key already queued is queued again, never taken as done.
+    void aWriteUncommittedDuringTheUpdateStaysQueued()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a file takes one writer at a time");
+        const QString a = story(1);
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, a}})
+            .addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, story(2)}});
+        QTemporaryDir dir;
+        const QString address = collection.write(dir);
+        EngineDatabase db;
+        db.open(address);
+        EngineDatabase other;
+        other.open(address);
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 2);
+        other.beginTransaction();
+        other.executeNative(u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(a));
+        QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>> {});
+        other.commit();
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
+        QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>>({{1, 2}}));
+    }
+
+    // Two desks bringing the index up to date at once, both let go at the same moment, leave exactly what one
+    // desk makes of the same records in a file: no signature twice, none lost, every shared bucket.
+    void twoConnectionsUpdateAtOnce()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a file takes one writer at a time");
+        const TestCollection collection = manyIllustrations(2500);
+        QTemporaryDir dir;
+        const QString path = collection.writeFile(dir.filePath(u"collection.nuv"_s));
+        EngineDatabase file;
+        file.open(path);
+        DuplicateIndex::ensure(file);
+        QVERIFY(DuplicateIndex::update(file, RecordKind::Illustrations));
+
+        const QString address = serverCopyOf(path);
+        EngineDatabase gate;
+        gate.open(address);
+        QCOMPARE(DuplicateIndex::pending(gate, RecordKind::Illustrations), 2500);
+        // The gate holds the desks' lock until both wait for it.
+        gate.beginTransaction();
+        gate.holdCollectionWork(DuplicateIndex::updateWork(RecordKind::Illustrations));
+        QStringList failures;
+        std::atomic<int> ended {0};
+        std::mutex failuresLock;
+        QList<QThread *> desks;
+        for (int d = 0; d < 2; ++d) {
+            desks.append(QThread::create([&] {
+                try {
+                    EngineDatabase desk;
+                    desk.open(address);
+                    DuplicateIndex::update(desk, RecordKind::Illustrations);
+                } catch (const EEngineError &e) {
+                    const std::lock_guard lock(failuresLock);
+                    failures.append(e.message());
+                }
+                ++ended;
+            }));
+            desks.last()->start();
+        }
+        const auto waiting = [&] {
+            EngineStatement count = gate.prepare(
+                u"SELECT count(*) FROM pg_locks w JOIN pg_locks g ON g.locktype = 'advisory' AND g.granted AND g.pid = "
+                u"pg_backend_pid() AND w.database = g.database AND w.classid = g.classid AND w.objid = g.objid AND "
+                u"w.objsubid = g.objsubid WHERE w.locktype = 'advisory' AND NOT w.granted"_s);
+            count.step();
+            return count.int64(0);
+        };
+        // A desk that ends before the gate opens did not wait for the lock.
+        while (waiting() < 2 && ended == 0)
+            QThread::yieldCurrentThread();
+        gate.commit();
+        for (QThread *desk : std::as_const(desks)) {
+            desk->wait();
+            delete desk;
+        }
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(DuplicateIndex::pending(gate, RecordKind::Illustrations), 0);
+        QCOMPARE(indexRows(gate), indexRows(file));
+        QCOMPARE(groupKeys(gate, RecordKind::Illustrations), groupKeys(file, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(gate, RecordKind::Illustrations).size(), 250);
+    }
+
+    // A write goes through when the index cannot take its keys (here its queue is gone); the next desk to open
+    // the collection for writing makes the index whole again.
+    void aWriteNeverFailsForTheIndex()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: the file's triggers are plain SQL that cannot fail");
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, story(1)}});
+        QTemporaryDir dir;
+        const QString address = collection.write(dir);
+        EngineDatabase db;
+        db.open(address);
+        db.executeNative(u"DROP TABLE \"nuvdup_Illustrations_queue\""_s);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Illustration\" = 'Changed' WHERE \"Number\" = 1"_s);
+        db.executeNative(u"INSERT INTO \"Illustrations\" (\"Title\", \"Illustration\") VALUES ('Lamb', 'Changed')"_s);
+        db.executeNative(u"DELETE FROM \"Illustrations\" WHERE \"Number\" = 1"_s);
+        QCOMPARE(queryServer(address, u"SELECT Number, Illustration FROM Illustrations"_s),
+            QList<QVariantList>({{2, u"Changed"_s}}));
+        db.close();
+        db.open(address);
+        QVERIFY(DuplicateIndex::isPresent(db, RecordKind::Illustrations));
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
+        db.executeNative(u"UPDATE \"Illustrations\" SET \"Title\" = 'Sheep'"_s);
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 1);
+        QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+        QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 0);
+    }
+
+    // A collection made before the index gets it when it is opened for writing, with every record queued;
+    // opened read-only it is left as it is and finds nothing.
+    void anOlderServerCollectionGetsTheIndex()
+    {
+        if (!testsOnServer())
+            QSKIP("on a server only: a file gets its index as the program opens it");
+        const QString a = story(1);
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, a}})
+            .addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, a}});
+        collection.addSermon({{u"Title"_s, u"Hope"_s}, {u"Sermon"_s, a}});
+        QTemporaryDir dir;
+        const QString address = collection.write(dir);
+        {
+            ServerConnection made;
+            made.open(address, nullptr, false, false);
+            for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons}) {
+                made.run(u"DROP TABLE \"%1\", \"%2\", \"%3\", \"%4\""_s.arg(DuplicateIndex::objectName(kind, ""),
+                    DuplicateIndex::objectName(kind, "_buckets"), DuplicateIndex::objectName(kind, "_shared"),
+                    DuplicateIndex::objectName(kind, "_queue")));
+                for (const char *trigger : {"_insert", "_delete", "_update"})
+                    made.run(u"DROP FUNCTION \"%1\" CASCADE"_s.arg(DuplicateIndex::objectName(kind, trigger)));
+            }
+        }
+        EngineDatabase reader;
+        reader.open(address, false, true);
+        QVERIFY(!DuplicateIndex::isPresent(reader, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(reader, RecordKind::Illustrations), QList<QList<qint64>> {});
+
+        EngineDatabase writer;
+        writer.open(address);
+        for (const RecordKind kind : {RecordKind::Illustrations, RecordKind::Sermons})
+            QVERIFY(DuplicateIndex::isPresent(writer, kind));
+        QCOMPARE(DuplicateIndex::pending(writer, RecordKind::Illustrations), 2);
+        QCOMPARE(DuplicateIndex::pending(writer, RecordKind::Sermons), 1);
+        QVERIFY(DuplicateIndex::update(writer, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(writer, RecordKind::Illustrations), QList<QList<qint64>>({{1, 2}}));
+        writer.executeNative(u"DELETE FROM \"Illustrations\" WHERE \"Number\" = 2"_s);
+        QVERIFY(DuplicateIndex::update(writer, RecordKind::Illustrations));
+        QCOMPARE(groupKeys(writer, RecordKind::Illustrations), QList<QList<qint64>> {});
+        writer.close();
+        // Opening it again finds the index there and makes nothing twice.
+        writer.open(address);
+        QCOMPARE(DuplicateIndex::pending(writer, RecordKind::Illustrations), 0);
     }
 };
 

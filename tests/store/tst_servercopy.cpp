@@ -1,4 +1,5 @@
 // Runs both engines itself: it copies a collection file onto the test server.
+#include "store/duplicateindex.h"
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/servercopy.h"
@@ -85,6 +86,9 @@ private Q_SLOTS:
         QCOMPARE(digest(path), before);
         EngineDatabase server;
         server.open(address);
+        // The rows copied wait for finding duplicates, as the file's would.
+        QCOMPARE(DuplicateIndex::pending(server, RecordKind::Illustrations), 3);
+        QCOMPARE(DuplicateIndex::pending(server, RecordKind::Sermons), 1);
         server.execute(QStringLiteral("INSERT INTO [Illustrations] ([Title]) VALUES ('Next')"));
         QCOMPARE(
             queryServer(address, QStringLiteral("SELECT max(Number) FROM Illustrations")), QList<QVariantList> {{4}});
