@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "errors.h"
+#include "jetsql.h"
 
 #include <sqlite3.h>
 
@@ -255,9 +256,18 @@ bool SqliteRecordset::resolveRowidTable(const QString &name)
     return rowidTable;
 }
 
-void SqliteRecordset::openKeyset(const SingleTableSelect &select, const QString &sortText)
+void SqliteRecordset::openKeyset(SingleTableSelect select, const QString &sortText)
 {
     m_keyset = true;
+    // The keys query lists no columns of its own, so an order by alias or place must name the column itself.
+    QStringList tableColumns;
+    if (std::any_of(select.items.begin(), select.items.end(), [](const auto &item) { return item.allColumns; })) {
+        Statement columns(m_db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        bindText(columns.get(), 1, m_table);
+        while (columns.step())
+            tableColumns.append(sqliteQuoteIdentifier(columnText(columns.get(), 0)));
+    }
+    select.orderBy = resolvedOrderBy(select, tableColumns);
     Statement pageStmt(m_db, pageQueryOf(select, PageSize));
     Statement rangeStmt(m_db, rangeQueryOf(select));
     Statement keys(m_db, keysQueryOf(select, sortText));

@@ -145,7 +145,7 @@ private:
         StoredRows rows;
     };
 
-    void openKeyset(const SingleTableSelect &select, const QString &sortText);
+    void openKeyset(SingleTableSelect select, const QString &sortText);
     void openWhole(const QString &sqliteSql, const QString &sortText);
     void readFields(sqlite3_stmt *stmt, int firstColumn);
     const StoredRows::Cell *cellsOf(int row, const StoredRows **rows);

@@ -620,15 +620,24 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         if (end - start >= 3 && t[end - 2].isWord(QLatin1StringView("AS"))) {
             item.alias = t[end - 1].text;
             item.end = end - 2;
+        } else if (end - start >= 2 && isColumnSpan(t, start, end - 1) && t[end - 1].isName()
+            && !t[end - 1].isWord(QLatin1StringView("ISNULL")) && !t[end - 1].isWord(QLatin1StringView("NOTNULL"))) {
+            // A column named again without AS.
+            item.alias = t[end - 1].text;
+            item.end = end - 1;
         }
         items.push_back(item);
         start = end + 1;
     }
+    // The terms end where a LIMIT begins.
+    qsizetype orderEnd = findTopLevel(t, order, n, [](const Token &k) { return k.isWord(QLatin1StringView("LIMIT")); });
+    if (orderEnd < 0)
+        orderEnd = n;
     Tokens out;
-    for (qsizetype termStart = order + 2; termStart < n;) {
-        qsizetype termEnd = findTopLevel(t, termStart, n, [](const Token &k) { return k.kind == Token::Comma; });
+    for (qsizetype termStart = order + 2; termStart < orderEnd;) {
+        qsizetype termEnd = findTopLevel(t, termStart, orderEnd, [](const Token &k) { return k.kind == Token::Comma; });
         if (termEnd < 0)
-            termEnd = n;
+            termEnd = orderEnd;
         const Item *chosen = nullptr;
         std::optional<Token> tableColumn;
         if (t[termStart].kind == Token::Number) {
@@ -644,11 +653,11 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
             } else if (place >= 0 && place < qsizetype(items.size())) {
                 chosen = &items[size_t(place)];
             }
-        } else if (t[termStart].kind == Token::Bracketed) {
+        } else if (t[termStart].isName()) {
             // An alias, or a name the list shows, as the outer select of a DISTINCT does.
             for (const Item &item : items) {
                 if (item.alias.isEmpty() ? item.end == item.start + 1 && t[item.start].text == t[termStart].text
-                                         : item.alias == t[termStart].text)
+                                         : item.alias.compare(t[termStart].text, Qt::CaseInsensitive) == 0)
                     chosen = &item;
             }
         }
@@ -667,11 +676,11 @@ void orderBySelection(Tokens &t, const ServerCatalog &catalog)
         } else {
             out.insert(out.end(), t.begin() + termStart, t.begin() + termEnd);
         }
-        if (termEnd < n)
+        if (termEnd < orderEnd)
             out.push_back(t[termEnd]);
         termStart = termEnd + 1;
     }
-    replaceSpan(t, order + 2, n, out);
+    replaceSpan(t, order + 2, orderEnd, out);
 }
 
 // True when token `at` stands inside a call of a function that begins after `from`, as in Count([Title]).

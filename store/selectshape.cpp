@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 enum class TokenType
@@ -105,6 +107,16 @@ QList<Token> tokenize(const QString &sql)
     return tokens;
 }
 
+QString unquotedName(TokenType type, QStringView t)
+{
+    if (type != TokenType::QuotedName)
+        return t.toString();
+    QString inner = t.mid(1, t.size() - 2).toString();
+    if (t.at(0) != QLatin1Char('['))
+        inner.replace(QString(2, t.at(0)), QString(t.at(0)));
+    return inner;
+}
+
 class Parser
 {
 public:
@@ -133,15 +145,13 @@ private:
     {
         return i < m_tokens.size() && m_tokens.at(i).type == TokenType::Punct && text(i).at(0) == QLatin1Char(c);
     }
+    bool isAnyWord(qsizetype i, std::initializer_list<const char *> words) const
+    {
+        return std::any_of(words.begin(), words.end(), [&](const char *w) { return isWord(i, w); });
+    }
     bool isTopLevelWord(qsizetype i, std::initializer_list<const char *> words) const
     {
-        if (i >= m_tokens.size() || m_tokens.at(i).depth != 0)
-            return false;
-        for (const char *w : words) {
-            if (isWord(i, w))
-                return true;
-        }
-        return false;
+        return i < m_tokens.size() && m_tokens.at(i).depth == 0 && isAnyWord(i, words);
     }
     bool isName(qsizetype i) const
     {
@@ -165,17 +175,10 @@ private:
     {
         return m_sql.mid(m_tokens.at(first).start, m_tokens.at(last).end - m_tokens.at(first).start);
     }
-    QString unquoted(qsizetype i) const
-    {
-        const QStringView t = text(i);
-        if (m_tokens.at(i).type != TokenType::QuotedName)
-            return t.toString();
-        QString inner = t.mid(1, t.size() - 2).toString();
-        if (t.at(0) != QLatin1Char('['))
-            inner.replace(QString(2, t.at(0)), QString(t.at(0)));
-        return inner;
-    }
+    QString unquoted(qsizetype i) const { return unquotedName(m_tokens.at(i).type, text(i)); }
     bool listIsPerRow(qsizetype first, qsizetype last) const;
+    SingleTableSelect::Item listItem(qsizetype first, qsizetype last) const;
+    bool endsOperand(qsizetype i) const;
     // Index of the first top-level token at or after `from` that is one of `stops`; rejects on compound
     // or grouping keywords.
     std::optional<qsizetype> clauseEnd(qsizetype from, std::initializer_list<const char *> stops) const;
@@ -199,6 +202,46 @@ bool Parser::listIsPerRow(qsizetype first, qsizetype last) const
         }
     }
     return true;
+}
+
+// Whether token i can end an operand, so that a name after it is an alias given without AS.
+bool Parser::endsOperand(qsizetype i) const
+{
+    switch (m_tokens.at(i).type) {
+    case TokenType::QuotedName:
+    case TokenType::String:
+        return true;
+    case TokenType::Punct:
+        return isPunct(i, ')');
+    case TokenType::Other:
+        return text(i).at(0).isDigit();
+    case TokenType::Word:
+        return !isAnyWord(i,
+            {"COLLATE", "IS", "NOT", "AND", "OR", "LIKE", "GLOB", "REGEXP", "MATCH", "ESCAPE", "IN", "BETWEEN", "CASE",
+                "WHEN", "THEN", "ELSE", "CAST", "EXISTS"});
+    }
+    return false;
+}
+
+SingleTableSelect::Item Parser::listItem(qsizetype first, qsizetype last) const
+{
+    SingleTableSelect::Item item;
+    const auto isStar = [&](qsizetype i) { return m_tokens.at(i).type == TokenType::Other && text(i) == u"*"; };
+    item.allColumns
+        = (last == first && isStar(first)) || (last == first + 2 && isPunct(first + 1, '.') && isStar(last));
+    qsizetype expressionLast = last;
+    if (last >= first + 2 && isWord(last - 1, "AS") && isName(last)) {
+        expressionLast = last - 2;
+    } else if (last > first && isName(last) && endsOperand(last - 1)
+        && !isAnyWord(last,
+            {"NULL", "ISNULL", "NOTNULL", "END", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIME",
+                "CURRENT_TIMESTAMP"})) {
+        expressionLast = last - 1;
+    }
+    if (expressionLast != last)
+        item.alias = unquoted(last);
+    item.expression = slice(first, expressionLast);
+    return item;
 }
 
 std::optional<qsizetype> Parser::clauseEnd(qsizetype from, std::initializer_list<const char *> stops) const
@@ -230,6 +273,14 @@ std::optional<SingleTableSelect> Parser::parse()
 
     SingleTableSelect result;
     result.selectList = slice(listFirst, i - 1);
+    for (qsizetype first = listFirst, j = listFirst; j <= i; ++j) {
+        if (j == i || (isPunct(j, ',') && m_tokens.at(j).depth == 0)) {
+            if (j == first)
+                return std::nullopt;
+            result.items.append(listItem(first, j - 1));
+            first = j + 1;
+        }
+    }
     const qsizetype tableIndex = ++i;
     if (!isName(tableIndex) || isPunct(tableIndex + 1, '.') || isPunct(tableIndex + 1, '('))
         return std::nullopt;
@@ -291,6 +342,62 @@ QString tailOf(const SingleTableSelect &select, bool withOrder)
 std::optional<SingleTableSelect> parseSingleTableSelect(const QString &sqliteSql)
 {
     return Parser(sqliteSql).parse();
+}
+
+QString resolvedOrderBy(const SingleTableSelect &select, const QStringList &tableColumns)
+{
+    const QList<Token> tokens = tokenize(select.orderBy);
+    const auto textOf = [&](const Token &t) { return QStringView(select.orderBy).mid(t.start, t.end - t.start); };
+    const auto isWord = [&](const Token &t, const char *word) {
+        return t.type == TokenType::Word && textOf(t).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    // What a place in the list stands for, with "*" spelled out.
+    QStringList columns;
+    for (const SingleTableSelect::Item &item : select.items) {
+        if (item.allColumns)
+            columns += tableColumns;
+        else
+            columns.append(QLatin1Char('(') + item.expression + QLatin1Char(')'));
+    }
+
+    QString resolved;
+    qsizetype copied = 0;
+    for (qsizetype first = 0, i = 0; i <= tokens.size(); ++i) {
+        if (i < tokens.size()
+            && !(tokens.at(i).type == TokenType::Punct && textOf(tokens.at(i)) == u"," && tokens.at(i).depth == 0))
+            continue;
+        // A term names a column only by itself: one name or number, then a collation or direction.
+        const bool alone = i == first + 1
+            || (i > first + 1
+                && (isWord(tokens.at(first + 1), "COLLATE") || isWord(tokens.at(first + 1), "ASC")
+                    || isWord(tokens.at(first + 1), "DESC") || isWord(tokens.at(first + 1), "NULLS")));
+        if (first < tokens.size() && alone) {
+            const Token &term = tokens.at(first);
+            const QStringView word = textOf(term);
+            QString column;
+            if (term.type == TokenType::Other
+                && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })) {
+                bool ok = false;
+                const qsizetype place = word.toLongLong(&ok) - 1;
+                if (ok && place >= 0 && place < columns.size())
+                    column = columns.at(place);
+            } else if (term.type == TokenType::Word || term.type == TokenType::QuotedName) {
+                const QString name = unquotedName(term.type, word);
+                for (const SingleTableSelect::Item &item : select.items) {
+                    if (!item.alias.isEmpty() && item.alias.compare(name, Qt::CaseInsensitive) == 0) {
+                        column = QLatin1Char('(') + item.expression + QLatin1Char(')');
+                        break;
+                    }
+                }
+            }
+            if (!column.isEmpty()) {
+                resolved += select.orderBy.mid(copied, term.start - copied) + column;
+                copied = term.end;
+            }
+        }
+        first = i + 1;
+    }
+    return resolved + select.orderBy.mid(copied);
 }
 
 QString sortTextOf(const QStringList &sortedBy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +16,26 @@ struct SingleTableSelect
     QString where; // the condition after WHERE, or empty
     QString orderBy; // the terms after ORDER BY, or empty
     QString limit; // "LIMIT ..." with its keyword, or empty
+
+    // The select list item by item: the expression without its alias, and the alias without quotes.
+    struct Item
+    {
+        QString expression;
+        QString alias;
+        bool allColumns = false; // "*" or "name.*"
+    };
+    QList<Item> items;
 };
 
 // Recognises SELECT [ALL] list FROM table [[AS] alias] [WHERE ...] [ORDER BY ...] [LIMIT ...] whose list
 // holds no aggregate or window function. Anything else (DISTINCT, joins, GROUP BY, compound selects,
 // subqueries in FROM) gives nothing.
 std::optional<SingleTableSelect> parseSingleTableSelect(const QString &sqliteSql);
+
+// The order with each term that is a select-list alias or a place in the list (1-based) replaced by that
+// column's expression, which keeps its collation; `tableColumns` are the table's columns that "*" stands
+// for, quoted. Other terms stay as they are.
+QString resolvedOrderBy(const SingleTableSelect &select, const QStringList &tableColumns);
 
 // The sort text of sort entries: each entry, a comma after all but the last, and a blank after each,
 // so {"[Title]"} gives "[Title] " and {"[A]", "[B] DESC"} gives "[A], [B] DESC ".

@@ -109,19 +109,21 @@ void ServerRecordset::openKeyset(const SingleTableSelect &select, const QString 
     if (!select.where.isEmpty())
         tail += QStringLiteral(" WHERE ") + select.where;
     // Rows that sort alike come in key order, as the file gives them.
+    const QString statementOrder
+        = QStringLiteral(" ORDER BY %1%2")
+              .arg(select.orderBy.isEmpty() ? QString() : select.orderBy + QStringLiteral(", "), quotedKey());
+    const QString limit = select.limit.isEmpty() ? QString() : statementOrder + QLatin1Char(' ') + select.limit;
     QString keys;
     if (sort.isEmpty()) {
-        keys = QStringLiteral("SELECT %1 AS nuv_key FROM %2%3 ORDER BY %4%1")
-                   .arg(quotedKey(), select.fromItem, tail,
-                       select.orderBy.isEmpty() ? QString() : select.orderBy + QStringLiteral(", "));
+        keys = QStringLiteral("SELECT %1 AS nuv_key FROM %2%3%4")
+                   .arg(quotedKey(), select.fromItem, tail, limit.isEmpty() ? statementOrder : limit);
     } else {
-        // The sort names result columns, which only the select list gives.
+        // The sort names result columns, which only the select list gives; a LIMIT still picks its rows in the
+        // statement's own order before they are sorted.
         keys = QStringLiteral(
-            "SELECT nuv_key FROM (SELECT %1 AS nuv_key, %2 FROM %3%4) AS nuv_rows ORDER BY %5, nuv_key")
-                   .arg(quotedKey(), select.selectList, select.fromItem, tail, sort);
+            "SELECT nuv_key FROM (SELECT %1 AS nuv_key, %2 FROM %3%4%5) AS nuv_rows ORDER BY %6, nuv_key")
+                   .arg(quotedKey(), select.selectList, select.fromItem, tail, limit, sort);
     }
-    if (!select.limit.isEmpty())
-        keys += QLatin1Char(' ') + select.limit;
     // The keys come as one array in the server's binary form, which the aggregate fills in the order of its
     // input: a million of them in one value, without a row or a text to parse each.
     m_keysQuery = QStringLiteral("SELECT array_agg(nuv_key::bigint) FROM (%1) AS nuv_keys").arg(keys);

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void sortText_data();
     void sortText();
     void keysQueries();
+    void orderByListNames_data();
+    void orderByListNames();
 };
 
 void TestSelectShape::recognised_data()
@@ -133,6 +135,33 @@ void TestSelectShape::keysQueries()
         QStringLiteral("SELECT \"nuv_key\" FROM (SELECT rowid AS \"nuv_key\", * FROM [Illustrations] WHERE "
                        "[Rating] > 2) ORDER BY [Title] DESC "));
     QCOMPARE(pageQueryOf(*select, 3), QStringLiteral("SELECT rowid, * FROM [Illustrations] WHERE rowid IN (?1,?2,?3)"));
+}
+
+void TestSelectShape::orderByListNames_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("resolved");
+
+    QTest::newRow("alias and place") << "SELECT Number, Title AS T FROM Illustrations ORDER BY T, 1 DESC"
+                                     << "(Title), (Number) DESC";
+    QTest::newRow("alias without AS, quoted, with a collation") << "SELECT Title T FROM t ORDER BY \"t\" COLLATE NOCASE"
+                                                                << "(Title) COLLATE NOCASE";
+    QTest::newRow("a collation, a test and a qualified name are no aliases")
+        << "SELECT Title COLLATE NOCASE, Rating IS NULL, a.b FROM t AS a ORDER BY NOCASE, NULL, b, 1"
+        << "NOCASE, NULL, b, (Title COLLATE NOCASE)";
+    QTest::newRow("places after all columns") << "SELECT *, Rating + 1 AS [R] FROM t ORDER BY 2, r ASC, 3 NULLS LAST"
+                                              << "\"b\", (Rating + 1) ASC, (Rating + 1) NULLS LAST";
+    QTest::newRow("expressions and places out of range stay")
+        << "SELECT Title AS T FROM t ORDER BY T || 'x', 2, -1, 'T'"
+        << "T || 'x', 2, -1, 'T'";
+}
+
+void TestSelectShape::orderByListNames()
+{
+    QFETCH(QString, sql);
+    const std::optional<SingleTableSelect> select = parseSingleTableSelect(sql);
+    QVERIFY(select);
+    QTEST(resolvedOrderBy(*select, {QStringLiteral("\"a\""), QStringLiteral("\"b\"")}), "resolved");
 }
 
 QTEST_GUILESS_MAIN(TestSelectShape)

@@ -294,6 +294,31 @@ void TestTDaoTable::sortAndSortText_data()
     QTest::newRow("two entries") << "SELECT [Title], [Rating] > 2 AS High FROM [Illustrations]"
                                  << QStringList {"[High] DESC", "[Title]"} << "[High] DESC, [Title] "
                                  << QStringList {"Banana", "Cherry", "Elder", "apple", "date"};
+    // An order by an alias or a place in the list sorts by that column, text without regard to case.
+    const QString titleAndRating = QStringLiteral("SELECT [Title], [Rating] AS R, [Title] AS T FROM [Illustrations]");
+    QTest::newRow("order by an alias") << titleAndRating + " ORDER BY R" << QStringList {} << ""
+                                       << QStringList {"apple", "date", "Elder", "Banana", "Cherry"};
+    QTest::newRow("order by a text alias") << titleAndRating + " ORDER BY [T] DESC" << QStringList {} << ""
+                                           << QStringList {"Elder", "date", "Cherry", "Banana", "apple"};
+    QTest::newRow("order by places") << titleAndRating + " ORDER BY 3, 2 DESC" << QStringList {} << ""
+                                     << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
+    QTest::newRow("order by a place among all columns")
+        << all + " ORDER BY 6" << QStringList {} << "" << QStringList {"apple", "Banana", "Cherry", "date", "Elder"};
+    QTest::newRow("order by an alias without AS")
+        << "SELECT [Title], [Rating] R FROM [Illustrations] ORDER BY R" << QStringList {} << ""
+        << QStringList {"apple", "date", "Elder", "Banana", "Cherry"};
+    QTest::newRow("alias without AS, the limit taken in the statement's order")
+        << "SELECT [Title], [Rating] R FROM [Illustrations] ORDER BY R LIMIT 3" << QStringList {"[Title] DESC"}
+        << "[Title] DESC " << QStringList {"Elder", "date", "apple"};
+    QTest::newRow("a place, the limit taken in the statement's order")
+        << titleAndRating + " ORDER BY 2 DESC LIMIT 3" << QStringList {"[Title]"} << "[Title] "
+        << QStringList {"Banana", "Cherry", "Elder"};
+    QTest::newRow("distinct by an alias")
+        << "SELECT DISTINCT [Title], [Rating] AS R FROM [Illustrations] ORDER BY R" << QStringList {} << ""
+        << QStringList {"apple", "date", "Elder", "Banana", "Cherry"};
+    QTest::newRow("grouped by a place")
+        << "SELECT [Title] AS T, max([Rating]) AS R, [Title] FROM [Illustrations] GROUP BY 1 ORDER BY 1 DESC"
+        << QStringList {} << "" << QStringList {"Elder", "date", "Cherry", "Banana", "apple"};
     QTest::newRow("a statement read whole")
         << "SELECT DISTINCT [Title] FROM [Illustrations]" << QStringList {"[Title] DESC"} << "[Title] DESC "
         << QStringList {"Elder", "date", "Cherry", "Banana", "apple"};
