@@ -52,11 +52,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
-    }
+    void initTestCase() { NUV_NEEDS_TEST_SERVER(); }
 
     void init()
     {

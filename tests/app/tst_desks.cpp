@@ -6,6 +6,7 @@
 #include "store/errors.h"
 #include "store/serverengine.h"
 #include "store/tdaotable.h"
+#include "support/databaseerror.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
@@ -23,16 +24,6 @@ using DeskAction = std::function<void(TDaoTable &)>;
 Q_DECLARE_METATYPE(DeskAction)
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // One desk: its own connection to the collection, and the illustrations open on it.
 struct Desk
@@ -99,11 +90,7 @@ class TestDesks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
-    }
+    void initTestCase() { NUV_NEEDS_TEST_SERVER(); }
 
     void otherDeskWroteFirst_data()
     {

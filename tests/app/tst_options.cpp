@@ -279,8 +279,7 @@ private Q_SLOTS:
     // An empty database on the server becomes the collection after the person agrees, and stays the setting.
     void typedServerAddressOfAnEmptyDatabase()
     {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+        NUV_NEEDS_TEST_SERVER();
         const QString address = createServerDatabase();
         runDialog(
             [&](TDialogOptions *d) {
@@ -304,8 +303,7 @@ private Q_SLOTS:
     // Made a collection, the empty database may take the records of a collection file, which stays as it was.
     void emptyServerDatabaseTakesACopyOfAFile()
     {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+        NUV_NEEDS_TEST_SERVER();
         const QString address = createServerDatabase();
         const QList<QVariantList> fileRows = queryFile(m_collection, u"SELECT * FROM Illustrations ORDER BY Number"_s);
         QVERIFY(!fileRows.isEmpty());

@@ -5,6 +5,7 @@
 #include "store/errors.h"
 #include "store/serverengine.h"
 #include "store/tdaotable.h"
+#include "support/databaseerror.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
@@ -16,16 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // The pg_ctl of the newest PostgreSQL installed, or empty.
 QString pgCtl()
@@ -56,8 +47,7 @@ class TestServerRestart : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+        NUV_NEEDS_TEST_SERVER();
         if (::geteuid() != 0 || pgCtl().isEmpty())
             QSKIP("restarting the test server needs root and pg_ctl");
     }

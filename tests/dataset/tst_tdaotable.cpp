@@ -1,6 +1,7 @@
 #include "store/engine.h"
 #include "store/errors.h"
 #include "store/tdaotable.h"
+#include "support/databaseerror.h"
 #include "support/testcollection.h"
 
 #include <QTemporaryDir>
@@ -72,16 +73,6 @@ struct Fixture
     TDaoDatabase db;
     TDaoTable table;
 };
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // Records the dataset's events by name.
 struct EventLog

@@ -7,6 +7,7 @@
 #include "store/passageindex.h"
 #include "store/serverengine.h"
 #include "store/textindex.h"
+#include "support/databaseerror.h"
 #include "support/readonlypath.h"
 #include "support/servertest.h"
 #include "support/strayfiles.h"
@@ -65,16 +66,6 @@ QString serverCollection(const QTemporaryDir &dir)
     return address;
 }
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestServerBackup : public QObject
@@ -82,11 +73,7 @@ class TestServerBackup : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
-    }
+    void initTestCase() { NUV_NEEDS_TEST_SERVER(); }
 
     // The file holds every table row for row as the server does, with every index whole, so that opening it
     // builds nothing; and it goes on with keys the server has not given out yet.

@@ -6,6 +6,7 @@
 #include "store/servercopy.h"
 #include "store/serverengine.h"
 #include "store/serverschema.h"
+#include "support/databaseerror.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
@@ -55,16 +56,6 @@ QString collectionFile(const QTemporaryDir &dir)
     return path;
 }
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestServerCopy : public QObject
@@ -72,11 +63,7 @@ class TestServerCopy : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
-    }
+    void initTestCase() { NUV_NEEDS_TEST_SERVER(); }
 
     // Every row of every table arrives as the file holds it, the keys go on after the highest, and the file is
     // left as it was.

@@ -8,6 +8,7 @@
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
 #include "store/textcollation.h"
+#include "support/databaseerror.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
@@ -29,16 +30,6 @@
 #include <tuple>
 
 namespace {
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 QString hostAddress(const QString &database, const QString &user = QStringLiteral("postgres"))
 {
@@ -105,8 +96,7 @@ class TestServerEngine : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (testServerHost().isEmpty())
-            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");
+        NUV_NEEDS_TEST_SERVER();
         // No password of the person running the tests takes part.
         qputenv("PGPASSFILE", "/nonexistent/nuv-test-pgpass");
         ServerConnection admin;

@@ -45,6 +45,13 @@ public:
     bool createCollection(const QString &where) override;
 };
 
+// Skips a test that needs the test server when none was started.
+#define NUV_NEEDS_TEST_SERVER()                                                                                        \
+    do {                                                                                                               \
+        if (testServerHost().isEmpty())                                                                                \
+            QSKIP("no PostgreSQL test server: NUV_TEST_PGHOST is not set (scripts/test.sh starts one)");               \
+    } while (false)
+
 // Skips a test that is about files alone when the suite runs on the server.
 #define NUV_FILE_ONLY(why)                                                                                             \
     do {                                                                                                               \
