@@ -230,8 +230,14 @@ bool TFormMain::OpenDatabase(const QString &path)
     m_serverPrompts.takeCollectionToCopy();
     MainDatabase.Open();
     // An empty server database just made a collection may take the records of a file the person chose.
-    if (const QString copyFrom = m_serverPrompts.takeCollectionToCopy(); onServer && !copyFrom.isEmpty())
-        copyFileCollectionToServer(copyFrom, path, m_serverPrompts);
+    if (const QString copyFrom = m_serverPrompts.takeCollectionToCopy(); onServer && !copyFrom.isEmpty()) {
+        // The copy writes through a connection of its own, whose change notices this desk would take for another
+        // desk's: connecting anew listens from after the copy.
+        if (copyFileCollectionToServer(copyFrom, path, m_serverPrompts)) {
+            MainDatabase.Close();
+            MainDatabase.Open();
+        }
+    }
 
     const QStringList tables = MainDatabase.tableNames();
     if (!tables.contains(QStringLiteral("Illustrations"), Qt::CaseInsensitive)) {

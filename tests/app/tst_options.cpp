@@ -323,6 +323,11 @@ private Q_SLOTS:
         QCOMPARE(queryFile(m_collection, u"SELECT * FROM Illustrations ORDER BY Number"_s), fileRows);
         QVERIFY(FormMain->mainDatabase().Connected());
         QCOMPARE(FormMain->mainDatabase().Database(), address);
+        // The copy's notices are not another desk's: a statement's round trip brings any that were sent.
+        EngineDatabase &desk = FormMain->mainDatabase().engineDatabase();
+        EngineStatement count = desk.prepareJet(u"SELECT count(*) FROM Illustrations"_s);
+        QVERIFY(count.step());
+        QVERIFY(!desk.changedElsewhere());
     }
 
     void fontButtons()
