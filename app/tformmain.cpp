@@ -269,8 +269,13 @@ void TFormMain::buildStatusBar()
 
 void TFormMain::setStatusText(int panel, const QString &text)
 {
-    if (panel >= 0 && panel < 3)
-        m_statusPanels[panel]->setText(text);
+    if (panel < 0 || panel >= 3)
+        return;
+    QLabel *label = m_statusPanels[panel];
+    label->setText(text);
+    // The panels keep their widths; a text cut at the edge (a server and its host) is whole in the tip.
+    const bool cut = label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() - 2 * label->margin();
+    label->setToolTip(cut ? text : QString());
 }
 
 void TFormMain::setReadOnlyNote(const QString &reason)

@@ -468,6 +468,18 @@ private Q_SLOTS:
         QTRY_VERIFY(tree->viewport()->width() >= needed);
     }
 
+    // The panels keep their widths; a text cut at the edge is whole in the panel's tip.
+    void statusPanelCutTextIsInItsTip()
+    {
+        auto *panel = namedChild<QLabel>(FormMain, "StatusBarPanel0");
+        QCOMPARE(panel->text(), QStringLiteral("Connected: vessa.mdb"));
+        QVERIFY(panel->toolTip().isEmpty());
+        const QString server = QStringLiteral("Connected: collection on server.office.example.org");
+        FormMain->setStatusText(0, server);
+        QCOMPARE(panel->text(), server);
+        QCOMPARE(panel->toolTip(), server);
+    }
+
     // A result page first shown after the other one takes its share of the page and never less than its
     // top area's least height.
     void secondResultPageKeepsItsTopArea()
