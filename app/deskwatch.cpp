@@ -1,7 +1,10 @@
 #include "deskwatch.h"
 
+#include "store/engine.h"
 #include "store/tdaodatabase.h"
 #include "store/tdaotable.h"
+
+#include <utility>
 
 namespace {
 
@@ -10,7 +13,7 @@ constexpr int kWatchIntervalMs = 1000;
 } // namespace
 
 DeskWatch::DeskWatch(
-    TDaoDatabase &db, std::vector<TDaoTable *> results, std::function<void(bool)> note, QObject *parent)
+    TDaoDatabase &db, std::vector<TDaoTable *> results, std::function<void(DeskNote)> note, QObject *parent)
     : QObject(parent)
     , m_db(db)
     , m_results(std::move(results))
@@ -22,7 +25,8 @@ DeskWatch::DeskWatch(
 
 void DeskWatch::collectionOpened()
 {
-    m_note(false);
+    m_lost = false;
+    m_note(DeskNote::None);
     if (m_db.Connected() && m_db.engineDatabase().isServer())
         m_timer.start();
     else
@@ -31,13 +35,25 @@ void DeskWatch::collectionOpened()
 
 void DeskWatch::check()
 {
-    if (m_db.Connected() && m_db.engineDatabase().changedElsewhere())
-        m_note(true);
+    if (!m_db.Connected())
+        return;
+    EngineDatabase &db = m_db.engineDatabase();
+    if (db.connectionLost()) {
+        if (!m_lost)
+            m_note(DeskNote::ConnectionLost);
+        m_lost = true;
+        return;
+    }
+    // Connected anew: what other desks did meanwhile was told to no one, so the note says the collection changed.
+    const bool back = std::exchange(m_lost, false);
+    if (db.changedElsewhere() || back)
+        m_note(DeskNote::ChangedElsewhere);
 }
 
 void DeskWatch::refresh()
 {
     for (TDaoTable *table : m_results)
         table->Refresh();
-    m_note(false);
+    m_lost = false;
+    m_note(DeskNote::None);
 }

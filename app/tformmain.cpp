@@ -286,10 +286,19 @@ void TFormMain::setReadOnlyNote(const QString &reason)
     m_commands.MMTBuildSearchIndex->setEnabled(reason.isEmpty());
 }
 
-void TFormMain::setChangedElsewhereNote(bool changed)
+void TFormMain::setDeskNote(DeskNote note)
 {
-    setNote(changed ? QString::fromLatin1(kStatusChangedElsewhere) : QString(),
-        changed ? QString::fromLatin1(kTipChangedElsewhere) : QString());
+    switch (note) {
+    case DeskNote::None:
+        setNote(QString(), QString());
+        break;
+    case DeskNote::ChangedElsewhere:
+        setNote(QString::fromLatin1(kStatusChangedElsewhere), QString::fromLatin1(kTipChangedElsewhere));
+        break;
+    case DeskNote::ConnectionLost:
+        setNote(QString::fromLatin1(kStatusConnectionLost), QString::fromLatin1(kTipConnectionLost));
+        break;
+    }
 }
 
 void TFormMain::setNote(const QString &text, const QString &tip)

@@ -24,6 +24,7 @@
 #include <vector>
 
 class DeskWatch;
+enum class DeskNote;
 class MainMenuShortcuts;
 class PageCheck;
 class QAction;
@@ -178,7 +179,7 @@ private:
     void runIdBackfill();
     // Panel 2 notes a collection open read-only, the reason in its tool tip; an empty reason clears it.
     void setReadOnlyNote(const QString &reason);
-    void setChangedElsewhereNote(bool changed);
+    void setDeskNote(DeskNote note);
     void setNote(const QString &text, const QString &tip);
     void wireDesks();
     void checkCollectionPages(const QString &path);

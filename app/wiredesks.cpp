@@ -12,8 +12,7 @@
 void TFormMain::wireDesks()
 {
     m_deskWatch = new DeskWatch(
-        MainDatabase, {TableIllustrations, TableSermons}, [this](bool changed) { setChangedElsewhereNote(changed); },
-        this);
+        MainDatabase, {TableIllustrations, TableSermons}, [this](DeskNote note) { setDeskNote(note); }, this);
     connect(m_commands.MMSRefreshResults, &QAction::triggered, this, guarded([this] {
         m_deskWatch->refresh();
         const TDaoTable *shown = m_search->resultDataset(m_search->shownResultKind());

@@ -1000,6 +1000,11 @@ bool EngineDatabase::changedElsewhere()
     return m_server && m_server->takeChangesElsewhere();
 }
 
+bool EngineDatabase::connectionLost()
+{
+    return m_server && m_server->seemsLost();
+}
+
 QString EngineDatabase::keySetSql(int parameter) const
 {
     return m_server ? QStringLiteral("SELECT unnest(CAST($%1 AS bigint[]))").arg(parameter)

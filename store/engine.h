@@ -173,6 +173,8 @@ public:
     // True once another desk has changed this server collection since the last call (never on a file); the
     // datasets read their rows again afterwards.
     bool changedElsewhere();
+    // True when the connection to the server collection was lost while the desk was idle (never on a file).
+    bool connectionLost();
     // A set of keys bound as one value to the placeholder $`parameter`, which the engine reads as the rows of one
     // column (a SELECT), so that one statement takes many rows; and the value that stands for `keys`.
     QString keySetSql(int parameter) const;

@@ -568,6 +568,17 @@ bool ServerConnection::takeChangesElsewhere()
     return true;
 }
 
+bool ServerConnection::seemsLost()
+{
+    const std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !m_conn)
+        return false;
+    // Reading what arrived is how libpq learns that the server closed the connection.
+    PQconsumeInput(m_conn);
+    readNotices();
+    return PQstatus(m_conn) != CONNECTION_OK;
+}
+
 void ServerConnection::readNotices()
 {
     const int self = PQbackendPID(m_conn);

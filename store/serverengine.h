@@ -175,6 +175,9 @@ public:
     // collection's tables tell every desk that listens. Never waits: while another thread speaks on the
     // connection, what arrived is seen at the next call. Datasets read their rows again after it.
     bool takeChangesElsewhere();
+    // True when the server ended the connection or it dropped, as far as what arrived tells; the next statement
+    // outside a transaction connects again. Never waits, as above.
+    bool seemsLost();
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
     quint64 changeCount() const { return m_changes; }

@@ -186,9 +186,9 @@ private Q_SLOTS:
         const QString address = threeIllustrations();
         Desk a(address);
         Desk b(address);
-        QList<bool> notes;
+        QList<DeskNote> notes;
         DeskWatch watch(
-            a.db, {&a.table}, [&](bool changed) { notes << changed; }, nullptr);
+            a.db, {&a.table}, [&](DeskNote note) { notes << note; }, nullptr);
         watch.collectionOpened();
         a.moveTo(1);
         QCOMPARE(a.table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Cherry"));
@@ -198,17 +198,17 @@ private Q_SLOTS:
         a.table.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Date"));
         a.table.Post();
         watch.check();
-        QCOMPARE(notes, QList<bool> {false});
+        QCOMPARE(notes, QList<DeskNote> {DeskNote::None});
 
         b.moveTo(2);
         b.table.Edit();
         b.table.FieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("Quince"));
         b.table.Post();
-        QTRY_COMPARE((watch.check(), notes), (QList<bool> {false, true}));
+        QTRY_COMPARE((watch.check(), notes), (QList<DeskNote> {DeskNote::None, DeskNote::ChangedElsewhere}));
         a.moveTo(2);
         QCOMPARE(a.table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Quince"));
         watch.refresh();
-        QCOMPARE(notes, (QList<bool> {false, true, false}));
+        QCOMPARE(notes, (QList<DeskNote> {DeskNote::None, DeskNote::ChangedElsewhere, DeskNote::None}));
         QCOMPARE(a.table.FieldByName(QStringLiteral("Title")).AsString(), QStringLiteral("Quince"));
     }
 

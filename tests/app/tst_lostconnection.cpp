@@ -8,11 +8,13 @@
 #include "store/tdaotable.h"
 #include "support/appfixture.h"
 #include "support/formmainparts.h"
+#include "support/namedchild.h"
 #include "support/nuvtestmain.h"
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
 #include <QAction>
+#include <QLabel>
 
 #include <libpq-fe.h>
 
@@ -24,6 +26,17 @@ class TestLostConnection : public QObject, AppTestFolder
 
 private:
     QString m_address;
+
+    // Returns once the server process of the window's connection has ended.
+    void endWindowConnection()
+    {
+        const ServerConnection &window = *FormMain->mainDatabase().engineDatabase().server();
+        ServerConnection admin;
+        admin.open(m_address, nullptr, false, false);
+        const ServerResult ended
+            = admin.run(u"SELECT pg_terminate_backend($1, 60000)"_s, {PQbackendPID(window.handle())});
+        QCOMPARE(QByteArray(PQgetvalue(ended.get(), 0, 0)), QByteArray("t"));
+    }
 
 private Q_SLOTS:
     void initTestCase() { NUV_NEEDS_TEST_SERVER(); }
@@ -47,12 +60,7 @@ private Q_SLOTS:
     void theNextCommandSaysSoAndTheOneAfterConnects()
     {
         const ServerConnection &window = *FormMain->mainDatabase().engineDatabase().server();
-        ServerConnection admin;
-        admin.open(m_address, nullptr, false, false);
-        // Returns once the window's server process has ended.
-        const ServerResult ended
-            = admin.run(u"SELECT pg_terminate_backend($1, 60000)"_s, {PQbackendPID(window.handle())});
-        QCOMPARE(QByteArray(PQgetvalue(ended.get(), 0, 0)), QByteArray("t"));
+        endWindowConnection();
 
         FormMain->commands().MMSRun->trigger();
         QCOMPARE(m_scripted->texts(),
@@ -64,6 +72,22 @@ private Q_SLOTS:
         QCOMPARE(m_scripted->texts().size(), 1);
         QVERIFY(formPart<TDaoTable>("TableIllustrations")->Active());
         QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), u"Lighthouse"_s);
+    }
+
+    // A desk left idle says that its connection is lost before anyone asks; the next command then connects anew
+    // without a message, and the note says that other desks may have changed the collection meanwhile.
+    void anIdleDeskSaysSoInTheStatusBar()
+    {
+        const QLabel *note = namedChild<QLabel>(FormMain, "StatusBarPanel2");
+        QVERIFY(note->text().isEmpty());
+        endWindowConnection();
+        QTRY_COMPARE(note->text(), u"Connection lost"_s);
+        QVERIFY(note->toolTip().startsWith(u"The connection to the server was lost."_s));
+
+        FormMain->commands().MMSRun->trigger();
+        QVERIFY2(m_scripted->texts().isEmpty(), qPrintable(m_scripted->texts().join(u'|')));
+        QCOMPARE(formPart<TDaoTable>("TableIllustrations")->FieldByName(u"Title"_s).AsString(), u"Lighthouse"_s);
+        QTRY_COMPARE(note->text(), u"Changed at another desk"_s);
     }
 };
 
