@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -147,6 +149,14 @@ std::int64_t bucketOf(const std::vector<std::uint32_t> &minHashes, int band)
     for (int r = 0; r < kRows; ++r)
         h = mix(h ^ minHashes[band * kRows + r]);
     return std::int64_t(h);
+}
+
+QList<qint64> bandsOf(const std::vector<std::uint32_t> &minHashes)
+{
+    QList<qint64> bands;
+    for (int band = 0; band < kBands && minHashes.size() == size_t(kHashes); ++band)
+        bands.append(qint64(bucketOf(minHashes, band)));
+    return bands;
 }
 
 QByteArray blobOf(const std::vector<std::uint32_t> &minHashes)
@@ -293,6 +303,48 @@ struct Stored
     QString title;
 };
 
+// Whether the desk may write the collection at all: not a file open read-only, nor a server connection opened
+// read-only or to a standby replica.
+bool deskWrites(EngineDatabase &db)
+{
+    if (const ServerConnection *server = db.server()) {
+        if (server->isReadOnly())
+            return false;
+        EngineStatement standby = db.prepare(QStringLiteral("SELECT CASE WHEN pg_is_in_recovery() THEN 1 ELSE 0 END"));
+        standby.step();
+        return standby.int64(0) == 0;
+    }
+    return sqlite3_db_readonly(db.handle(), "main") == 0 && db.readOnlyReason().isEmpty();
+}
+
+// The records that have no stored signature to read: the queued ones, or every one where there is no index. Each
+// is signed here, as update() would store it; a body without words has none. Their keys go to `unsigned_`, a
+// queued key whose record is gone among them.
+QHash<qint64, Stored> signedInMemory(EngineDatabase &db, RecordKind kind, bool present, QSet<qint64> &unsigned_)
+{
+    const QString key = quoted(keyOf(kind));
+    QString records = QStringLiteral("SELECT %1, %2, %3 FROM %4")
+                          .arg(key, quoted(QStringLiteral("Title")), quoted(DuplicateIndex::bodyColumn(kind)),
+                              quoted(tableOf(kind)));
+    if (present) {
+        EngineStatement queued = db.prepare(QStringLiteral("SELECT DISTINCT key FROM %1").arg(queue(kind)));
+        while (queued.step())
+            unsigned_.insert(queued.int64(0));
+        if (unsigned_.isEmpty())
+            return {};
+        records += QStringLiteral(" WHERE %1 IN (SELECT key FROM %2)").arg(key, queue(kind));
+    }
+    QHash<qint64, Stored> signedRecords;
+    EngineStatement read = db.prepare(records);
+    while (read.step()) {
+        unsigned_.insert(read.int64(0));
+        DuplicateIndex::Signature signature = DuplicateIndex::signatureOf(DuplicateIndex::bodyWords(read.text(2)));
+        if (!signature.minHashes.empty())
+            signedRecords.insert(read.int64(0), {std::move(signature), titleWords(read.text(1))});
+    }
+    return signedRecords;
+}
+
 } // namespace
 
 namespace DuplicateIndex {
@@ -393,6 +445,8 @@ bool isPresent(EngineDatabase &db, RecordKind kind)
 void ensure(EngineDatabase &db)
 {
     // The server makes it as the collection's other tables, under a lock that keeps two desks from both doing so.
+    if (!deskWrites(db))
+        return;
     if (ServerConnection *server = db.server())
         return server->addDuplicateIndexTables();
     for (const RecordKind kind : kRecordKinds) {
@@ -433,9 +487,32 @@ qint64 pending(EngineDatabase &db, RecordKind kind)
     return count.int64(0);
 }
 
+bool canUpdate(EngineDatabase &db, RecordKind kind)
+{
+    if (!isPresent(db, kind) || !deskWrites(db))
+        return false;
+    if (!db.isServer())
+        return true;
+    // A role that may only read the collection.
+    const std::pair<const char *, const char *> needed[] {{"", "INSERT"}, {"", "DELETE"}, {"_buckets", "INSERT"},
+        {"_buckets", "DELETE"}, {"_shared", "INSERT"}, {"_shared", "DELETE"}, {"_queue", "DELETE"}};
+    QStringList checks;
+    for (const auto &[part, privilege] : needed)
+        checks.append(QStringLiteral("has_table_privilege(CAST($%1 AS text), '%2')")
+                          .arg(checks.size() + 1)
+                          .arg(QLatin1String(privilege)));
+    EngineStatement allowed
+        = db.prepare(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(checks.join(QStringLiteral(" AND "))));
+    for (int i = 0; i < int(std::size(needed)); ++i)
+        allowed.bind(i + 1, quoted(objectName(kind, needed[i].first)));
+    allowed.step();
+    return allowed.int64(0) == 1;
+}
+
 bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
 {
-    if (!isPresent(db, kind))
+    // A desk that cannot write leaves the queue to one that can; its searches sign the queued records themselves.
+    if (!canUpdate(db, kind))
         return true;
     const qint64 total = pending(db, kind);
     // A file's queue holds each key once; a server's holds a row per write, done by its place in the table (its
@@ -473,12 +550,6 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
         for (int i = 0; i < values.size(); ++i)
             statement.bind(i + 1, values[i]);
         statement.step();
-    };
-    auto bandsOf = [](const std::vector<std::uint32_t> &minHashes) {
-        QList<qint64> bands;
-        for (int band = 0; band < kBands && minHashes.size() == size_t(kHashes); ++band)
-            bands.append(qint64(bucketOf(minHashes, band)));
-        return bands;
     };
     qint64 doneRows = 0;
     while (true) {
@@ -544,31 +615,62 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
 QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
 {
     QList<Group> groups;
-    if (!isPresent(db, kind))
+    const bool present = isPresent(db, kind);
+    // A desk that cannot write leaves the queue waiting, and signs the queued records (without an index, every
+    // record) itself.
+    const bool signsHere = present ? !canUpdate(db, kind) : !deskWrites(db) && hasRecordTable(db, kind);
+    if (!present && !signsHere)
         return groups;
-    // Only the buckets that more than one record shares.
-    EngineStatement sharedBuckets
-        = db.prepare(QStringLiteral("SELECT s.bucket, b.key FROM %1 s JOIN %2 b ON b.bucket = s.bucket ORDER BY "
-                                    "s.bucket, b.key")
-                         .arg(shared(kind), buckets(kind)));
+    QSet<qint64> unsigned_;
+    const QHash<qint64, Stored> signedRecords
+        = signsHere ? signedInMemory(db, kind, present, unsigned_) : QHash<qint64, Stored> {};
     std::vector<std::pair<qint64, qint64>> pairs;
-    qint64 currentBucket = 0;
-    QList<qint64> members;
-    auto pairUp = [&] {
+    auto pairUp = [&](QList<qint64> &members) {
+        std::sort(members.begin(), members.end());
         for (int i = 0; i < members.size(); ++i) {
             for (int j = i + 1; j < members.size(); ++j)
                 pairs.emplace_back(members[i], members[j]);
         }
         members.clear();
     };
-    while (sharedBuckets.step()) {
-        const qint64 bucket = sharedBuckets.int64(0);
-        if (!members.isEmpty() && bucket != currentBucket)
-            pairUp();
-        currentBucket = bucket;
-        members.append(sharedBuckets.int64(1));
+    // The buckets of the records signed here, and the stored records in them.
+    QHash<qint64, QList<qint64>> unsignedBuckets;
+    for (auto record = signedRecords.cbegin(); record != signedRecords.cend(); ++record) {
+        for (const qint64 bucket : bandsOf(record->signature.minHashes))
+            unsignedBuckets[bucket].append(record.key());
     }
-    pairUp();
+    if (!present) {
+        for (QList<qint64> &members : unsignedBuckets)
+            pairUp(members);
+    } else {
+        if (!unsignedBuckets.isEmpty()) {
+            EngineStatement storedMembers = db.prepare(
+                QStringLiteral("SELECT bucket, key FROM %1 WHERE bucket IN (%2)").arg(buckets(kind), db.keySetSql(1)));
+            storedMembers.bind(1, db.keySetValue(unsignedBuckets.keys()));
+            while (storedMembers.step()) {
+                if (!unsigned_.contains(storedMembers.int64(1)))
+                    unsignedBuckets[storedMembers.int64(0)].append(storedMembers.int64(1));
+            }
+            for (QList<qint64> &members : unsignedBuckets)
+                pairUp(members);
+        }
+        // Only the buckets that more than one record shares; a queued record's stored signature is out of date.
+        EngineStatement sharedBuckets
+            = db.prepare(QStringLiteral("SELECT s.bucket, b.key FROM %1 s JOIN %2 b ON b.bucket = s.bucket ORDER BY "
+                                        "s.bucket, b.key")
+                             .arg(shared(kind), buckets(kind)));
+        qint64 currentBucket = 0;
+        QList<qint64> members;
+        while (sharedBuckets.step()) {
+            const qint64 bucket = sharedBuckets.int64(0);
+            if (!members.isEmpty() && bucket != currentBucket)
+                pairUp(members);
+            currentBucket = bucket;
+            if (!unsigned_.contains(sharedBuckets.int64(1)))
+                members.append(sharedBuckets.int64(1));
+        }
+        pairUp(members);
+    }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 
@@ -578,12 +680,15 @@ QList<Group> findGroups(EngineDatabase &db, RecordKind kind)
         candidates << a << b;
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    EngineStatement read = db.prepare(QStringLiteral("SELECT key, exact, title, sig FROM %1 WHERE key IN (%2)")
-                                          .arg(signatures(kind), db.keySetSql(1)));
-    read.bind(1, db.keySetValue(candidates));
-    QHash<qint64, Stored> stored;
-    while (read.step())
-        stored.insert(read.int64(0), {{read.int64(1), minHashesOf(read.bytes(3))}, read.text(2)});
+    candidates.removeIf([&](qint64 key) { return unsigned_.contains(key); });
+    QHash<qint64, Stored> stored = signedRecords;
+    if (!candidates.isEmpty()) {
+        EngineStatement read = db.prepare(QStringLiteral("SELECT key, exact, title, sig FROM %1 WHERE key IN (%2)")
+                                              .arg(signatures(kind), db.keySetSql(1)));
+        read.bind(1, db.keySetValue(candidates));
+        while (read.step())
+            stored.insert(read.int64(0), {{read.int64(1), minHashesOf(read.bytes(3))}, read.text(2)});
+    }
     const auto storedOf = [&](qint64 key) { return stored.value(key); };
     Groups union_;
     for (const auto &[a, b] : pairs) {

@@ -52,8 +52,11 @@ Signature signatureOf(const QStringList &words);
 double similarity(const Signature &a, const Signature &b);
 
 // Makes the tables and triggers where they are missing and queues every record of such a table (on a server,
-// as opening it for writing does). Throws EEngineError.
+// as opening it for writing does); a desk that cannot write leaves them missing. Throws EEngineError.
 void ensure(EngineDatabase &db);
+// False on a desk that cannot write the kind's index: a file open read-only, a server connection opened
+// read-only, a standby replica, a role that may not write the index's tables.
+bool canUpdate(EngineDatabase &db, RecordKind kind);
 bool isPresent(EngineDatabase &db, RecordKind kind);
 // Forgets every signature of the kind, as emptying its table needs, without a row left to bring up to date.
 void clear(EngineDatabase &db, RecordKind kind);
@@ -66,7 +69,7 @@ QString updateWork(RecordKind kind);
 // Called with the rows done and the rows to do; false cancels (what is done stays done).
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Brings the signatures of the queued rows up to date, in one transaction per step of rows. False when
-// cancelled.
+// cancelled. Only where canUpdate().
 bool update(EngineDatabase &db, RecordKind kind, const Progress &progress = {});
 
 struct Group
@@ -79,7 +82,9 @@ struct Group
 
 // Groups of records whose bodies have the same words, or share at least about half of their three-word runs
 // (one sentence changed, one body the other with a paragraph added), and whose titles are the same or empty.
-// Reads the signatures as they are: call update() first. Groups in the order of their first key.
+// Reads the signatures as they are: call update() first. Where canUpdate() is false it reads the stored
+// signatures of the records not queued and signs the queued ones (without an index, every record) in memory,
+// writing nothing. Groups in the order of their first key.
 QList<Group> findGroups(EngineDatabase &db, RecordKind kind);
 
 } // namespace DuplicateIndex

@@ -4,7 +4,9 @@
 #include "support/servertest.h"
 #include "support/testcollection.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -84,6 +86,12 @@ TestCollection manyIllustrations(int count)
         previous = body;
     }
     return collection;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -367,8 +375,77 @@ private Q_SLOTS:
         QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 0);
     }
 
+    // A desk that cannot write the index (a file or a server connection opened read-only, a role that may only
+    // read) leaves its queue as it is and finds what a desk that can write finds after its catch-up: the stored
+    // signatures of the records not queued, and those of the queued records made as it searches.
+    void aDeskThatCannotWriteFindsWhatTheCatchUpWouldFind()
+    {
+        const QString a = story(1);
+        const QString b = story(3);
+        TestCollection collection;
+        collection.addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, a}})
+            .addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, story(2)}})
+            .addIllustration({{u"Title"_s, u"Sheep"_s}, {u"Illustration"_s, b}})
+            .addIllustration({{u"Title"_s, u"Sheep"_s}, {u"Illustration"_s, b}})
+            .addIllustration({{u"Title"_s, u"Lamb"_s}, {u"Illustration"_s, story(5)}});
+        QTemporaryDir dir;
+        const QString address = collection.write(dir);
+        {
+            EngineDatabase db;
+            db.open(address);
+            DuplicateIndex::ensure(db);
+            QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+            QCOMPARE(groupKeys(db, RecordKind::Illustrations), QList<QList<qint64>>({{3, 4}}));
+            // 2 becomes a near copy of 1; 5 takes the body that 2 had, so 2's stored signature would pair them; 4
+            // goes, and 6 comes as a copy of 3.
+            db.executeNative(u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(
+                withSentenceChanged(a)));
+            db.executeNative(
+                u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 5"_s.arg(story(2)));
+            db.executeNative(u"DELETE FROM \"Illustrations\" WHERE \"Number\" = 4"_s);
+            db.executeNative(
+                u"INSERT INTO \"Illustrations\" (\"Number\", \"Title\", \"Illustration\") VALUES (6, 'Sheep', "
+                u"'%1')"_s.arg(b));
+            QCOMPARE(DuplicateIndex::pending(db, RecordKind::Illustrations), 4);
+        }
+        const QList<QList<qint64>> afterCatchUp {{1, 2}, {3, 6}};
+
+        QList<QPair<QString, QString>> readers {{u"opened read-only"_s, address}};
+        if (testsOnServer()) {
+            ServerConnection owner;
+            owner.open(address, nullptr, false, false);
+            owner.run(uR"(DO $$ BEGIN CREATE ROLE nuv_reader LOGIN; )"
+                      uR"(EXCEPTION WHEN duplicate_object THEN NULL; END $$)"_s);
+            owner.run(uR"(DO $$ BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO nuv_reader', current_schema()); )"
+                      uR"(EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO nuv_reader', )"
+                      uR"(current_schema()); END $$)"_s);
+            QString readerAddress = address;
+            readerAddress.replace(QRegularExpression(u"user=[^&]*"_s), u"user=nuv_reader"_s);
+            readers.append({u"a role that may only read"_s, readerAddress});
+        }
+        const QByteArray fileBefore = testsOnServer() ? QByteArray() : fileBytes(address);
+        for (const auto &[how, readerAddress] : std::as_const(readers)) {
+            EngineDatabase reader;
+            reader.open(readerAddress, false, how == u"opened read-only"_s);
+            QVERIFY2(!DuplicateIndex::canUpdate(reader, RecordKind::Illustrations), qPrintable(how));
+            DuplicateIndex::ensure(reader);
+            QVERIFY2(DuplicateIndex::update(reader, RecordKind::Illustrations), qPrintable(how));
+            QCOMPARE(groupKeys(reader, RecordKind::Illustrations), afterCatchUp);
+            QCOMPARE(DuplicateIndex::pending(reader, RecordKind::Illustrations), 4);
+        }
+        if (!testsOnServer())
+            QCOMPARE(fileBytes(address), fileBefore);
+
+        EngineDatabase writer;
+        writer.open(address);
+        QVERIFY(DuplicateIndex::canUpdate(writer, RecordKind::Illustrations));
+        QVERIFY(DuplicateIndex::update(writer, RecordKind::Illustrations));
+        QCOMPARE(DuplicateIndex::pending(writer, RecordKind::Illustrations), 0);
+        QCOMPARE(groupKeys(writer, RecordKind::Illustrations), afterCatchUp);
+    }
+
     // A collection made before the index gets it when it is opened for writing, with every record queued;
-    // opened read-only it is left as it is and finds nothing.
+    // opened read-only it is left as it is, and a search there signs every record as it goes.
     void anOlderServerCollectionGetsTheIndex()
     {
         if (!testsOnServer())
@@ -394,7 +471,9 @@ private Q_SLOTS:
         EngineDatabase reader;
         reader.open(address, false, true);
         QVERIFY(!DuplicateIndex::isPresent(reader, RecordKind::Illustrations));
-        QCOMPARE(groupKeys(reader, RecordKind::Illustrations), QList<QList<qint64>> {});
+        DuplicateIndex::ensure(reader);
+        QCOMPARE(groupKeys(reader, RecordKind::Illustrations), QList<QList<qint64>>({{1, 2}}));
+        QVERIFY(!DuplicateIndex::isPresent(reader, RecordKind::Illustrations));
 
         EngineDatabase writer;
         writer.open(address);
