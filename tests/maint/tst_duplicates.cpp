@@ -1,5 +1,6 @@
 #include "support/keyboardwalk.h"
 #include "support/mainwindowhost.h"
+#include "support/servertest.h"
 
 #include "maint/deletedrecordcommands.h"
 #include "maint/duplicates.h"
@@ -8,6 +9,7 @@
 #include "store/duplicateindex.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +147,35 @@ private Q_SLOTS:
         QCOMPARE(dialog.ListDuplicateGroups->count(), 0);
         QCOMPARE(dialog.LabelFound->text(), u"No duplicates found."_s);
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+    }
+
+    // A desk that cannot write finds the copies that a change not yet indexed made, and writes nothing.
+    void theDialogFindsOnADeskThatCannotWrite()
+    {
+        MainWindowHost host(duplicatesCollection());
+        {
+            EngineDatabase &db = host.db.engineDatabase();
+            DuplicateIndex::ensure(db);
+            QVERIFY(DuplicateIndex::update(db, RecordKind::Illustrations));
+            db.executeNative(
+                u"UPDATE \"Illustrations\" SET \"Illustration\" = '%1' WHERE \"Number\" = 2"_s.arg(kStory));
+        }
+        host.db.Close();
+        host.db.setReadOnly(true);
+        host.db.Open();
+        const auto fileBytes = [&] {
+            QFile file(host.path);
+            return testsOnServer() || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
+        };
+        const QByteArray before = fileBytes();
+        TDialogDuplicates dialog(host.db, host);
+        dialog.BtnFindDuplicatesClick();
+        QCOMPARE(dialog.ListDuplicateGroups->count(), 1);
+        QCOMPARE(dialog.ListDuplicateGroups->item(0)->text(), u"4 records: Harvest (nearly the same)"_s);
+        QCOMPARE(dialog.LabelFound->text(), u"1 group found."_s);
+        QCOMPARE(DuplicateIndex::pending(host.db.engineDatabase(), RecordKind::Illustrations), 1);
+        QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
+        QCOMPARE(fileBytes(), before);
     }
 
     void theKeyboardWalksTheDialog()
