@@ -99,6 +99,8 @@ double runServerEdit(const QStringList &)
     TDaoDatabase db;
     TDaoTable table;
     benchOpenDataset(db, table, address, QStringLiteral("SELECT * FROM [Illustrations]"));
+    // As the program's desks edit: with the passage index kept in each write's transaction.
+    PassageIndex::attach(db.engineDatabase(), PassageSearch::recordSpans);
     table.Open();
     ServerConnection reference;
     reference.open(address, nullptr, false);
