@@ -444,9 +444,9 @@ bool isPresent(EngineDatabase &db, RecordKind kind)
 
 void ensure(EngineDatabase &db)
 {
-    // The server makes it as the collection's other tables, under a lock that keeps two desks from both doing so.
     if (!deskWrites(db))
         return;
+    // The server makes it as the collection's other tables, under a lock that keeps two desks from both doing so.
     if (ServerConnection *server = db.server())
         return server->addDuplicateIndexTables();
     for (const RecordKind kind : kRecordKinds) {

@@ -69,7 +69,7 @@ QString updateWork(RecordKind kind);
 // Called with the rows done and the rows to do; false cancels (what is done stays done).
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Brings the signatures of the queued rows up to date, in one transaction per step of rows. False when
-// cancelled. Only where canUpdate().
+// cancelled. Does nothing where canUpdate() is false.
 bool update(EngineDatabase &db, RecordKind kind, const Progress &progress = {});
 
 struct Group
