@@ -146,6 +146,10 @@ void TDialogDuplicates::BtnFindDuplicatesClick()
     EngineDatabase &db = m_database.engineDatabase();
     m_foundKind = kind();
     DuplicateIndex::ensure(db);
+    // A desk that cannot keep the index up to date cannot write the merge either.
+    m_canMerge = DuplicateIndex::canUpdate(db, m_foundKind);
+    BtnMerge->setToolTip(
+        m_canMerge ? QString() : QStringLiteral("This desk cannot change the collection, so it cannot merge."));
     {
         // The first search of a large collection prepares every record: a while, shown and cancellable.
         constexpr int steps = 1000;
@@ -178,12 +182,7 @@ void TDialogDuplicates::BtnFindDuplicatesClick()
                 .arg(group.keys.size())
                 .arg(title, group.exact ? QStringLiteral("the same text") : QStringLiteral("nearly the same")));
     }
-    if (m_groups.isEmpty())
-        LabelFound->setText(QStringLiteral("No duplicates found."));
-    else if (m_groups.size() == 1)
-        LabelFound->setText(QStringLiteral("1 group found."));
-    else
-        LabelFound->setText(QStringLiteral("%1 groups found.").arg(m_groups.size()));
+    LabelFound->setText(groupsText(QStringLiteral("found")));
     if (!m_groups.isEmpty())
         ListDuplicateGroups->setCurrentRow(0);
     groupChosen();
@@ -204,9 +203,18 @@ void TDialogDuplicates::groupChosen()
     ComboBoxKeep->setCurrentIndex(m_records.isEmpty() ? -1 : 0);
     keepChosen();
     const bool any = m_records.size() > 1;
-    for (QWidget *widget : {static_cast<QWidget *>(ComboBoxKeep), static_cast<QWidget *>(ComboBoxCompare),
-             static_cast<QWidget *>(BtnMerge)})
-        widget->setEnabled(any);
+    ComboBoxKeep->setEnabled(any);
+    ComboBoxCompare->setEnabled(any);
+    BtnMerge->setEnabled(any && m_canMerge);
+}
+
+QString TDialogDuplicates::groupsText(const QString &state) const
+{
+    if (m_groups.isEmpty())
+        return QStringLiteral("No duplicates %1.").arg(state);
+    if (m_groups.size() == 1)
+        return QStringLiteral("1 group %1.").arg(state);
+    return QStringLiteral("%1 groups %2.").arg(m_groups.size()).arg(state);
 }
 
 void TDialogDuplicates::keepChosen()
@@ -264,7 +272,6 @@ void TDialogDuplicates::BtnMergeClick()
         m_merged(m_foundKind, merged, kept);
     m_groups.removeAt(row);
     delete ListDuplicateGroups->takeItem(row);
-    LabelFound->setText(m_groups.isEmpty() ? QStringLiteral("No duplicates left.")
-                                           : QStringLiteral("%1 groups left.").arg(m_groups.size()));
+    LabelFound->setText(groupsText(QStringLiteral("left")));
     groupChosen();
 }

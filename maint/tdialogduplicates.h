@@ -46,6 +46,8 @@ public:
 private:
     RecordKind kind() const;
     void groupChosen();
+    // "No duplicates found.", "1 group left.", "3 groups found.": the groups as they are now.
+    QString groupsText(const QString &state) const;
     // The records other than the kept one become the ones to compare with.
     void keepChosen();
     void showDifferences();
@@ -54,6 +56,8 @@ private:
     SearchResults &m_results;
     RecordsMerged m_merged;
     RecordKind m_foundKind = RecordKind::Illustrations;
+    // False where this desk may read the collection but not change it.
+    bool m_canMerge = true;
     QList<DuplicateIndex::Group> m_groups;
     QList<DuplicateRecord> m_records;
 };

@@ -174,6 +174,10 @@ private Q_SLOTS:
         QCOMPARE(dialog.ListDuplicateGroups->item(0)->text(), u"4 records: Harvest (nearly the same)"_s);
         QCOMPARE(dialog.LabelFound->text(), u"1 group found."_s);
         QCOMPARE(DuplicateIndex::pending(host.db.engineDatabase(), RecordKind::Illustrations), 1);
+        // Merging writes: this desk cannot, and says why.
+        QVERIFY(dialog.ComboBoxKeep->isEnabled());
+        QVERIFY(!dialog.BtnMerge->isEnabled());
+        QCOMPARE(dialog.BtnMerge->toolTip(), u"This desk cannot change the collection, so it cannot merge."_s);
         QVERIFY2(host.scripted.problems().isEmpty(), qPrintable(host.scripted.problems()));
         QCOMPARE(fileBytes(), before);
     }
