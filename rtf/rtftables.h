@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include <deque>
 #include <vector>
 
 namespace rtfdetail {
@@ -81,7 +82,8 @@ private:
     Content &m_content;
     const std::vector<QColor> &m_colors;
     std::vector<OpenTable> m_open;
-    std::vector<RowDef> m_defs; // by depth
+    // By depth; a deque, because m_border points into a definition while deeper ones are added.
+    std::deque<RowDef> m_defs;
     int m_defLevel = 1; // the depth the row definition words describe
     Border *m_border = nullptr; // the border the \brdr words describe
 };

@@ -207,6 +207,9 @@ Token word(const QString &text, const QString &space = QStringLiteral(" "))
 // function(span) [COLLATE "C"], keeping the space written before the span; a span that is not text is cast.
 Tokens calledOn(const QString &function, const Tokens &t, qsizetype start, qsizetype end, bool collate)
 {
+    // Nothing to call it on (an empty item of a list): left empty, for the server to refuse the statement.
+    if (start >= end)
+        return {};
     Tokens out {word(function, t[start].space), makeToken(Token::Open, QStringLiteral("("), QString())};
     const bool cast = !isTextOperand(t, start, end);
     if (cast)
