@@ -33,7 +33,7 @@ void emptyTables(TDaoDatabase &database, const QStringList &tables)
         table.EmptyTable();
         table.Close();
         for (const RecordKind kind : kRecordKinds) {
-            if (name == Schema::recordTable(kind).name)
+            if (name == Schema::recordTableName(kind))
                 DuplicateIndex::clear(database.engineDatabase(), kind);
         }
     }

@@ -16,12 +16,12 @@ bool isIllustration(RecordKind kind)
 
 QString tableName(RecordKind kind)
 {
-    return Schema::recordTable(kind).name;
+    return Schema::recordTableName(kind);
 }
 
 QString keyField(RecordKind kind)
 {
-    return Schema::recordTable(kind).keyColumn();
+    return Schema::recordKeyColumn(kind);
 }
 
 QString idField(RecordKind kind)

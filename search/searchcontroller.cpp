@@ -501,7 +501,7 @@ bool SearchController::findPassage(const QString &passage)
     std::array<QString, 2> statements;
     try {
         for (const RecordKind kind : {chosen, other}) {
-            if (db.hasTable(Schema::recordTable(kind).name))
+            if (db.hasTable(Schema::recordTableName(kind)))
                 statements[int(kind)] = PassageSearch::statement(db, kind, reading.ranges);
         }
     } catch (const EEngineError &) {

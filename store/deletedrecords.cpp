@@ -42,16 +42,6 @@ const TableDef &makeDeletedTable(RecordKind kind)
     return kind == RecordKind::Illustrations ? illustrations : sermons;
 }
 
-QString recordTableName(RecordKind kind)
-{
-    return Schema::recordTable(kind).name;
-}
-
-QString keyOf(RecordKind kind)
-{
-    return Schema::recordTable(kind).keyColumn();
-}
-
 QString authorColumn(RecordKind kind)
 {
     return kind == RecordKind::Illustrations ? QStringLiteral("Author") : QStringLiteral("Preacher");
@@ -61,7 +51,7 @@ QString authorColumn(RecordKind kind)
 // record table lacks a column still moves what it has.
 QStringList movedColumns(EngineDatabase &db, RecordKind kind)
 {
-    const QStringList present = db.columnNames(recordTableName(kind));
+    const QStringList present = db.columnNames(Schema::recordTableName(kind));
     QStringList columns;
     for (const QString &column : Schema::recordTable(kind).columnNames()) {
         if (present.contains(column, Qt::CaseInsensitive))
@@ -134,7 +124,7 @@ void ensureTables(EngineDatabase &db)
     if (ServerConnection *server = db.server())
         return server->addDeletedRecordTables();
     for (const RecordKind kind : kRecordKinds) {
-        const QString records = recordTableName(kind);
+        const QString records = Schema::recordTableName(kind);
         if (hasTable(db, kind) || !db.hasTable(records) || db.isLinkedTable(records))
             continue;
         EngineTransaction transaction(db);
@@ -163,7 +153,7 @@ int keepKeys(EngineDatabase &db, RecordKind kind, const QList<qint64> &keys, con
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %2, CAST($1 AS TEXT), CAST($2 AS TEXT), CAST($3 AS "
                        "TEXT) FROM %6 WHERE %7 IN (%8)")
             .arg(quoted(tableName(kind)), columns, quoted(whenColumn), quoted(whyColumn), quoted(detailColumn),
-                quoted(recordTableName(kind)), quoted(keyOf(kind)), db.keySetSql(4)));
+                quoted(Schema::recordTableName(kind)), quoted(Schema::recordKeyColumn(kind)), db.keySetSql(4)));
     copy.bind(1, Schema::dateTimeText(mark.when.isValid() ? mark.when : QDateTime::currentDateTime()));
     copy.bind(2, whyName(mark.why));
     copy.bind(3, mark.detail.isEmpty() ? QVariant() : QVariant(mark.detail));
@@ -178,10 +168,11 @@ QList<Entry> entries(EngineDatabase &db)
     for (const RecordKind kind : kRecordKinds) {
         if (!hasTable(db, kind))
             continue;
-        EngineStatement rows = db.prepare(
-            QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8")
-                .arg(quoted(idColumn), quoted(keyOf(kind)), quoted(QStringLiteral("Title")), quoted(authorColumn(kind)),
-                    quoted(whenColumn), quoted(whyColumn), quoted(detailColumn), quoted(tableName(kind))));
+        EngineStatement rows
+            = db.prepare(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8")
+                             .arg(quoted(idColumn), quoted(Schema::recordKeyColumn(kind)),
+                                 quoted(QStringLiteral("Title")), quoted(authorColumn(kind)), quoted(whenColumn),
+                                 quoted(whyColumn), quoted(detailColumn), quoted(tableName(kind))));
         while (rows.step()) {
             all.append({rows.int64(0), kind, rows.int64(1), rows.text(2), rows.text(3),
                 Schema::dateTimeFromText(rows.text(4)), whyOf(rows.text(5)), rows.text(6)});
@@ -211,11 +202,12 @@ QList<Restored> restore(EngineDatabase &db, RecordKind kind, const QList<qint64>
     if (!hasTable(db, kind))
         return restored;
     const QString table = quoted(tableName(kind));
-    const QString records = quoted(recordTableName(kind));
-    const QString key = quoted(keyOf(kind));
+    const QString records = quoted(Schema::recordTableName(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     const QStringList columns = movedColumns(db, kind);
     QStringList withoutKey = columns;
-    withoutKey.removeIf([&](const QString &c) { return c.compare(keyOf(kind), Qt::CaseInsensitive) == 0; });
+    withoutKey.removeIf(
+        [&](const QString &c) { return c.compare(Schema::recordKeyColumn(kind), Qt::CaseInsensitive) == 0; });
     const QString topics
         = kind == RecordKind::Illustrations ? quoted(QStringLiteral("Topics")) : QStringLiteral("NULL");
 

@@ -176,16 +176,6 @@ QString quoted(const QString &name)
     return sqliteQuoteIdentifier(name);
 }
 
-QString tableOf(RecordKind kind)
-{
-    return Schema::recordTable(kind).name;
-}
-
-QString keyOf(RecordKind kind)
-{
-    return Schema::recordTable(kind).keyColumn();
-}
-
 QString signatures(RecordKind kind)
 {
     return quoted(DuplicateIndex::objectName(kind, ""));
@@ -218,8 +208,8 @@ QStringList objectNames(RecordKind kind)
 
 QStringList createSql(RecordKind kind)
 {
-    const QString table = quoted(tableOf(kind));
-    const QString key = quoted(keyOf(kind));
+    const QString table = quoted(Schema::recordTableName(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     const QString note = QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2.%3);").arg(queue(kind));
     return {QStringLiteral("CREATE TABLE %1 (key INTEGER PRIMARY KEY, exact INTEGER NOT NULL, title TEXT, "
                            "sig BLOB NOT NULL)")
@@ -242,7 +232,7 @@ QStringList createSql(RecordKind kind)
 
 bool hasRecordTable(EngineDatabase &db, RecordKind kind)
 {
-    const QString table = tableOf(kind);
+    const QString table = Schema::recordTableName(kind);
     if (!db.hasTable(table) || db.isLinkedTable(table))
         return false;
     const QStringList columns = db.columnNames(table);
@@ -322,10 +312,10 @@ bool deskWrites(EngineDatabase &db)
 // queued key whose record is gone among them.
 QHash<qint64, Stored> signedInMemory(EngineDatabase &db, RecordKind kind, bool present, QSet<qint64> &unsigned_)
 {
-    const QString key = quoted(keyOf(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     QString records = QStringLiteral("SELECT %1, %2, %3 FROM %4")
                           .arg(key, quoted(QStringLiteral("Title")), quoted(DuplicateIndex::bodyColumn(kind)),
-                              quoted(tableOf(kind)));
+                              quoted(Schema::recordTableName(kind)));
     if (present) {
         EngineStatement queued = db.prepare(QStringLiteral("SELECT DISTINCT key FROM %1").arg(queue(kind)));
         while (queued.step())
@@ -351,7 +341,7 @@ namespace DuplicateIndex {
 
 QString objectName(RecordKind kind, const char *part)
 {
-    return prefix + tableOf(kind) + QLatin1String(part);
+    return prefix + Schema::recordTableName(kind) + QLatin1String(part);
 }
 
 QString bodyColumn(RecordKind kind)
@@ -361,7 +351,7 @@ QString bodyColumn(RecordKind kind)
 
 QString updateWork(RecordKind kind)
 {
-    return QStringLiteral("duplicate index of ") + tableOf(kind);
+    return QStringLiteral("duplicate index of ") + Schema::recordTableName(kind);
 }
 
 bool isIndexObject(const QString &name)
@@ -461,8 +451,9 @@ void ensure(EngineDatabase &db)
         }
         for (const QString &statement : createSql(kind))
             db.executeNative(statement);
-        db.executeNative(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
-                             .arg(queue(kind), quoted(keyOf(kind)), quoted(tableOf(kind))));
+        db.executeNative(
+            QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
+                .arg(queue(kind), quoted(Schema::recordKeyColumn(kind)), quoted(Schema::recordTableName(kind))));
         transaction.commit();
     }
 }
@@ -526,9 +517,10 @@ bool update(EngineDatabase &db, RecordKind kind, const Progress &progress)
         = db.prepare(QStringLiteral("DELETE FROM %1 WHERE key IN (%2)").arg(signatures(kind), db.keySetSql(1)));
     EngineStatement dropBuckets = db.prepare(
         QStringLiteral("DELETE FROM %1 WHERE key = $1 AND bucket IN (%2)").arg(buckets(kind), db.keySetSql(2)));
-    EngineStatement records = db.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
-                                             .arg(quoted(keyOf(kind)), quoted(QStringLiteral("Title")),
-                                                 quoted(bodyColumn(kind)), quoted(tableOf(kind)), db.keySetSql(1)));
+    EngineStatement records
+        = db.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
+                         .arg(quoted(Schema::recordKeyColumn(kind)), quoted(QStringLiteral("Title")),
+                             quoted(bodyColumn(kind)), quoted(Schema::recordTableName(kind)), db.keySetSql(1)));
     EngineStatement addSignature = db.prepare(
         QStringLiteral("INSERT INTO %1 (key, exact, title, sig) VALUES ($1, $2, $3, $4)").arg(signatures(kind)));
     EngineStatement addBuckets

@@ -87,7 +87,7 @@ QStringList displayNames(RecordKind kind)
 
 QString tableName(RecordKind kind)
 {
-    return Schema::recordTable(kind).name;
+    return Schema::recordTableName(kind);
 }
 
 QString columnOf(const QString &displayName)

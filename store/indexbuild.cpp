@@ -12,7 +12,7 @@ PendingIndexBuild pendingIndexBuild(EngineDatabase &db, const std::function<bool
             continue;
         pending.kinds.push_back(kind);
         EngineStatement count = db.prepare(
-            QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(Schema::recordTable(kind).name)));
+            QStringLiteral("SELECT count(*) FROM %1").arg(sqliteQuoteIdentifier(Schema::recordTableName(kind))));
         count.step();
         pending.rows += count.int64(0);
     }

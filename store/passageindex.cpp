@@ -25,16 +25,6 @@ QString quoted(const QString &name)
     return sqliteQuoteIdentifier(name);
 }
 
-QString tableOf(RecordKind kind)
-{
-    return Schema::recordTable(kind).name;
-}
-
-QString keyOf(RecordKind kind)
-{
-    return quoted(Schema::recordTable(kind).keyColumn());
-}
-
 // The reference fields, read as text.
 const QStringList &textColumnsOf(RecordKind kind)
 {
@@ -57,7 +47,7 @@ const QStringList structuredColumns = {QStringLiteral("BibleBook"), QStringLiter
 struct Names
 {
     explicit Names(RecordKind kind)
-        : tree(indexPrefix + tableOf(kind))
+        : tree(indexPrefix + Schema::recordTableName(kind))
         , ranges(tree + QStringLiteral("_ranges"))
         , rangesByRecord(tree + QStringLiteral("_ranges_record"))
         , queue(tree + QStringLiteral("_queue"))
@@ -89,7 +79,8 @@ QString addRangesSql(RecordKind kind, const QString &where)
     return QStringLiteral("INSERT INTO %1(record, first_verse, last_verse) "
                           "SELECT r.%2, json_extract(s.value, '$[0]'), json_extract(s.value, '$[1]') "
                           "FROM %3 AS r, json_each(%4) AS s WHERE %5")
-        .arg(quoted(names.ranges), keyOf(kind), quoted(tableOf(kind)), spansCall(kind, QStringLiteral("r")), where);
+        .arg(quoted(names.ranges), quoted(Schema::recordKeyColumn(kind)), quoted(Schema::recordTableName(kind)),
+            spansCall(kind, QStringLiteral("r")), where);
 }
 
 // The index's tables come first in createSql(), its triggers after them.
@@ -99,8 +90,8 @@ constexpr int tableCount = 4;
 QStringList createSql(RecordKind kind)
 {
     const Names names(kind);
-    const QString table = quoted(tableOf(kind));
-    const QString key = keyOf(kind);
+    const QString table = quoted(Schema::recordTableName(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     auto enqueue = [&](const char *row) {
         return QStringLiteral("INSERT INTO %1(record) SELECT %2.%3 WHERE NOT EXISTS "
                               "(SELECT 1 FROM %1 WHERE record = %2.%3);")
@@ -153,12 +144,12 @@ QHash<QString, QString> storedSql(EngineDatabase &db)
 
 bool hasColumns(EngineDatabase &db, RecordKind kind)
 {
-    const QString table = tableOf(kind);
+    const QString table = Schema::recordTableName(kind);
     if (!db.hasTable(table) || db.isLinkedTable(table))
         return false;
     const QStringList present = db.columnNames(table);
     QStringList needed = PassageIndex::indexedColumns(kind);
-    needed.append(Schema::recordTable(kind).keyColumn());
+    needed.append(Schema::recordKeyColumn(kind));
     return std::all_of(needed.begin(), needed.end(),
         [&](const QString &column) { return present.contains(column, Qt::CaseInsensitive); });
 }
@@ -168,11 +159,12 @@ void makeLiveTrigger(EngineDatabase &db, RecordKind kind)
 {
     const Names names(kind);
     db.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoted(names.live)));
-    db.executeNative(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 BEGIN "
-                                    "DELETE FROM %3 WHERE record = new.record; %4; "
-                                    "DELETE FROM %2 WHERE record = new.record; END")
-                         .arg(quoted(names.live), quoted(names.queue), quoted(names.ranges),
-                             addRangesSql(kind, QStringLiteral("r.%1 = new.record").arg(keyOf(kind)))));
+    db.executeNative(
+        QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON main.%2 BEGIN "
+                       "DELETE FROM %3 WHERE record = new.record; %4; "
+                       "DELETE FROM %2 WHERE record = new.record; END")
+            .arg(quoted(names.live), quoted(names.queue), quoted(names.ranges),
+                addRangesSql(kind, QStringLiteral("r.%1 = new.record").arg(quoted(Schema::recordKeyColumn(kind))))));
 }
 
 void dropLiveTriggers(EngineDatabase &db)
@@ -262,8 +254,8 @@ void deleteReader(void *reader)
 // Indexes the table's records in steps of keys; false when cancelled.
 bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, const PassageIndex::Progress &progress)
 {
-    const QString table = quoted(tableOf(kind));
-    const QString key = keyOf(kind);
+    const QString table = quoted(Schema::recordTableName(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     EngineStatement nextStep = db.prepare(
         QStringLiteral("SELECT count(*), max(k) FROM (SELECT %1 AS k FROM %2 WHERE %1 > ?1 ORDER BY %1 LIMIT %3)")
             .arg(key, table)
@@ -406,8 +398,9 @@ void catchUp(EngineDatabase &db)
         EngineTransaction transaction(db);
         db.executeNative(QStringLiteral("DELETE FROM main.%1 WHERE record IN (SELECT record FROM main.%2)")
                              .arg(quoted(names.ranges), quoted(names.queue)));
-        db.executeNative(addRangesSql(
-            kind, QStringLiteral("r.%1 IN (SELECT record FROM main.%2)").arg(keyOf(kind), quoted(names.queue))));
+        db.executeNative(addRangesSql(kind,
+            QStringLiteral("r.%1 IN (SELECT record FROM main.%2)")
+                .arg(quoted(Schema::recordKeyColumn(kind)), quoted(names.queue))));
         db.executeNative(QStringLiteral("DELETE FROM main.%1").arg(quoted(names.queue)));
         transaction.commit();
     }
@@ -423,7 +416,7 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
         return;
     }
     const auto kind = std::find_if(std::begin(kRecordKinds), std::end(kRecordKinds),
-        [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
+        [&](RecordKind k) { return table.compare(Schema::recordTableName(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(kRecordKinds) || !isWhole(db, *kind)) {
         deleteEveryRow();
         return;
@@ -467,7 +460,7 @@ QString overlapCondition(EngineDatabase &db, RecordKind kind, const std::vector<
         throw EEngineError(QStringLiteral("The collection has no passage index."));
     const Names names(kind);
     // Written so that it stands in a statement of the program's Jet dialect as well.
-    const QString key = QLatin1Char('[') + Schema::recordTable(kind).keyColumn() + QLatin1Char(']');
+    const QString key = QLatin1Char('[') + Schema::recordKeyColumn(kind) + QLatin1Char(']');
     QStringList overlaps;
     for (const Span &span : spans) {
         overlaps.append(QStringLiteral("SELECT record FROM %1 WHERE first_verse <= %2 AND last_verse >= %3")
@@ -491,7 +484,8 @@ QString overlapCondition(EngineDatabase &db, RecordKind kind, const std::vector<
     EngineStatement queued = db.prepare(
         QStringLiteral("SELECT r.%1, json_extract(s.value, '$[0]'), json_extract(s.value, '$[1]') FROM main.%2 AS r, "
                        "json_each(%3) AS s WHERE r.%1 IN (SELECT record FROM main.%4)")
-            .arg(keyOf(kind), quoted(tableOf(kind)), spansCall(kind, QStringLiteral("r")), quoted(names.queue)));
+            .arg(quoted(Schema::recordKeyColumn(kind)), quoted(Schema::recordTableName(kind)),
+                spansCall(kind, QStringLiteral("r")), quoted(names.queue)));
     QStringList matching;
     while (queued.step()) {
         const Span read {int(queued.int64(1)), int(queued.int64(2))};

@@ -215,6 +215,16 @@ const TableDef &recordTable(RecordKind kind)
     return kind == RecordKind::Sermons ? sermons() : illustrations();
 }
 
+QString recordTableName(RecordKind kind)
+{
+    return recordTable(kind).name;
+}
+
+QString recordKeyColumn(RecordKind kind)
+{
+    return recordTable(kind).keyColumn();
+}
+
 const TableDef &exportTable(RecordKind kind)
 {
     return kind == RecordKind::Sermons ? sermonExport() : illustrationExport();

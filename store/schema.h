@@ -65,6 +65,9 @@ const TableDef &sermonExport();
 
 // Illustrations or Sermons.
 const TableDef &recordTable(RecordKind kind);
+// The name of the kind's record table, and of its key column.
+QString recordTableName(RecordKind kind);
+QString recordKeyColumn(RecordKind kind);
 const TableDef &exportTable(RecordKind kind);
 // Collection identifier column of a record table: MorvaneID or Morv-serm-ID.
 QString matchingKey(RecordKind kind);

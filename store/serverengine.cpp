@@ -345,7 +345,7 @@ void ServerConnection::addDeletedRecordTables()
         const QStringList names = tableNames();
         QStringList statements;
         for (const RecordKind kind : kRecordKinds) {
-            if (names.contains(Schema::recordTable(kind).name, Qt::CaseInsensitive)
+            if (names.contains(Schema::recordTableName(kind), Qt::CaseInsensitive)
                 && !names.contains(DeletedRecords::tableName(kind), Qt::CaseInsensitive))
                 statements += ServerSchema::watchedTableStatements(DeletedRecords::tableDef(kind));
         }
@@ -372,7 +372,7 @@ void ServerConnection::addDuplicateIndexTables()
     const auto missing = [this] {
         QList<RecordKind> kinds;
         for (const RecordKind kind : kRecordKinds) {
-            const QString table = Schema::recordTable(kind).name;
+            const QString table = Schema::recordTableName(kind);
             const QStringList columns = columnNames(table);
             if (!hasDuplicateIndex(kind) && !keyColumn(table).isEmpty()
                 && columns.contains(QStringLiteral("Title"), Qt::CaseInsensitive)

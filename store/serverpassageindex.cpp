@@ -25,8 +25,8 @@ QString quoted(const QString &name)
 struct Names
 {
     explicit Names(RecordKind kind)
-        : table(Schema::recordTable(kind).name)
-        , key(Schema::recordTable(kind).keyColumn())
+        : table(Schema::recordTableName(kind))
+        , key(Schema::recordKeyColumn(kind))
         , ranges(QStringLiteral("nuvpassage_%1_ranges").arg(table))
         , queue(QStringLiteral("nuvpassage_%1_queue").arg(table))
         , enqueue(QStringLiteral("nuvpassage_%1_enqueue").arg(table))

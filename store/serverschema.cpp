@@ -278,7 +278,7 @@ QStringList tableStatements(const TableDef &table, const QString &tableName)
                               text ? folded(column) : quotedName(column));
     }
     for (const RecordKind kind : kRecordKinds) {
-        if (Schema::recordTable(kind).name != name)
+        if (Schema::recordTableName(kind) != name)
             continue;
         for (const QString &column : TextIndex::indexedColumns(kind)) {
             statements << QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)")

@@ -28,54 +28,45 @@ QString quoted(const QString &name)
     return sqliteQuoteIdentifier(name);
 }
 
-QString tableOf(RecordKind kind)
-{
-    return Schema::recordTable(kind).name;
-}
-
-QString keyOf(RecordKind kind)
-{
-    return Schema::recordTable(kind).keyColumn();
-}
-
 QString indexTableName(RecordKind kind, QString column)
 {
-    return indexPrefix + tableOf(kind) + QLatin1Char('_') + column.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return indexPrefix + Schema::recordTableName(kind) + QLatin1Char('_')
+        + column.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
 QString triggerName(RecordKind kind, const char *event)
 {
-    return indexPrefix + tableOf(kind) + QLatin1Char('_') + QLatin1String(event);
+    return indexPrefix + Schema::recordTableName(kind) + QLatin1Char('_') + QLatin1String(event);
 }
 
 QString createIndexTableSql(RecordKind kind, const QString &column)
 {
     return QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content=%3, content_rowid=%4, "
                           "tokenize='trigram', detail=none, columnsize=0)")
-        .arg(quoted(indexTableName(kind, column)), quoted(column), sqliteQuoteText(tableOf(kind)),
-            sqliteQuoteText(keyOf(kind)));
+        .arg(quoted(indexTableName(kind, column)), quoted(column), sqliteQuoteText(Schema::recordTableName(kind)),
+            sqliteQuoteText(Schema::recordKeyColumn(kind)));
 }
 
 // FTS5's own commands: a row added, or a row taken out by the values it was indexed with.
 QString addStatement(RecordKind kind, const QString &column, const QString &from)
 {
     return QStringLiteral("INSERT INTO %1(rowid, %2) SELECT %3.%4, %3.%2")
-        .arg(quoted(indexTableName(kind, column)), quoted(column), from, quoted(keyOf(kind)));
+        .arg(quoted(indexTableName(kind, column)), quoted(column), from, quoted(Schema::recordKeyColumn(kind)));
 }
 
 QString removeStatement(RecordKind kind, const QString &column, const QString &from)
 {
     const QString index = quoted(indexTableName(kind, column));
     return QStringLiteral("INSERT INTO %1(%1, rowid, %2) SELECT 'delete', %3.%4, %3.%2")
-        .arg(index, quoted(column), from, quoted(keyOf(kind)));
+        .arg(index, quoted(column), from, quoted(Schema::recordKeyColumn(kind)));
 }
 
 // The trigger texts as stored in the schema. An update reindexes a column only when its stored value
 // changed, byte for byte (the columns' own collation would call "a" and "A" equal and needs our code).
 QStringList createTriggerSql(RecordKind kind)
 {
-    const QString table = quoted(tableOf(kind));
-    const QString key = quoted(keyOf(kind));
+    const QString table = quoted(Schema::recordTableName(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     const QStringList columns = TextIndex::indexedColumns(kind);
     QString inserts;
     QString deletes;
@@ -120,12 +111,12 @@ QHash<QString, SchemaObject> indexObjects(EngineDatabase &db)
 
 bool hasColumns(EngineDatabase &db, RecordKind kind)
 {
-    const QString table = tableOf(kind);
+    const QString table = Schema::recordTableName(kind);
     if (!db.hasTable(table) || db.isLinkedTable(table))
         return false;
     const QStringList present = db.columnNames(table);
     QStringList needed = TextIndex::indexedColumns(kind);
-    needed.append(keyOf(kind));
+    needed.append(Schema::recordKeyColumn(kind));
     for (const QString &column : needed) {
         if (!present.contains(column, Qt::CaseInsensitive))
             return false;
@@ -159,8 +150,8 @@ void dropParts(EngineDatabase &db, const QString &namePrefix)
 // Indexes the table's rows in steps of keys; false when cancelled.
 bool fillIndex(EngineDatabase &db, RecordKind kind, qint64 &done, qint64 total, const TextIndex::Progress &progress)
 {
-    const QString table = quoted(tableOf(kind));
-    const QString key = quoted(keyOf(kind));
+    const QString table = quoted(Schema::recordTableName(kind));
+    const QString key = quoted(Schema::recordKeyColumn(kind));
     EngineStatement nextStep = db.prepare(
         QStringLiteral("SELECT count(*), max(k) FROM (SELECT %1 AS k FROM %2 WHERE %1 > ?1 ORDER BY %1 LIMIT %3)")
             .arg(key, table)
@@ -307,7 +298,7 @@ bool build(EngineDatabase &db, const Progress &progress)
     EngineTransaction transaction(db);
     qint64 done = 0;
     for (const RecordKind kind : pending) {
-        dropParts(db, indexPrefix + tableOf(kind) + QLatin1Char('_'));
+        dropParts(db, indexPrefix + Schema::recordTableName(kind) + QLatin1Char('_'));
         for (const QString &column : indexedColumns(kind))
             db.executeNative(createIndexTableSql(kind, column));
         if (!fillIndex(db, kind, done, total, progress)) {
@@ -327,7 +318,7 @@ void emptyTable(EngineDatabase &db, const QString &table, const std::function<vo
     if (db.isServer())
         return deleteEveryRow();
     const auto kind = std::find_if(std::begin(kRecordKinds), std::end(kRecordKinds),
-        [&](RecordKind k) { return table.compare(tableOf(k), Qt::CaseInsensitive) == 0; });
+        [&](RecordKind k) { return table.compare(Schema::recordTableName(k), Qt::CaseInsensitive) == 0; });
     if (kind == std::end(kRecordKinds) || !isWhole(db, *kind)) {
         deleteEveryRow();
         return;
@@ -417,7 +408,7 @@ std::optional<QString> likeCandidates(
         return std::nullopt;
     const QString index = quoted(indexTableName(kind, *found));
     return QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH %3)")
-        .arg(quoted(keyOf(kind)), index, sqliteQuoteText(matchExpression(choice.trigrams)));
+        .arg(quoted(Schema::recordKeyColumn(kind)), index, sqliteQuoteText(matchExpression(choice.trigrams)));
 }
 
 std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &table)
@@ -425,7 +416,7 @@ std::optional<LikePrefilter> prefilterFor(EngineDatabase &db, const QString &tab
     if (db.isServer())
         return std::nullopt;
     for (const RecordKind kind : kRecordKinds) {
-        if (table.compare(tableOf(kind), Qt::CaseInsensitive) != 0)
+        if (table.compare(Schema::recordTableName(kind), Qt::CaseInsensitive) != 0)
             continue;
         if (!isWhole(db, kind))
             return std::nullopt;

@@ -63,9 +63,9 @@ private Q_SLOTS:
         DuplicateIndex::ensure(host.db.engineDatabase());
         // One deleted record of each kind.
         for (const RecordKind deleted : kRecordKinds) {
-            const QString key = Schema::recordTable(deleted).keyColumn();
+            const QString key = Schema::recordKeyColumn(deleted);
             DeletedRecords::keep(host.db.engineDatabase(), deleted,
-                QStringLiteral("SELECT min([%1]) FROM [%2]").arg(key, Schema::recordTable(deleted).name),
+                QStringLiteral("SELECT min([%1]) FROM [%2]").arg(key, Schema::recordTableName(deleted)),
                 {DeletedRecords::Why::Deleted, {}, QDateTime::currentDateTime()});
         }
         // A search that shows only some of the records.
