@@ -38,6 +38,8 @@ void DeskWatch::check()
     if (!m_db.Connected())
         return;
     EngineDatabase &db = m_db.engineDatabase();
+    // Reading the notices is also how the connection learns that the server ended it.
+    const bool changed = db.changedElsewhere();
     if (db.connectionLost()) {
         if (!m_lost)
             m_note(DeskNote::ConnectionLost);
@@ -46,7 +48,7 @@ void DeskWatch::check()
     }
     // Connected anew: what other desks did meanwhile was told to no one, so the note says the collection changed.
     const bool back = std::exchange(m_lost, false);
-    if (db.changedElsewhere() || back)
+    if (changed || back)
         m_note(DeskNote::ChangedElsewhere);
 }
 

@@ -571,12 +571,7 @@ bool ServerConnection::takeChangesElsewhere()
 bool ServerConnection::seemsLost()
 {
     const std::unique_lock lock(m_mutex, std::try_to_lock);
-    if (!lock.owns_lock() || !m_conn)
-        return false;
-    // Reading what arrived is how libpq learns that the server closed the connection.
-    PQconsumeInput(m_conn);
-    readNotices();
-    return PQstatus(m_conn) != CONNECTION_OK;
+    return lock.owns_lock() && m_conn && PQstatus(m_conn) != CONNECTION_OK;
 }
 
 void ServerConnection::readNotices()

@@ -175,8 +175,8 @@ public:
     // collection's tables tell every desk that listens. Never waits: while another thread speaks on the
     // connection, what arrived is seen at the next call. Datasets read their rows again after it.
     bool takeChangesElsewhere();
-    // True when the server ended the connection or it dropped, as far as what arrived tells; the next statement
-    // outside a transaction connects again. Never waits, as above.
+    // True when the server ended the connection or it dropped, as the last read of what arrived (the call above,
+    // or a statement) found; the next statement outside a transaction connects again. Never waits.
     bool seemsLost();
 
     // Counts the statements that may have changed rows, so that datasets know when to read again.
